@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need: Debian packages, then the page's npm packages.
+# Safe to run again: it installs only what is missing and says nothing when all is there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACOTES=(
+  build-essential cmake pkg-config ninja-build
+  libssl-dev libzip-dev zipcmp libbrotli-dev nlohmann-json3-dev libicu-dev
+  libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev libwebp-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev
+  nodejs npm chromium xvfb xauth openbox
+  tzdata zip unzip python3
+)
+
+faltam=()
+for p in "${PACOTES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltam+=("$p")
+done
+# node and npm may come from outside Debian's packages: accept working commands.
+if command -v node >/dev/null && command -v npm >/dev/null; then
+  tmp=()
+  for p in "${faltam[@]}"; do [[ $p == nodejs || $p == npm ]] || tmp+=("$p"); done
+  faltam=("${tmp[@]+"${tmp[@]}"}")
+fi
+
+if ((${#faltam[@]})); then
+  echo "instalando: ${faltam[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${faltam[@]}" >/dev/null
+fi
+
+if [[ -f ui/package-lock.json ]]; then
+  if [[ ! -d ui/node_modules ]] || [[ ui/package-lock.json -nt ui/node_modules/.package-lock.json ]]; then
+    (cd ui && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+fi
