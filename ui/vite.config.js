@@ -1,0 +1,19 @@
+import { defineConfig } from "vite";
+import react from "@vitejs/plugin-react";
+
+export default defineConfig({
+  base: "./",
+  plugins: [react()],
+  server: { fs: { allow: [".."] } },
+  build: {
+    outDir: "dist",
+    emptyOutDir: true,
+    // Fonts and images must stay files: the program serves each one from its own table.
+    assetsInlineLimit: 0,
+  },
+  test: {
+    environment: "happy-dom",
+    include: ["tests/unidade/**/*.test.{js,jsx}"],
+    passWithNoTests: true,
+  },
+});
