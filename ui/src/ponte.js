@@ -1,0 +1,189 @@
+// The bridge: every native operation of the page passes here (the shell's commands, its two
+// progress events, the pickers and the window buttons). Inside the program it goes to the
+// native side through the internals object (interno.js); in a plain browser it answers
+// from the sample backend or with a fixed local value, so every screen can be tried there.
+//
+// `ponte` catches nothing and adds no timeout or retry: every rejection reaches the caller
+// as the native side gave it. `textoDaRejeicao` turns one into a text for the screen.
+
+import {
+  DENTRO_DO_APP,
+  chamarComando,
+  ouvirEvento,
+  soltarEvento,
+} from "./interno.js";
+import { BACKEND_SIMULADO } from "./amostra.js";
+
+export { DENTRO_DO_APP, chamarComando };
+
+// Elements carrying this attribute move the window when pressed directly (a press on one of
+// their children does not count) and toggle maximisation on a double press.
+export const ATRIBUTO_DE_ARRASTE = "data-arrastar-janela";
+
+const SOBRE_DE_EXEMPLO = { versao: "0.1.0", pasta_sugerida: "C:\\Users\\veluno\\Pictures" };
+const PASTAS_DE_EXEMPLO = ["C:\\Users\\veluno\\Pictures"];
+const ZIPS_DE_EXEMPLO = [
+  "C:\\Users\\veluno\\Downloads\\takeout-20261020T101010Z-001.zip",
+  "C:\\Users\\veluno\\Downloads\\takeout-20261020T101010Z-002.zip",
+];
+const DESTINO_DE_EXEMPLO = "D:\\Fotos";
+const FILTRO_TAKEOUT = { nome: "Google Takeout (.zip)", extensoes: ["zip"] };
+
+// The two framework modules are loaded on first use only; the module loader keeps the one
+// instance for later and concurrent uses.
+const carregarDialogo = () => import("./nativo/dialogo.js");
+const carregarJanela = () => import("./nativo/janela.js");
+
+function comoLista(resposta) {
+  if (Array.isArray(resposta)) return resposta;
+  if (typeof resposta === "string") return [resposta];
+  return [];
+}
+
+function comoTexto(resposta) {
+  return typeof resposta === "string" ? resposta : null;
+}
+
+async function escolher(configuracao) {
+  const { abrirDialogo } = await carregarDialogo();
+  return abrirDialogo(configuracao);
+}
+
+function ouvirAndamento(nome, callback) {
+  if (!DENTRO_DO_APP) {
+    BACKEND_SIMULADO[nome] = callback;
+    return Promise.resolve(() => {
+      BACKEND_SIMULADO[nome] = null;
+    });
+  }
+  return ouvirEvento(nome, (texto) => callback(JSON.parse(texto))).then(
+    (id) => () => soltarEvento(nome, id),
+  );
+}
+
+export const ponte = {
+  sobre() {
+    return DENTRO_DO_APP ? chamarComando("sobre", {}) : Promise.resolve({ ...SOBRE_DE_EXEMPLO });
+  },
+
+  analisar(origens) {
+    return DENTRO_DO_APP
+      ? chamarComando("analisar", { origens })
+      : BACKEND_SIMULADO.analisar(origens);
+  },
+
+  previa(aba, inicio, quantos) {
+    return DENTRO_DO_APP
+      ? chamarComando("previa", { aba, inicio, quantos })
+      : BACKEND_SIMULADO.previa(aba, inicio, quantos);
+  },
+
+  miniatura(indice) {
+    return DENTRO_DO_APP ? chamarComando("miniatura", { indice }) : Promise.resolve(null);
+  },
+
+  // The sample backend has no options: both flags stay here.
+  organizar(destino, separarParecidas, usarDataDoArquivo) {
+    return DENTRO_DO_APP
+      ? chamarComando("organizar", { destino, separarParecidas, usarDataDoArquivo })
+      : BACKEND_SIMULADO.organizar(destino);
+  },
+
+  definirIdioma(codigo) {
+    return DENTRO_DO_APP ? chamarComando("definir_idioma", { codigo }) : Promise.resolve(codigo);
+  },
+
+  async cancelar() {
+    if (DENTRO_DO_APP) {
+      await chamarComando("cancelar", {});
+      return;
+    }
+    BACKEND_SIMULADO.cancelado = true;
+  },
+
+  async fechar() {
+    if (DENTRO_DO_APP) await chamarComando("fechar", {});
+  },
+
+  async abrir(caminho) {
+    if (DENTRO_DO_APP) {
+      await chamarComando("abrir", { caminho });
+      return;
+    }
+    const alvo = String(caminho).startsWith("http") ? caminho : "about:blank";
+    globalThis.window?.open(alvo, "_blank");
+  },
+
+  ouvirAndamento,
+  ouvirLendo: (callback) => ouvirAndamento("lendo", callback),
+  ouvirOrganizando: (callback) => ouvirAndamento("organizando", callback),
+
+  async escolherPastas(titulo) {
+    if (!DENTRO_DO_APP) return [...PASTAS_DE_EXEMPLO];
+    return comoLista(await escolher({ multiplos: true, pastas: true, titulo }));
+  },
+
+  async escolherZips(titulo) {
+    if (!DENTRO_DO_APP) return [...ZIPS_DE_EXEMPLO];
+    return comoLista(
+      await escolher({ multiplos: true, pastas: false, titulo, filtros: [FILTRO_TAKEOUT] }),
+    );
+  },
+
+  async escolherDestino(titulo) {
+    if (!DENTRO_DO_APP) return DESTINO_DE_EXEMPLO;
+    return comoTexto(await escolher({ multiplos: false, pastas: true, titulo }));
+  },
+
+  // "minimizar", "maximizar" (toggles), anything else closes the window. The window's
+  // "fechar" is not the command "fechar".
+  async controlarJanela(acao) {
+    if (!DENTRO_DO_APP) return;
+    const janela = (await carregarJanela()).janelaAtual();
+    if (acao === "minimizar") await janela.minimizar();
+    else if (acao === "maximizar") await janela.alternarMaximizar();
+    else await janela.fechar();
+  },
+};
+
+// The text a screen shows for a rejection: a text as it is, the `mensagem` of an
+// `ErroComando`, the message of an Error, JSON for any other record; never
+// "[object Object]".
+export function textoDaRejeicao(motivo) {
+  if (typeof motivo === "string") return motivo;
+  if (motivo instanceof Error) return motivo.message || String(motivo);
+  if (motivo !== null && typeof motivo === "object") {
+    if (typeof motivo.mensagem === "string") return motivo.mensagem;
+    if (typeof motivo.message === "string") return motivo.message;
+    try {
+      const json = JSON.stringify(motivo);
+      if (json !== undefined) return json;
+    } catch {
+      // A record that cannot be written as JSON falls through to its plain text form.
+    }
+  }
+  return String(motivo);
+}
+
+// A press directly on a drag area moves the window; a double press toggles maximisation.
+// Installed once, inside the program only; errors change nothing and show nothing.
+function aoPressionar(evento) {
+  if (evento.button !== 0) return;
+  const alvo = evento.target;
+  if (!alvo || typeof alvo.hasAttribute !== "function" || !alvo.hasAttribute(ATRIBUTO_DE_ARRASTE)) {
+    return;
+  }
+  evento.preventDefault();
+  const duplo = evento.detail === 2;
+  const x = Math.round(evento.screenX);
+  const y = Math.round(evento.screenY);
+  carregarJanela()
+    .then(({ janelaAtual }) =>
+      duplo ? janelaAtual().alternarMaximizar() : janelaAtual().iniciarArraste(x, y),
+    )
+    .catch(() => {});
+}
+
+if (DENTRO_DO_APP && typeof document !== "undefined") {
+  document.addEventListener("mousedown", aoPressionar);
+}
