@@ -1,0 +1,83 @@
+// analisar: runs the engine in the background and makes its analysis the open one.
+#include <algorithm>
+
+#include "internos.hpp"
+
+namespace qorvel_photos_app {
+namespace {
+
+constexpr std::string_view EVENTO_ANALISE = "lendo";
+
+std::string erro_comando_json(std::string_view codigo, std::string_view mensagem) {
+  JsonOrdenado j;
+  j["codigo"] = std::string(codigo);
+  j["mensagem"] = std::string(mensagem);
+  return json_compacto(j);
+}
+
+const char* codigo_do_erro(const fotos::Erro& e) {
+  switch (e.tipo) {
+    case fotos::Erro::Tipo::Cancelado: return "cancelado";
+    case fotos::Erro::Tipo::Nada: return "vazio";
+    default: return "outro";
+  }
+}
+
+// Every album name of the kept items, sorted by bytes, each once.
+std::vector<std::string> albuns_das_unicas(const fotos::Analise& a) {
+  std::vector<std::string> nomes;
+  for (const auto i : a.unicas) {
+    for (const auto& nome : a.itens[i].albuns) nomes.push_back(nome);
+  }
+  std::sort(nomes.begin(), nomes.end());
+  nomes.erase(std::unique(nomes.begin(), nomes.end()), nomes.end());
+  return nomes;
+}
+
+Resposta tarefa_analisar(const std::vector<std::string>& origens, const std::atomic<bool>& cancelamento,
+                         SlotAnalise& slot, const MotorAnalise& motor, const Emissor& emitir,
+                         const Relogio& relogio) {
+  // The paths go to the engine as the page sent them: no trimming, no check, repeats kept.
+  const std::vector<fotos::Caminho> caminhos(origens.begin(), origens.end());
+  auto resultado = [&] {
+    fotos::Progresso progresso(emitir, EVENTO_ANALISE, relogio);
+    return motor(caminhos, cancelamento, progresso);
+  }();
+  if (!resultado) return {false, erro_comando_json(codigo_do_erro(resultado.erro()), resultado.erro().mostrar())};
+
+  fotos::Analise& analise = resultado.valor();
+  JsonOrdenado j;
+  j["resumo"] = resumo_json(analise.resumo);
+  j["unicas"] = static_cast<std::uint64_t>(analise.unicas.size());
+  const auto sem_data = analise.resumo.por_fonte.find(fotos::FonteData::nenhuma);
+  j["sem_data"] = sem_data == analise.resumo.por_fonte.end() ? std::uint64_t{0} : sem_data->second;
+  j["albuns"] = albuns_das_unicas(analise);
+  std::string resposta = json_compacto(j);
+
+  auto guarda = slot.travar();
+  if (guarda.envenenada()) {
+    // The new analysis is dropped; the slot keeps whatever it held.
+    return {false, erro_comando_json("outro", erro_trava(guarda))};
+  }
+  guarda.analise() = std::move(analise);  // the one open before is dropped under the lock
+  guarda.liberar();
+  return {true, std::move(resposta)};
+}
+
+}  // namespace
+
+void comando_analisar(Estado& estado, const Servicos& servicos, std::vector<std::string> origens,
+                      Responder responder) {
+  estado.cancelamento->store(false);
+  auto cancelamento = estado.cancelamento;
+  auto slot = estado.analise;
+  lancar_tarefa(
+      servicos, std::move(responder),
+      [origens = std::move(origens), cancelamento, slot, motor = servicos.analisar, emitir = servicos.emitir,
+       relogio = servicos.relogio] {
+        return tarefa_analisar(origens, *cancelamento, *slot, motor, emitir, relogio);
+      },
+      [](std::string descricao) { return Resposta{false, erro_comando_json("outro", descricao)}; });
+}
+
+}  // namespace qorvel_photos_app

@@ -1,0 +1,69 @@
+#pragma once
+// What the command bodies share inside the command layer: argument decoding, the JSON writers, the job wrapper.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "fotos/modelo.hpp"
+#include "nucleo/resultado.hpp"
+#include "qorvel_photos_app/comandos.hpp"
+
+namespace qorvel_photos_app {
+
+using JsonOrdenado = nlohmann::ordered_json;
+
+// ---- arguments: each parameter is taken from the message by its key; the error is the text the page receives.
+template <class T>
+using Argumento = nucleo::Resultado<T, std::string>;
+
+Argumento<std::string> argumento_texto(const nlohmann::json& args, std::string_view comando, std::string_view chave);
+Argumento<std::uint64_t> argumento_natural(const nlohmann::json& args, std::string_view comando,
+                                           std::string_view chave);
+Argumento<bool> argumento_logico(const nlohmann::json& args, std::string_view comando, std::string_view chave);
+Argumento<std::vector<std::string>> argumento_lista_textos(const nlohmann::json& args, std::string_view comando,
+                                                           std::string_view chave);
+
+std::string texto_argumento_ausente(std::string_view comando, std::string_view chave);
+std::string texto_argumento_invalido(std::string_view comando, std::string_view chave, std::string_view mensagem);
+std::string texto_nao_encontrado(std::string_view comando);
+
+// ---- replies
+// Compact JSON, keys in declared order; text that is not valid UTF-8 is written with U+FFFD in its place.
+std::string json_compacto(const JsonOrdenado& j);
+Resposta resposta_ok(const JsonOrdenado& j);
+Resposta resposta_erro_texto(std::string_view texto);
+
+JsonOrdenado resumo_json(const fotos::Resumo& r);
+// "%Y-%m-%dT%H:%M:%S"
+std::string data_iso(const fotos::DataHoraLocal& d);
+
+// ---- command bodies
+Resposta comando_sobre(const LerVariavel& variavel);
+Resposta comando_abrir(const Abridor& abrir, const std::string& caminho);
+Resposta comando_fechar(SlotAnalise& slot);
+Resposta comando_previa(SlotAnalise& slot, std::string_view aba, std::uint64_t inicio, std::uint64_t quantos);
+// The background commands reply through `responder`, later.
+void comando_analisar(Estado& estado, const Servicos& servicos, std::vector<std::string> origens,
+                      Responder responder);
+
+inline constexpr std::uint64_t LIMITE_PAGINA = 200;
+
+// The folder `sobre` suggests: USERPROFILE, else HOME, joined with "Pictures"; "." when neither is set.
+std::string pasta_sugerida(const LerVariavel& variavel);
+
+// ---- background jobs
+// Runs `corpo` on the blocking runner and replies with what it returns. A body that throws, or a job that the
+// runner drops without running, is answered by `falha` with a readable description naming the job.
+void lancar_tarefa(const Servicos& servicos, Responder responder, std::function<Resposta()> corpo,
+                   std::function<Resposta(std::string descricao)> falha);
+
+// ---- thumbnails
+std::string base64(std::span<const std::uint8_t> bytes);
+std::string data_url_jpeg(std::span<const std::uint8_t> jpeg);
+
+}  // namespace qorvel_photos_app

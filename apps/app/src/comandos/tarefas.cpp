@@ -1,0 +1,72 @@
+// Background jobs: one reply per job whatever happens to it, and readable descriptions of jobs that failed.
+#include <atomic>
+#include <exception>
+#include <memory>
+
+#include "internos.hpp"
+
+namespace qorvel_photos_app {
+namespace {
+
+std::atomic<std::uint64_t> PROXIMA_TAREFA{1};
+
+std::string descricao_falha(std::uint64_t numero, const char* mensagem) {
+  std::string d = "background job " + std::to_string(numero) + " failed";
+  if (mensagem && *mensagem) d += std::string(": ") + mensagem;
+  return d;
+}
+
+// The reply of one job. If the job is destroyed without having run (the runner dropped it, or could not take it),
+// the destructor still answers, so the page's call never hangs.
+class RespostaPendente {
+ public:
+  RespostaPendente(Responder responder, std::function<Resposta(std::string)> falha)
+      : responder_(std::move(responder)), falha_(std::move(falha)), numero_(PROXIMA_TAREFA.fetch_add(1)) {}
+  RespostaPendente(const RespostaPendente&) = delete;
+  RespostaPendente& operator=(const RespostaPendente&) = delete;
+  ~RespostaPendente() {
+    if (!dada_.load()) dar(falha_("background job " + std::to_string(numero_) + " was dropped before it ran"));
+  }
+
+  std::uint64_t numero() const { return numero_; }
+  Resposta falha(const char* mensagem) const { return falha_(descricao_falha(numero_, mensagem)); }
+  void dar(Resposta r) noexcept {
+    if (dada_.exchange(true)) return;
+    try {
+      responder_(std::move(r));
+    } catch (...) {
+      // Whoever carries the reply failed; there is nobody left to tell.
+    }
+  }
+
+ private:
+  Responder responder_;
+  std::function<Resposta(std::string)> falha_;
+  std::uint64_t numero_;
+  std::atomic<bool> dada_{false};
+};
+
+}  // namespace
+
+void lancar_tarefa(const Servicos& servicos, Responder responder, std::function<Resposta()> corpo,
+                   std::function<Resposta(std::string descricao)> falha) {
+  auto pendente = std::make_shared<RespostaPendente>(std::move(responder), std::move(falha));
+  auto trabalho = [pendente, corpo = std::move(corpo)]() noexcept {
+    Resposta r;
+    try {
+      r = corpo();
+    } catch (const std::exception& e) {
+      r = pendente->falha(e.what());
+    } catch (...) {
+      r = pendente->falha(nullptr);
+    }
+    pendente->dar(std::move(r));
+  };
+  try {
+    servicos.executar(std::move(trabalho));
+  } catch (...) {
+    // The runner refused the job; once the last copy of it is gone, the pending reply says so.
+  }
+}
+
+}  // namespace qorvel_photos_app

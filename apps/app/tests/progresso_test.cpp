@@ -1,0 +1,116 @@
+// The progress reporter the commands hand to the engines: its throttle (driven by a fake clock) and its payload.
+#include <stdexcept>
+
+#include "apoio.hpp"
+#include "fotos/progresso.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using fotos::Andamento;
+using fotos::Etapa;
+
+struct Reporter : ::testing::Test {
+  teste::RelogioFalso relogio;
+  teste::Registro registro;
+  fotos::Progresso progresso{registro.emissor(), "lendo", relogio.relogio()};
+
+  void informar(std::uint64_t feitos, std::uint64_t total) { progresso.informar({Etapa::lendo, feitos, total, "x"}); }
+  std::vector<std::uint64_t> emitidos() {
+    std::vector<std::uint64_t> feitos;
+    for (const auto& [evento, dados] : registro.eventos()) {
+      EXPECT_EQ(evento, "lendo");
+      feitos.push_back(teste::ler(dados)["feitos"].get<std::uint64_t>());
+    }
+    return feitos;
+  }
+};
+
+TEST_F(Reporter, FirstReportGoesOutAtOnce) {
+  informar(1, 100);
+  EXPECT_EQ(emitidos(), (std::vector<std::uint64_t>{1}));
+}
+
+TEST_F(Reporter, IntervalIsMeasuredFromTheLastEmittedReport) {
+  informar(10, 100);
+  relogio.avancar(50ms);
+  informar(11, 100);  // dropped
+  relogio.avancar(80ms);
+  informar(12, 100);  // 130 ms after the one that went out
+  EXPECT_EQ(emitidos(), (std::vector<std::uint64_t>{10, 12}));
+}
+
+TEST_F(Reporter, ExactlyOneHundredTwentyWholeMillisecondsIsTooSoon) {
+  informar(1, 100);
+  relogio.avancar(120ms);
+  informar(2, 100);
+  relogio.avancar(900us);  // 120.9 ms counts as 120
+  informar(3, 100);
+  relogio.avancar(100us);  // 121 ms
+  informar(4, 100);
+  EXPECT_EQ(emitidos(), (std::vector<std::uint64_t>{1, 4}));
+}
+
+TEST_F(Reporter, FinalReportAlwaysGoesOut) {
+  informar(1, 100);
+  relogio.avancar(1ms);
+  informar(100, 100);
+  relogio.avancar(1ms);
+  progresso.informar({Etapa::comparando, 0, 0, ""});
+  EXPECT_EQ(emitidos(), (std::vector<std::uint64_t>{1, 100, 0}));
+}
+
+TEST_F(Reporter, ClockGoingBackwardsCountsAsNoTimeAtAll) {
+  informar(1, 100);
+  relogio.avancar(-5s);
+  informar(2, 100);
+  EXPECT_EQ(emitidos(), (std::vector<std::uint64_t>{1}));
+}
+
+TEST(ReporterEmissao, FailingEmitterIsIgnoredAndTheIntervalStillRestarts) {
+  teste::RelogioFalso relogio;
+  int chamadas = 0;
+  fotos::Progresso p(
+      [&](std::string_view, const std::string&) {
+        ++chamadas;
+        throw std::runtime_error("no window");
+      },
+      "organizando", relogio.relogio());
+  EXPECT_NO_THROW(p.informar({Etapa::copiando, 0, 5, "a"}));
+  relogio.avancar(50ms);
+  p.informar({Etapa::copiando, 1, 5, "b"});  // within 120 ms of the failed one: dropped
+  relogio.avancar(71ms);
+  p.informar({Etapa::copiando, 2, 5, "c"});
+  EXPECT_EQ(chamadas, 2);
+}
+
+TEST(ReporterPayload, KeysInOrderAndStageNames) {
+  const struct {
+    Etapa etapa;
+    const char* nome;
+  } casos[] = {{Etapa::listando, "listando"}, {Etapa::lendo, "lendo"}, {Etapa::comparando, "comparando"},
+               {Etapa::copiando, "copiando"}};
+  for (const auto& c : casos) {
+    EXPECT_EQ(fotos::andamento_json({c.etapa, 12, 340, "IMG_0001.jpg"}),
+              std::string("{\"etapa\":\"") + c.nome + "\",\"feitos\":12,\"total\":340,\"atual\":\"IMG_0001.jpg\"}");
+  }
+}
+
+TEST(ReporterPayload, TextEscapingFollowsJson) {
+  EXPECT_EQ(fotos::andamento_json({Etapa::lendo, 0, 0, "a\"b\\c\td\nç日"}),
+            "{\"etapa\":\"lendo\",\"feitos\":0,\"total\":0,\"atual\":\"a\\\"b\\\\c\\td\\nç日\"}");
+  // A name that is not UTF-8 still gives a report.
+  EXPECT_EQ(fotos::andamento_json({Etapa::lendo, 1, 2, "x\xff"}),
+            "{\"etapa\":\"lendo\",\"feitos\":1,\"total\":2,\"atual\":\"x\xEF\xBF\xBD\"}");
+}
+
+TEST(ReporterPayload, EventCarriesTheRunsName) {
+  teste::Registro registro;
+  fotos::Progresso p(registro.emissor(), "organizando");
+  p.informar({Etapa::copiando, 3, 3, ""});
+  ASSERT_EQ(registro.eventos().size(), 1u);
+  EXPECT_EQ(registro.eventos()[0].first, "organizando");
+  EXPECT_EQ(registro.eventos()[0].second, "{\"etapa\":\"copiando\",\"feitos\":3,\"total\":3,\"atual\":\"\"}");
+}
+
+}  // namespace
