@@ -1,0 +1,128 @@
+### عبارات محرّك Qorvel Photos باللغة العربية: الأخطاء، ومصدر التاريخ، ومجلدات المكتبة الجديدة، والسجل، والتقرير.
+### تُكتب معظم الأعداد بصيغة «الاسم: العدد» لتجنّب المطابقة بين العدد والمعدود.
+
+## أخطاء المحرّك
+
+erro-cancelado = أُلغي
+erro-nada = لا توجد صور أو مقاطع فيديو في المجلدات المختارة.
+erro-origem = تعذّرت قراءة المجلد المختار: { $erro }
+erro-destino = تعذّرت الكتابة في مجلد الوجهة: { $erro }
+erro-mudou = تغيّرت الصورة بعد التحليل (بصمة SHA-256 غير مطابقة)؛ حلّل من جديد
+erro-nao-lido = لم يُقرأ
+erro-nada-aberto = لا يوجد تحليل مفتوح.
+
+## من أين جاء التاريخ
+
+fonte-exif = سجّلتها الكاميرا
+fonte-google = من صور Google (Takeout)
+fonte-nome = من اسم الملف
+fonte-arquivo = من تاريخ الملف
+fonte-nenhuma = بدون تاريخ
+
+## مجلدات المكتبة الجديدة
+
+pasta-biblioteca = الصور المنظمة
+pasta-sem-data = بدون تاريخ
+pasta-albuns = الألبومات
+pasta-parecidas = للمراجعة - صور متشابهة
+pasta-grupo = مجموعة { $n }
+mes-1 = يناير
+mes-2 = فبراير
+mes-3 = مارس
+mes-4 = أبريل
+mes-5 = مايو
+mes-6 = يونيو
+mes-7 = يوليو
+mes-8 = أغسطس
+mes-9 = سبتمبر
+mes-10 = أكتوبر
+mes-11 = نوفمبر
+mes-12 = ديسمبر
+
+## السجل والمشكلات
+
+diario-inicio = مكتبة جديدة في { $pasta }
+diario-cancelado = توقّف بناءً على الطلب. ما نُسخ حتى الآن يبقى في المجلد.
+diario-fim = في المكتبة: { $copiadas }، للمراجعة: { $revisar }، نسخ متطابقة مستبعدة: { $iguais } ({ $tamanho }).
+problema-album = الألبوم { $album }: { $erro }
+problema-ler = تعذّرت القراءة: { $erro }
+problema-zip-incompleto = ملف .zip غير مكتمل (نزّل هذا الجزء من جديد)
+
+## التقرير (التقرير.html)
+
+relatorio-arquivo = التقرير
+rel-titulo = Qorvel Photos · التقرير
+rel-intro = مكتبة جديدة في { $pasta }. لم تُعدَّل الصور الأصلية ولم تُنقل ولم تُحذف.
+rel-lidos =
+    { $n ->
+       *[other] صور ومقاطع فيديو مقروءة ({ $tamanho })
+    }
+rel-na-biblioteca = في المكتبة الجديدة
+rel-iguais =
+    { $n ->
+       *[other] نسخ متطابقة مستبعدة (تم توفير { $tamanho })
+    }
+rel-parecidas =
+    { $n ->
+       *[other] صور متشابهة مفصولة للمراجعة
+    }
+rel-datas =
+    { $n ->
+       *[other] تواريخ مصحّحة
+    }
+rel-sem-data = بدون تاريخ
+rel-de-onde = من أين جاء التاريخ
+rel-fonte = المصدر
+rel-fotos = الصور
+rel-gravadas = ملفات JPEG بلا تاريخ داخلي أُضيف التاريخ إلى EXIF الخاص بها (في النسخة فقط): { $n }.
+rel-ajustadas = نسخ أصبح تاريخ ملفها مطابقًا لتاريخ الصورة: { $n }.
+rel-repetidas = صور مكرّرة (متطابقة)
+rel-ficou = المُبقاة
+rel-copias-fora = النسخ المستبعدة
+rel-parecidas-titulo = صور متشابهة
+rel-parecidas-explica = الصورة نفسها بحجم أو جودة أخرى. أُبقيت الصورة ذات العدد الأكبر من البكسلات، والبقية في «{ $pasta }» لتراجعها وتحذفها إن شئت.
+rel-grupo = المجموعة
+rel-para-revisar = للمراجعة
+rel-sem-data-explica = لا الصورة ولا صور Google ولا اسم الملف يذكر متى التُقطت. إنها في المجلد «{ $pasta }».
+rel-foto = الصورة
+rel-problemas = المشكلات
+rel-arquivo = الملف
+rel-o-que-houve = ما الذي حدث
+rel-todas = كل الصور
+rel-data = التاريخ
+rel-na-biblioteca-col = في المكتبة
+rel-original = الأصل
+rel-nao-copiada = لم تُنسخ
+rel-mais = … والمزيد: { $n } (القائمة الكاملة في relatorio.json)
+
+## سطر الأوامر
+
+cli-sobre = يعثر على الصور المكرّرة، ويحدّد التاريخ الصحيح (بما في ذلك من Google Takeout)، وينظّم كل شيء حسب السنة والشهر، دون المساس بالأصول.
+cli-ajuda-idioma = لغة الرسائل والمجلدات والتقرير: pt-BR أو pt-PT أو en أو es أو fr أو de أو it أو ja أو ar (الافتراضي: لغة Windows).
+cli-ajuda-analisar = يقرأ المجلدات (وملفات .zip من Google Takeout) ويعرض ما وجده، دون كتابة أي شيء.
+cli-ajuda-organizar = ينشئ المكتبة المنظّمة في مجلد جديد. الأصول تُقرأ فقط.
+cli-ajuda-origens = مجلدات أو ملفات أو ملفات .zip من Google Takeout (يمكن تحديد أكثر من عنصر).
+cli-ajuda-json = الإخراج بصيغة JSON (للدعم الفني).
+cli-ajuda-destino = أين يُنشأ مجلد «الصور المنظمة».
+cli-ajuda-manter-parecidas = يُبقي الصور المتشابهة الأصغر في المكتبة بدل فصلها للمراجعة.
+cli-ajuda-usar-data = عند غياب أي دليل آخر، يستخدم تاريخ تعديل الملف (بدل «بدون تاريخ»).
+cli-etapa-listando = جارٍ البحث
+cli-etapa-lendo = جارٍ القراءة
+cli-etapa-comparando = جارٍ المقارنة
+cli-etapa-copiando = جارٍ النسخ
+cli-resumo = الصور: { $fotos }، مقاطع الفيديو: { $videos } ({ $tamanho })
+cli-em-zips = ، ملفات .zip: { $n }
+cli-diferentes = صور مختلفة
+cli-iguais = نسخ متطابقة (تُستبعد)
+cli-parecidas = صور متشابهة أصغر (للمراجعة)
+cli-em-grupos = (المجموعات: { $n })
+cli-datas = تواريخ مصحّحة
+cli-albuns = ألبومات صور Google
+cli-data-das-fotos = تاريخ الصور:
+cli-nao-lidos = ملفات تعذّرت قراءتها: { $n } (تظهر في التقرير عند التنظيم).
+cli-para-organizar = للتنظيم: qorvel-photos organizar <مجلدات> --destino <مجلد>
+cli-organizados = صور ومقاطع فيديو منظّمة في { $pasta }: { $n }
+cli-detalhes = متشابهة للمراجعة: { $revisar } · بدون تاريخ: { $sem_data } · ملفات JPEG أُضيف إليها التاريخ: { $gravadas }
+cli-iguais-fora = نسخ متطابقة مستبعدة: { $n } (أقل بمقدار { $tamanho }).
+cli-relatorio = التقرير: { $caminho }
+cli-amostra = أُنشئت العيّنة في { $pasta }

@@ -1,0 +1,131 @@
+### Texte der Analyse und Ordnung von Qorvel Photos auf Deutsch: Fehler, Herkunft der Daten, Ordner der neuen Bibliothek, Protokoll und Bericht.
+
+## Fehler der Analyse
+
+erro-cancelado = abgebrochen
+erro-nada = Keine Fotos oder Videos in den gewählten Ordnern.
+erro-origem = Der gewählte Ordner konnte nicht gelesen werden: { $erro }
+erro-destino = In den Zielordner konnte nicht geschrieben werden: { $erro }
+erro-mudou = das Foto hat sich nach der Analyse geändert (SHA-256 stimmt nicht überein); bitte erneut analysieren
+erro-nao-lido = nicht gelesen
+erro-nada-aberto = Keine Analyse geöffnet.
+
+## Woher das Datum stammt
+
+fonte-exif = von der Kamera gespeichert
+fonte-google = aus Google Fotos (Takeout)
+fonte-nome = aus dem Dateinamen
+fonte-arquivo = aus dem Dateidatum
+fonte-nenhuma = ohne Datum
+
+## Ordner der neuen Bibliothek
+
+pasta-biblioteca = Sortierte Fotos
+pasta-sem-data = Ohne Datum
+pasta-albuns = Alben
+pasta-parecidas = Zu prüfen - ähnliche
+pasta-grupo = Gruppe { $n }
+mes-1 = Januar
+mes-2 = Februar
+mes-3 = März
+mes-4 = April
+mes-5 = Mai
+mes-6 = Juni
+mes-7 = Juli
+mes-8 = August
+mes-9 = September
+mes-10 = Oktober
+mes-11 = November
+mes-12 = Dezember
+
+## Protokoll und Probleme
+
+diario-inicio = Neue Bibliothek in { $pasta }
+diario-cancelado = Auf Wunsch angehalten. Was schon kopiert wurde, bleibt im Ordner.
+diario-fim = { $copiadas } Fotos und Videos in der Bibliothek, { $revisar } zu prüfen, { $iguais } identische Kopien ausgelassen ({ $tamanho }).
+problema-album = Album { $album }: { $erro }
+problema-ler = konnte nicht gelesen werden: { $erro }
+problema-zip-incompleto = die .zip-Datei ist unvollständig (diesen Teil erneut herunterladen)
+
+## Bericht (Bericht.html)
+
+relatorio-arquivo = Bericht
+rel-titulo = Qorvel Photos · Bericht
+rel-intro = Neue Bibliothek in { $pasta }. Die Originalfotos wurden weder verändert noch verschoben oder gelöscht.
+rel-lidos =
+    { $n ->
+        [one] Foto oder Video gelesen ({ $tamanho })
+       *[other] Fotos und Videos gelesen ({ $tamanho })
+    }
+rel-na-biblioteca = in der neuen Bibliothek
+rel-iguais =
+    { $n ->
+        [one] identische Kopie ausgelassen ({ $tamanho } gespart)
+       *[other] identische Kopien ausgelassen ({ $tamanho } gespart)
+    }
+rel-parecidas =
+    { $n ->
+        [one] ähnliches Foto zum Prüfen beiseitegelegt
+       *[other] ähnliche Fotos zum Prüfen beiseitegelegt
+    }
+rel-datas =
+    { $n ->
+        [one] Datum korrigiert
+       *[other] Daten korrigiert
+    }
+rel-sem-data = ohne Datum
+rel-de-onde = Woher das Datum stammt
+rel-fonte = Quelle
+rel-fotos = Fotos
+rel-gravadas = { $n } JPEGs ohne eigenes Datum haben das Datum im EXIF erhalten (nur in der Kopie).
+rel-ajustadas = { $n } Kopien haben als Dateidatum das Datum des Fotos erhalten.
+rel-repetidas = Doppelte Fotos (identisch)
+rel-ficou = Behalten
+rel-copias-fora = Ausgelassene Kopien
+rel-parecidas-titulo = Ähnliche Fotos
+rel-parecidas-explica = Dasselbe Foto in anderer Größe oder Qualität. Behalten wurde das mit den meisten Pixeln; die anderen liegen in „{ $pasta }“, damit Sie sie prüfen und bei Bedarf löschen können.
+rel-grupo = Gruppe
+rel-para-revisar = Zu prüfen
+rel-sem-data-explica = Weder das Foto noch Google Fotos noch der Dateiname verraten, wann es aufgenommen wurde. Sie liegen im Ordner „{ $pasta }“.
+rel-foto = Foto
+rel-problemas = Probleme
+rel-arquivo = Datei
+rel-o-que-houve = Was passiert ist
+rel-todas = Alle Fotos
+rel-data = Datum
+rel-na-biblioteca-col = In der Bibliothek
+rel-original = Original
+rel-nao-copiada = nicht kopiert
+rel-mais = … und { $n } weitere (vollständige Liste in relatorio.json)
+
+## Befehlszeile
+
+cli-sobre = Findet doppelte Fotos, ermittelt das richtige Datum (auch aus Google Takeout) und ordnet alles nach Jahr und Monat, ohne die Originale anzufassen.
+cli-ajuda-idioma = Sprache der Meldungen, der Ordner und des Berichts: pt-BR, pt-PT, en, es, fr, de, it, ja oder ar (Standard: die von Windows).
+cli-ajuda-analisar = Liest die Ordner (und die .zip-Dateien von Google Takeout) und zeigt, was gefunden wurde, ohne etwas zu schreiben.
+cli-ajuda-organizar = Legt die geordnete Bibliothek in einem neuen Ordner an. Die Originale werden nur gelesen.
+cli-ajuda-origens = Ordner, Dateien oder .zip-Dateien von Google Takeout (mehrere möglich).
+cli-ajuda-json = Ausgabe als JSON (für den Support).
+cli-ajuda-destino = Wo der Ordner „Sortierte Fotos“ angelegt wird.
+cli-ajuda-manter-parecidas = Lässt die kleineren ähnlichen Fotos in der Bibliothek, statt sie zum Prüfen beiseitezulegen.
+cli-ajuda-usar-data = Ohne jeden anderen Hinweis wird das Änderungsdatum der Datei verwendet (statt „Ohne Datum“).
+cli-etapa-listando = Suche
+cli-etapa-lendo = Lesen
+cli-etapa-comparando = Vergleichen
+cli-etapa-copiando = Kopieren
+cli-resumo = { $fotos } Fotos und { $videos } Videos ({ $tamanho })
+cli-em-zips = , in { $n } .zip-Dateien
+cli-diferentes = Verschiedene Fotos
+cli-iguais = Identische Kopien (werden ausgelassen)
+cli-parecidas = Kleinere ähnliche Fotos (zu prüfen)
+cli-em-grupos = (in { $n } Gruppen)
+cli-datas = Korrigierte Daten
+cli-albuns = Alben aus Google Fotos
+cli-data-das-fotos = Datum der Fotos:
+cli-nao-lidos = { $n } Dateien konnten nicht gelesen werden (sie stehen beim Ordnen im Bericht).
+cli-para-organizar = Zum Ordnen: qorvel-photos organizar <Ordner> --destino <Ordner>
+cli-organizados = { $n } Fotos und Videos geordnet in { $pasta }
+cli-detalhes = { $revisar } ähnliche zum Prüfen beiseitegelegt · { $sem_data } ohne Datum · { $gravadas } JPEGs haben das Datum eingetragen bekommen
+cli-iguais-fora = { $n } identische Kopien wurden ausgelassen ({ $tamanho } weniger).
+cli-relatorio = Bericht: { $caminho }
+cli-amostra = Beispiel angelegt in { $pasta }

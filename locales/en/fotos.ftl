@@ -1,0 +1,131 @@
+### Engine phrases of Qorvel Photos in English: errors, date sources, folders of the new library, journal and report.
+
+## Engine errors
+
+erro-cancelado = canceled
+erro-nada = No photos or videos in the chosen folders.
+erro-origem = Could not read the chosen folder: { $erro }
+erro-destino = Could not write to the destination folder: { $erro }
+erro-mudou = the photo changed after the analysis (the SHA-256 does not match); analyze again
+erro-nao-lido = not read
+erro-nada-aberto = No analysis is open.
+
+## Where the date came from
+
+fonte-exif = recorded by the camera
+fonte-google = from Google Photos (Takeout)
+fonte-nome = from the file name
+fonte-arquivo = from the file date
+fonte-nenhuma = no date
+
+## Folders of the new library
+
+pasta-biblioteca = Organized photos
+pasta-sem-data = No date
+pasta-albuns = Albums
+pasta-parecidas = To review - similar
+pasta-grupo = Group { $n }
+mes-1 = January
+mes-2 = February
+mes-3 = March
+mes-4 = April
+mes-5 = May
+mes-6 = June
+mes-7 = July
+mes-8 = August
+mes-9 = September
+mes-10 = October
+mes-11 = November
+mes-12 = December
+
+## Journal and problems
+
+diario-inicio = New library in { $pasta }
+diario-cancelado = Stopped on request. What was already copied stays in the folder.
+diario-fim = { $copiadas } photos and videos in the library, { $revisar } to review, { $iguais } identical copies left out ({ $tamanho }).
+problema-album = album { $album }: { $erro }
+problema-ler = could not read: { $erro }
+problema-zip-incompleto = the .zip is incomplete (download this part again)
+
+## Report (Report.html)
+
+relatorio-arquivo = Report
+rel-titulo = Qorvel Photos · Report
+rel-intro = New library in { $pasta }. The original photos were not changed, moved or deleted.
+rel-lidos =
+    { $n ->
+        [one] photo or video read ({ $tamanho })
+       *[other] photos and videos read ({ $tamanho })
+    }
+rel-na-biblioteca = in the new library
+rel-iguais =
+    { $n ->
+        [one] identical copy left out ({ $tamanho } saved)
+       *[other] identical copies left out ({ $tamanho } saved)
+    }
+rel-parecidas =
+    { $n ->
+        [one] similar photo set aside to review
+       *[other] similar photos set aside to review
+    }
+rel-datas =
+    { $n ->
+        [one] date fixed
+       *[other] dates fixed
+    }
+rel-sem-data = without a date
+rel-de-onde = Where the date came from
+rel-fonte = Source
+rel-fotos = Photos
+rel-gravadas = { $n } JPEGs without an internal date got the date in their EXIF (in the copy only).
+rel-ajustadas = { $n } copies had their file date set to the photo’s date.
+rel-repetidas = Repeated photos (identical)
+rel-ficou = Kept
+rel-copias-fora = Copies left out
+rel-parecidas-titulo = Similar photos
+rel-parecidas-explica = The same photo in another size or quality. The one with the most pixels was kept; the others are in "{ $pasta }" for you to check and delete if you wish.
+rel-grupo = Group
+rel-para-revisar = To review
+rel-sem-data-explica = Neither the photo, nor Google Photos, nor the file name says when it was taken. They are in the folder "{ $pasta }".
+rel-foto = Photo
+rel-problemas = Problems
+rel-arquivo = File
+rel-o-que-houve = What happened
+rel-todas = All photos
+rel-data = Date
+rel-na-biblioteca-col = In the library
+rel-original = Original
+rel-nao-copiada = not copied
+rel-mais = … and { $n } more (full list in relatorio.json)
+
+## Command line
+
+cli-sobre = Finds repeated photos, works out the right date (Google Takeout included) and arranges everything by year and month, without touching the originals.
+cli-ajuda-idioma = Language of the messages, folders and report: pt-BR, pt-PT, en, es, fr, de, it, ja or ar (default: the Windows language).
+cli-ajuda-analisar = Reads the folders (and Google Takeout .zip files) and shows what it found, without writing anything.
+cli-ajuda-organizar = Builds the organized library in a new folder. The originals are only read.
+cli-ajuda-origens = Folders, files or Google Takeout .zip files (you can give several).
+cli-ajuda-json = Output in JSON (for support).
+cli-ajuda-destino = Where to create the "Organized photos" folder.
+cli-ajuda-manter-parecidas = Keeps the smaller similar photos in the library instead of setting them aside for review.
+cli-ajuda-usar-data = With no other clue, uses the file’s modification date (instead of "No date").
+cli-etapa-listando = searching
+cli-etapa-lendo = reading
+cli-etapa-comparando = comparing
+cli-etapa-copiando = copying
+cli-resumo = { $fotos } photos and { $videos } videos ({ $tamanho })
+cli-em-zips = , in { $n } .zip files
+cli-diferentes = Different photos
+cli-iguais = Identical copies (left out)
+cli-parecidas = Smaller similar photos (to review)
+cli-em-grupos = (in { $n } groups)
+cli-datas = Dates fixed
+cli-albuns = Google Photos albums
+cli-data-das-fotos = Photo dates:
+cli-nao-lidos = { $n } files could not be read (they are listed in the report when organizing).
+cli-para-organizar = To organize: qorvel-photos organizar <folders> --destino <folder>
+cli-organizados = { $n } photos and videos organized in { $pasta }
+cli-detalhes = { $revisar } similar set aside to review · { $sem_data } without a date · { $gravadas } JPEGs got the date inside
+cli-iguais-fora = { $n } identical copies were left out ({ $tamanho } less).
+cli-relatorio = Report: { $caminho }
+cli-amostra = Sample created in { $pasta }

@@ -1,0 +1,131 @@
+### Frases del motor de Qorvel Photos en español: errores, origen de las fechas, carpetas de la biblioteca nueva, diario e informe.
+
+## Errores del motor
+
+erro-cancelado = cancelado
+erro-nada = No hay fotos ni vídeos en las carpetas elegidas.
+erro-origem = No se pudo leer la carpeta elegida: { $erro }
+erro-destino = No se pudo escribir en la carpeta de destino: { $erro }
+erro-mudou = la foto cambió después del análisis (el SHA-256 no coincide); vuelve a analizar
+erro-nao-lido = no leído
+erro-nada-aberto = No hay ningún análisis abierto.
+
+## De dónde salió la fecha
+
+fonte-exif = grabada por la cámara
+fonte-google = de Google Fotos (Takeout)
+fonte-nome = del nombre del archivo
+fonte-arquivo = de la fecha del archivo
+fonte-nenhuma = sin fecha
+
+## Carpetas de la biblioteca nueva
+
+pasta-biblioteca = Fotos organizadas
+pasta-sem-data = Sin fecha
+pasta-albuns = Álbumes
+pasta-parecidas = Para revisar - parecidas
+pasta-grupo = Grupo { $n }
+mes-1 = enero
+mes-2 = febrero
+mes-3 = marzo
+mes-4 = abril
+mes-5 = mayo
+mes-6 = junio
+mes-7 = julio
+mes-8 = agosto
+mes-9 = septiembre
+mes-10 = octubre
+mes-11 = noviembre
+mes-12 = diciembre
+
+## Diario y problemas
+
+diario-inicio = Biblioteca nueva en { $pasta }
+diario-cancelado = Detenido a petición. Lo que ya se copió sigue en la carpeta.
+diario-fim = { $copiadas } fotos y vídeos en la biblioteca, { $revisar } para revisar, { $iguais } copias idénticas descartadas ({ $tamanho }).
+problema-album = álbum { $album }: { $erro }
+problema-ler = no se pudo leer: { $erro }
+problema-zip-incompleto = el .zip está incompleto (descarga esta parte de nuevo)
+
+## Informe (Informe.html)
+
+relatorio-arquivo = Informe
+rel-titulo = Qorvel Photos · Informe
+rel-intro = Biblioteca nueva en { $pasta }. Las fotos originales no se modificaron, movieron ni borraron.
+rel-lidos =
+    { $n ->
+        [one] foto o vídeo leído ({ $tamanho })
+       *[other] fotos y vídeos leídos ({ $tamanho })
+    }
+rel-na-biblioteca = en la biblioteca nueva
+rel-iguais =
+    { $n ->
+        [one] copia idéntica descartada ({ $tamanho } ahorrados)
+       *[other] copias idénticas descartadas ({ $tamanho } ahorrados)
+    }
+rel-parecidas =
+    { $n ->
+        [one] parecida apartada para revisar
+       *[other] parecidas apartadas para revisar
+    }
+rel-datas =
+    { $n ->
+        [one] fecha corregida
+       *[other] fechas corregidas
+    }
+rel-sem-data = sin fecha
+rel-de-onde = De dónde salió la fecha
+rel-fonte = Fuente
+rel-fotos = Fotos
+rel-gravadas = { $n } JPEG sin fecha interna recibieron la fecha en el EXIF (solo en la copia).
+rel-ajustadas = { $n } copias quedaron con la fecha del archivo igual a la de la foto.
+rel-repetidas = Fotos repetidas (idénticas)
+rel-ficou = Se quedó
+rel-copias-fora = Copias descartadas
+rel-parecidas-titulo = Fotos parecidas
+rel-parecidas-explica = La misma foto en otro tamaño o calidad. Se quedó la de más píxeles; las demás están en "{ $pasta }" para que las revises y las borres si quieres.
+rel-grupo = Grupo
+rel-para-revisar = Para revisar
+rel-sem-data-explica = Ni la foto, ni Google Fotos, ni el nombre del archivo dicen cuándo se tomó. Están en la carpeta "{ $pasta }".
+rel-foto = Foto
+rel-problemas = Problemas
+rel-arquivo = Archivo
+rel-o-que-houve = Qué pasó
+rel-todas = Todas las fotos
+rel-data = Fecha
+rel-na-biblioteca-col = En la biblioteca
+rel-original = Original
+rel-nao-copiada = no copiada
+rel-mais = … y { $n } más (lista completa en relatorio.json)
+
+## Línea de comandos
+
+cli-sobre = Encuentra fotos repetidas, descubre la fecha correcta (también de Google Takeout) y organiza todo por año y mes, sin tocar las originales.
+cli-ajuda-idioma = Idioma de los mensajes, las carpetas y el informe: pt-BR, pt-PT, en, es, fr, de, it, ja o ar (por defecto: el de Windows).
+cli-ajuda-analisar = Lee las carpetas (y los .zip de Google Takeout) y muestra lo que encontró, sin escribir nada.
+cli-ajuda-organizar = Monta la biblioteca organizada en una carpeta nueva. Las originales solo se leen.
+cli-ajuda-origens = Carpetas, archivos o .zip de Google Takeout (puedes indicar varios).
+cli-ajuda-json = Salida en JSON (para soporte).
+cli-ajuda-destino = Dónde crear la carpeta "Fotos organizadas".
+cli-ajuda-manter-parecidas = Deja las parecidas más pequeñas en la biblioteca, en lugar de apartarlas para revisar.
+cli-ajuda-usar-data = Sin ninguna otra pista, usa la fecha de modificación del archivo (en lugar de "Sin fecha").
+cli-etapa-listando = buscando
+cli-etapa-lendo = leyendo
+cli-etapa-comparando = comparando
+cli-etapa-copiando = copiando
+cli-resumo = { $fotos } fotos y { $videos } vídeos ({ $tamanho })
+cli-em-zips = , en { $n } archivos .zip
+cli-diferentes = Fotos diferentes
+cli-iguais = Copias idénticas (se descartan)
+cli-parecidas = Parecidas más pequeñas (para revisar)
+cli-em-grupos = (en { $n } grupos)
+cli-datas = Fechas corregidas
+cli-albuns = Álbumes de Google Fotos
+cli-data-das-fotos = Fecha de las fotos:
+cli-nao-lidos = { $n } archivos no se pudieron leer (aparecen en el informe al organizar).
+cli-para-organizar = Para organizar: qorvel-photos organizar <carpetas> --destino <carpeta>
+cli-organizados = { $n } fotos y vídeos organizados en { $pasta }
+cli-detalhes = { $revisar } parecidas apartadas para revisar · { $sem_data } sin fecha · { $gravadas } JPEG recibieron la fecha dentro
+cli-iguais-fora = { $n } copias idénticas quedaron fuera ({ $tamanho } menos).
+cli-relatorio = Informe: { $caminho }
+cli-amostra = Muestra creada en { $pasta }

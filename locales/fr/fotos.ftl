@@ -1,0 +1,131 @@
+### Phrases du moteur de Qorvel Photos en français : erreurs, origine des dates, dossiers de la nouvelle bibliothèque, journal et rapport.
+
+## Erreurs du moteur
+
+erro-cancelado = annulé
+erro-nada = Aucune photo ni vidéo dans les dossiers choisis.
+erro-origem = Impossible de lire le dossier choisi : { $erro }
+erro-destino = Impossible d’écrire dans le dossier de destination : { $erro }
+erro-mudou = la photo a changé après l’analyse (le SHA-256 ne correspond pas) ; relancez l’analyse
+erro-nao-lido = non lu
+erro-nada-aberto = Aucune analyse ouverte.
+
+## D’où vient la date
+
+fonte-exif = enregistrée par l’appareil photo
+fonte-google = de Google Photos (Takeout)
+fonte-nome = du nom du fichier
+fonte-arquivo = de la date du fichier
+fonte-nenhuma = sans date
+
+## Dossiers de la nouvelle bibliothèque
+
+pasta-biblioteca = Photos organisées
+pasta-sem-data = Sans date
+pasta-albuns = Albums
+pasta-parecidas = À revoir - similaires
+pasta-grupo = Groupe { $n }
+mes-1 = janvier
+mes-2 = février
+mes-3 = mars
+mes-4 = avril
+mes-5 = mai
+mes-6 = juin
+mes-7 = juillet
+mes-8 = août
+mes-9 = septembre
+mes-10 = octobre
+mes-11 = novembre
+mes-12 = décembre
+
+## Journal et problèmes
+
+diario-inicio = Nouvelle bibliothèque dans { $pasta }
+diario-cancelado = Arrêté à la demande. Ce qui a déjà été copié reste dans le dossier.
+diario-fim = { $copiadas } photos et vidéos dans la bibliothèque, { $revisar } à revoir, { $iguais } copies identiques écartées ({ $tamanho }).
+problema-album = album { $album } : { $erro }
+problema-ler = lecture impossible : { $erro }
+problema-zip-incompleto = le .zip est incomplet (téléchargez de nouveau cette partie)
+
+## Rapport (Rapport.html)
+
+relatorio-arquivo = Rapport
+rel-titulo = Qorvel Photos · Rapport
+rel-intro = Nouvelle bibliothèque dans { $pasta }. Les photos d’origine n’ont été ni modifiées, ni déplacées, ni supprimées.
+rel-lidos =
+    { $n ->
+        [one] photo ou vidéo lue ({ $tamanho })
+       *[other] photos et vidéos lues ({ $tamanho })
+    }
+rel-na-biblioteca = dans la nouvelle bibliothèque
+rel-iguais =
+    { $n ->
+        [one] copie identique écartée ({ $tamanho } économisés)
+       *[other] copies identiques écartées ({ $tamanho } économisés)
+    }
+rel-parecidas =
+    { $n ->
+        [one] photo similaire mise à part à revoir
+       *[other] photos similaires mises à part à revoir
+    }
+rel-datas =
+    { $n ->
+        [one] date corrigée
+       *[other] dates corrigées
+    }
+rel-sem-data = sans date
+rel-de-onde = D’où vient la date
+rel-fonte = Source
+rel-fotos = Photos
+rel-gravadas = { $n } JPEG sans date interne ont reçu la date dans l’EXIF (seulement dans la copie).
+rel-ajustadas = { $n } copies ont reçu comme date de fichier celle de la photo.
+rel-repetidas = Photos en double (identiques)
+rel-ficou = Conservée
+rel-copias-fora = Copies écartées
+rel-parecidas-titulo = Photos similaires
+rel-parecidas-explica = La même photo dans une autre taille ou qualité. Celle qui a le plus de pixels a été conservée ; les autres sont dans « { $pasta } » pour que vous les vérifiiez et les supprimiez si vous le souhaitez.
+rel-grupo = Groupe
+rel-para-revisar = À revoir
+rel-sem-data-explica = Ni la photo, ni Google Photos, ni le nom du fichier n’indiquent quand elle a été prise. Elles sont dans le dossier « { $pasta } ».
+rel-foto = Photo
+rel-problemas = Problèmes
+rel-arquivo = Fichier
+rel-o-que-houve = Ce qui s’est passé
+rel-todas = Toutes les photos
+rel-data = Date
+rel-na-biblioteca-col = Dans la bibliothèque
+rel-original = Original
+rel-nao-copiada = non copiée
+rel-mais = … et { $n } de plus (liste complète dans relatorio.json)
+
+## Ligne de commande
+
+cli-sobre = Trouve les photos en double, retrouve la bonne date (y compris depuis Google Takeout) et range tout par année et par mois, sans toucher aux originaux.
+cli-ajuda-idioma = Langue des messages, des dossiers et du rapport : pt-BR, pt-PT, en, es, fr, de, it, ja ou ar (par défaut : celle de Windows).
+cli-ajuda-analisar = Lit les dossiers (et les .zip de Google Takeout) et montre ce qu’il a trouvé, sans rien écrire.
+cli-ajuda-organizar = Crée la bibliothèque rangée dans un nouveau dossier. Les originaux sont seulement lus.
+cli-ajuda-origens = Dossiers, fichiers ou .zip de Google Takeout (vous pouvez en indiquer plusieurs).
+cli-ajuda-json = Sortie en JSON (pour l’assistance).
+cli-ajuda-destino = Où créer le dossier « Photos organisées ».
+cli-ajuda-manter-parecidas = Garde les photos similaires plus petites dans la bibliothèque au lieu de les mettre à part pour les revoir.
+cli-ajuda-usar-data = Faute d’autre indice, utilise la date de modification du fichier (au lieu de « Sans date »).
+cli-etapa-listando = recherche
+cli-etapa-lendo = lecture
+cli-etapa-comparando = comparaison
+cli-etapa-copiando = copie
+cli-resumo = { $fotos } photos et { $videos } vidéos ({ $tamanho })
+cli-em-zips = , dans { $n } fichiers .zip
+cli-diferentes = Photos différentes
+cli-iguais = Copies identiques (écartées)
+cli-parecidas = Photos similaires plus petites (à revoir)
+cli-em-grupos = (dans { $n } groupes)
+cli-datas = Dates corrigées
+cli-albuns = Albums Google Photos
+cli-data-das-fotos = Date des photos :
+cli-nao-lidos = { $n } fichiers n’ont pas pu être lus (ils figurent dans le rapport lors du rangement).
+cli-para-organizar = Pour ranger : qorvel-photos organizar <dossiers> --destino <dossier>
+cli-organizados = { $n } photos et vidéos rangées dans { $pasta }
+cli-detalhes = { $revisar } similaires mises à part à revoir · { $sem_data } sans date · { $gravadas } JPEG ont reçu la date à l’intérieur
+cli-iguais-fora = { $n } copies identiques ont été écartées ({ $tamanho } en moins).
+cli-relatorio = Rapport : { $caminho }
+cli-amostra = Échantillon créé dans { $pasta }

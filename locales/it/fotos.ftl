@@ -1,0 +1,131 @@
+### Frasi del motore di Qorvel Photos in italiano: errori, origine delle date, cartelle della nuova libreria, registro e rapporto.
+
+## Errori del motore
+
+erro-cancelado = annullato
+erro-nada = Nessuna foto o video nelle cartelle scelte.
+erro-origem = Impossibile leggere la cartella scelta: { $erro }
+erro-destino = Impossibile scrivere nella cartella di destinazione: { $erro }
+erro-mudou = la foto è cambiata dopo l’analisi (lo SHA-256 non corrisponde); ripeti l’analisi
+erro-nao-lido = non letto
+erro-nada-aberto = Nessuna analisi aperta.
+
+## Da dove viene la data
+
+fonte-exif = registrata dalla fotocamera
+fonte-google = da Google Foto (Takeout)
+fonte-nome = dal nome del file
+fonte-arquivo = dalla data del file
+fonte-nenhuma = senza data
+
+## Cartelle della nuova libreria
+
+pasta-biblioteca = Foto organizzate
+pasta-sem-data = Senza data
+pasta-albuns = Album
+pasta-parecidas = Da rivedere - simili
+pasta-grupo = Gruppo { $n }
+mes-1 = gennaio
+mes-2 = febbraio
+mes-3 = marzo
+mes-4 = aprile
+mes-5 = maggio
+mes-6 = giugno
+mes-7 = luglio
+mes-8 = agosto
+mes-9 = settembre
+mes-10 = ottobre
+mes-11 = novembre
+mes-12 = dicembre
+
+## Registro e problemi
+
+diario-inicio = Nuova libreria in { $pasta }
+diario-cancelado = Interrotto su richiesta. Ciò che è già stato copiato resta nella cartella.
+diario-fim = { $copiadas } foto e video nella libreria, { $revisar } da rivedere, { $iguais } copie identiche escluse ({ $tamanho }).
+problema-album = album { $album }: { $erro }
+problema-ler = impossibile leggere: { $erro }
+problema-zip-incompleto = il .zip è incompleto (scarica di nuovo questa parte)
+
+## Rapporto (Rapporto.html)
+
+relatorio-arquivo = Rapporto
+rel-titulo = Qorvel Photos · Rapporto
+rel-intro = Nuova libreria in { $pasta }. Le foto originali non sono state modificate, spostate né cancellate.
+rel-lidos =
+    { $n ->
+        [one] foto o video letto ({ $tamanho })
+       *[other] foto e video letti ({ $tamanho })
+    }
+rel-na-biblioteca = nella nuova libreria
+rel-iguais =
+    { $n ->
+        [one] copia identica esclusa ({ $tamanho } risparmiati)
+       *[other] copie identiche escluse ({ $tamanho } risparmiati)
+    }
+rel-parecidas =
+    { $n ->
+        [one] foto simile messa da parte da rivedere
+       *[other] foto simili messe da parte da rivedere
+    }
+rel-datas =
+    { $n ->
+        [one] data corretta
+       *[other] date corrette
+    }
+rel-sem-data = senza data
+rel-de-onde = Da dove viene la data
+rel-fonte = Fonte
+rel-fotos = Foto
+rel-gravadas = { $n } JPEG senza data interna hanno ricevuto la data nell’EXIF (solo nella copia).
+rel-ajustadas = { $n } copie hanno ora la data del file uguale a quella della foto.
+rel-repetidas = Foto ripetute (identiche)
+rel-ficou = Tenuta
+rel-copias-fora = Copie escluse
+rel-parecidas-titulo = Foto simili
+rel-parecidas-explica = La stessa foto in un’altra dimensione o qualità. È stata tenuta quella con più pixel; le altre sono in "{ $pasta }" perché tu possa controllarle e cancellarle se vuoi.
+rel-grupo = Gruppo
+rel-para-revisar = Da rivedere
+rel-sem-data-explica = Né la foto, né Google Foto, né il nome del file dicono quando è stata scattata. Sono nella cartella "{ $pasta }".
+rel-foto = Foto
+rel-problemas = Problemi
+rel-arquivo = File
+rel-o-que-houve = Cosa è successo
+rel-todas = Tutte le foto
+rel-data = Data
+rel-na-biblioteca-col = Nella libreria
+rel-original = Originale
+rel-nao-copiada = non copiata
+rel-mais = … e altri { $n } (elenco completo in relatorio.json)
+
+## Riga di comando
+
+cli-sobre = Trova le foto ripetute, scopre la data giusta (anche da Google Takeout) e organizza tutto per anno e mese, senza toccare gli originali.
+cli-ajuda-idioma = Lingua dei messaggi, delle cartelle e del rapporto: pt-BR, pt-PT, en, es, fr, de, it, ja o ar (predefinita: quella di Windows).
+cli-ajuda-analisar = Legge le cartelle (e gli .zip di Google Takeout) e mostra cosa ha trovato, senza scrivere nulla.
+cli-ajuda-organizar = Crea la libreria organizzata in una nuova cartella. Gli originali vengono solo letti.
+cli-ajuda-origens = Cartelle, file o .zip di Google Takeout (se ne possono indicare diversi).
+cli-ajuda-json = Output in JSON (per l’assistenza).
+cli-ajuda-destino = Dove creare la cartella "Foto organizzate".
+cli-ajuda-manter-parecidas = Lascia le foto simili più piccole nella libreria invece di metterle da parte da rivedere.
+cli-ajuda-usar-data = In mancanza di altri indizi, usa la data di modifica del file (invece di "Senza data").
+cli-etapa-listando = ricerca
+cli-etapa-lendo = lettura
+cli-etapa-comparando = confronto
+cli-etapa-copiando = copia
+cli-resumo = { $fotos } foto e { $videos } video ({ $tamanho })
+cli-em-zips = , in { $n } file .zip
+cli-diferentes = Foto diverse
+cli-iguais = Copie identiche (escluse)
+cli-parecidas = Foto simili più piccole (da rivedere)
+cli-em-grupos = (in { $n } gruppi)
+cli-datas = Date corrette
+cli-albuns = Album di Google Foto
+cli-data-das-fotos = Data delle foto:
+cli-nao-lidos = { $n } file non sono stati letti (compaiono nel rapporto quando si organizza).
+cli-para-organizar = Per organizzare: qorvel-photos organizar <cartelle> --destino <cartella>
+cli-organizados = { $n } foto e video organizzati in { $pasta }
+cli-detalhes = { $revisar } simili messe da parte da rivedere · { $sem_data } senza data · { $gravadas } JPEG hanno ricevuto la data all’interno
+cli-iguais-fora = { $n } copie identiche sono state escluse ({ $tamanho } in meno).
+cli-relatorio = Rapporto: { $caminho }
+cli-amostra = Campione creato in { $pasta }

@@ -1,0 +1,128 @@
+### Qorvel Photos のエンジン用の日本語フレーズ：エラー、日付の出どころ、新しいライブラリのフォルダー、記録、レポート。
+### 日本語には複数形がないため、選択式にはデフォルトのバリアント（other）だけを残しています。
+
+## エンジンのエラー
+
+erro-cancelado = キャンセルしました
+erro-nada = 選んだフォルダーに写真や動画がありません。
+erro-origem = 選んだフォルダーを読み取れませんでした：{ $erro }
+erro-destino = 保存先フォルダーに書き込めませんでした：{ $erro }
+erro-mudou = 分析のあとで写真が変わりました（SHA-256 が一致しません）。もう一度分析してください
+erro-nao-lido = 読み取れませんでした
+erro-nada-aberto = 開いている分析がありません。
+
+## 日付の出どころ
+
+fonte-exif = カメラが記録
+fonte-google = Google フォト（Takeout）から
+fonte-nome = ファイル名から
+fonte-arquivo = ファイルの日付から
+fonte-nenhuma = 日付なし
+
+## 新しいライブラリのフォルダー
+
+pasta-biblioteca = 整理された写真
+pasta-sem-data = 日付なし
+pasta-albuns = アルバム
+pasta-parecidas = 確認用 - 似た写真
+pasta-grupo = グループ { $n }
+mes-1 = 1月
+mes-2 = 2月
+mes-3 = 3月
+mes-4 = 4月
+mes-5 = 5月
+mes-6 = 6月
+mes-7 = 7月
+mes-8 = 8月
+mes-9 = 9月
+mes-10 = 10月
+mes-11 = 11月
+mes-12 = 12月
+
+## 記録と問題
+
+diario-inicio = 新しいライブラリ：{ $pasta }
+diario-cancelado = 要求により中止しました。コピー済みのものはフォルダーに残っています。
+diario-fim = ライブラリに写真と動画 { $copiadas } 件、確認用 { $revisar } 件、除外した同一のコピー { $iguais } 件（{ $tamanho }）。
+problema-album = アルバム { $album }：{ $erro }
+problema-ler = 読み取れませんでした：{ $erro }
+problema-zip-incompleto = .zip が不完全です（この部分をもう一度ダウンロードしてください）
+
+## レポート（レポート.html）
+
+relatorio-arquivo = レポート
+rel-titulo = Qorvel Photos · レポート
+rel-intro = 新しいライブラリ：{ $pasta }。元の写真は変更、移動、削除されていません。
+rel-lidos =
+    { $n ->
+       *[other] 件の写真と動画を読み取り（{ $tamanho }）
+    }
+rel-na-biblioteca = 件を新しいライブラリに
+rel-iguais =
+    { $n ->
+       *[other] 件の同一のコピーを除外（{ $tamanho } 節約）
+    }
+rel-parecidas =
+    { $n ->
+       *[other] 件の似た写真を確認用に分けました
+    }
+rel-datas =
+    { $n ->
+       *[other] 件の日付を補正
+    }
+rel-sem-data = 件が日付なし
+rel-de-onde = 日付の出どころ
+rel-fonte = 出どころ
+rel-fotos = 写真
+rel-gravadas = 日付のない JPEG { $n } 件の EXIF に日付を書き込みました（コピーのみ）。
+rel-ajustadas = { $n } 件のコピーのファイルの日付を写真の日付に合わせました。
+rel-repetidas = 重複した写真（同一）
+rel-ficou = 残した写真
+rel-copias-fora = 除外したコピー
+rel-parecidas-titulo = 似た写真
+rel-parecidas-explica = 同じ写真のサイズ違いや画質違いです。画素数の最も多いものを残し、ほかは「{ $pasta }」に入れてあります。確認して、必要なら削除してください。
+rel-grupo = グループ
+rel-para-revisar = 確認用
+rel-sem-data-explica = 写真にも Google フォトにもファイル名にも撮影日がありません。「{ $pasta }」フォルダーに入っています。
+rel-foto = 写真
+rel-problemas = 問題
+rel-arquivo = ファイル
+rel-o-que-houve = 内容
+rel-todas = すべての写真
+rel-data = 日付
+rel-na-biblioteca-col = ライブラリ内
+rel-original = 元の場所
+rel-nao-copiada = コピーされていません
+rel-mais = … ほか { $n } 件（全件の一覧は relatorio.json）
+
+## コマンドライン
+
+cli-sobre = 重複した写真を見つけ、正しい日付を割り出し（Google Takeout にも対応）、元のファイルには手を触れずに年と月ごとに整理します。
+cli-ajuda-idioma = メッセージ、フォルダー、レポートの言語：pt-BR、pt-PT、en、es、fr、de、it、ja、ar（既定：Windows の言語）。
+cli-ajuda-analisar = フォルダー（と Google Takeout の .zip）を読み取り、見つかったものを表示します。何も書き込みません。
+cli-ajuda-organizar = 整理したライブラリを新しいフォルダーに作ります。元のファイルは読み取るだけです。
+cli-ajuda-origens = フォルダー、ファイル、または Google Takeout の .zip（複数指定できます）。
+cli-ajuda-json = JSON で出力します（サポート用）。
+cli-ajuda-destino = 「整理された写真」フォルダーを作る場所。
+cli-ajuda-manter-parecidas = 似た写真のうち小さいほうを確認用に分けず、ライブラリに残します。
+cli-ajuda-usar-data = ほかに手がかりがないときは、ファイルの更新日時を使います（「日付なし」の代わりに）。
+cli-etapa-listando = 検索中
+cli-etapa-lendo = 読み取り中
+cli-etapa-comparando = 比較中
+cli-etapa-copiando = コピー中
+cli-resumo = 写真 { $fotos } 枚、動画 { $videos } 本（{ $tamanho }）
+cli-em-zips = 、.zip ファイル { $n } 個
+cli-diferentes = 異なる写真
+cli-iguais = 同一のコピー（除外）
+cli-parecidas = 小さいほうの似た写真（確認用）
+cli-em-grupos = （{ $n } グループ）
+cli-datas = 補正した日付
+cli-albuns = Google フォトのアルバム
+cli-data-das-fotos = 写真の日付：
+cli-nao-lidos = { $n } 件のファイルを読み取れませんでした（整理するとレポートに記載されます）。
+cli-para-organizar = 整理するには：qorvel-photos organizar <フォルダー> --destino <フォルダー>
+cli-organizados = 写真と動画 { $n } 件を { $pasta } に整理しました
+cli-detalhes = 確認用の似た写真 { $revisar } 件 · 日付なし { $sem_data } 件 · 日付を書き込んだ JPEG { $gravadas } 件
+cli-iguais-fora = 同一のコピー { $n } 件を除外しました（{ $tamanho } 削減）。
+cli-relatorio = レポート：{ $caminho }
+cli-amostra = サンプルを { $pasta } に作成しました

@@ -1,0 +1,133 @@
+### Frases do motor do Qorvel Photos em português do Brasil: erros, origem das datas, pastas da biblioteca nova, diário e relatório.
+### As frases das telas ficam em fotos-telas.ftl.
+### Toda frase precisa existir em todos os idiomas, com as mesmas variáveis.
+
+## Erros do motor
+
+erro-cancelado = cancelado
+erro-nada = Nenhuma foto ou vídeo nas pastas escolhidas.
+erro-origem = Não foi possível ler a pasta escolhida: { $erro }
+erro-destino = Não foi possível gravar na pasta de destino: { $erro }
+erro-mudou = a foto mudou depois da análise (o SHA-256 não confere); analise de novo
+erro-nao-lido = não lido
+erro-nada-aberto = Nenhuma análise aberta.
+
+## De onde veio a data
+
+fonte-exif = gravada pela câmera
+fonte-google = do Google Fotos (Takeout)
+fonte-nome = do nome do arquivo
+fonte-arquivo = da data do arquivo
+fonte-nenhuma = sem data
+
+## Pastas da biblioteca nova
+
+pasta-biblioteca = Fotos organizadas
+pasta-sem-data = Sem data
+pasta-albuns = Álbuns
+pasta-parecidas = Para revisar - parecidas
+pasta-grupo = Grupo { $n }
+mes-1 = janeiro
+mes-2 = fevereiro
+mes-3 = março
+mes-4 = abril
+mes-5 = maio
+mes-6 = junho
+mes-7 = julho
+mes-8 = agosto
+mes-9 = setembro
+mes-10 = outubro
+mes-11 = novembro
+mes-12 = dezembro
+
+## Diário e problemas
+
+diario-inicio = Biblioteca nova em { $pasta }
+diario-cancelado = Parado a pedido. O que já foi copiado continua na pasta.
+diario-fim = { $copiadas } fotos e vídeos na biblioteca, { $revisar } para revisar, { $iguais } cópias idênticas deixadas de fora ({ $tamanho }).
+problema-album = álbum { $album }: { $erro }
+problema-ler = não deu para ler: { $erro }
+problema-zip-incompleto = o .zip está incompleto (baixe esta parte de novo)
+
+## Relatório (Relatório.html)
+
+relatorio-arquivo = Relatório
+rel-titulo = Qorvel Photos · Relatório
+rel-intro = Biblioteca nova em { $pasta }. As fotos originais não foram alteradas, movidas nem apagadas.
+rel-lidos =
+    { $n ->
+        [1] foto ou vídeo lido ({ $tamanho })
+       *[other] fotos e vídeos lidos ({ $tamanho })
+    }
+rel-na-biblioteca = na biblioteca nova
+rel-iguais =
+    { $n ->
+        [1] cópia idêntica deixada de fora ({ $tamanho } economizados)
+       *[other] cópias idênticas deixadas de fora ({ $tamanho } economizados)
+    }
+rel-parecidas =
+    { $n ->
+        [1] parecida separada para revisar
+       *[other] parecidas separadas para revisar
+    }
+rel-datas =
+    { $n ->
+        [1] data corrigida
+       *[other] datas corrigidas
+    }
+rel-sem-data = sem data
+rel-de-onde = De onde veio a data
+rel-fonte = Fonte
+rel-fotos = Fotos
+rel-gravadas = { $n } JPEGs sem data dentro ganharam a data no EXIF (só na cópia).
+rel-ajustadas = { $n } cópias ficaram com a data do arquivo igual à da foto.
+rel-repetidas = Fotos repetidas (idênticas)
+rel-ficou = Ficou
+rel-copias-fora = Cópias deixadas de fora
+rel-parecidas-titulo = Fotos parecidas
+rel-parecidas-explica = A mesma foto em outro tamanho ou qualidade. Ficou a de mais pixels; as outras estão em "{ $pasta }" para você conferir e apagar se quiser.
+rel-grupo = Grupo
+rel-para-revisar = Para revisar
+rel-sem-data-explica = Nem a foto, nem o Google Fotos, nem o nome do arquivo dizem quando foi tirada. Estão na pasta "{ $pasta }".
+rel-foto = Foto
+rel-problemas = Problemas
+rel-arquivo = Arquivo
+rel-o-que-houve = O que houve
+rel-todas = Todas as fotos
+rel-data = Data
+rel-na-biblioteca-col = Na biblioteca
+rel-original = Original
+rel-nao-copiada = não copiada
+rel-mais = … e mais { $n } (lista completa em relatorio.json)
+
+## Linha de comando
+
+cli-sobre = Acha fotos repetidas, descobre a data certa (inclusive do Google Takeout) e organiza tudo por ano e mês, sem mexer nas originais.
+cli-ajuda-idioma = Idioma das mensagens, das pastas e do relatório: pt-BR, pt-PT, en, es, fr, de, it, ja ou ar (padrão: o do Windows).
+cli-ajuda-analisar = Lê as pastas (e os .zip do Google Takeout) e mostra o que encontrou, sem gravar nada.
+cli-ajuda-organizar = Monta a biblioteca organizada numa pasta nova. As originais só são lidas.
+cli-ajuda-origens = Pastas, arquivos ou .zip do Google Takeout (pode informar vários).
+cli-ajuda-json = Saída em JSON (para o suporte).
+cli-ajuda-destino = Onde criar a pasta "Fotos organizadas".
+cli-ajuda-manter-parecidas = Deixa as parecidas menores na biblioteca, em vez de separar para revisão.
+cli-ajuda-usar-data = Sem nenhuma outra pista, usa a data de modificação do arquivo (em vez de "Sem data").
+cli-etapa-listando = procurando
+cli-etapa-lendo = lendo
+cli-etapa-comparando = comparando
+cli-etapa-copiando = copiando
+cli-resumo = { $fotos } fotos e { $videos } vídeos ({ $tamanho })
+cli-em-zips = , em { $n } arquivos .zip
+cli-diferentes = Fotos diferentes
+cli-iguais = Cópias idênticas (ficam de fora)
+cli-parecidas = Parecidas menores (para revisar)
+cli-em-grupos = (em { $n } grupos)
+cli-datas = Datas corrigidas
+cli-albuns = Álbuns do Google Fotos
+cli-data-das-fotos = Data das fotos:
+cli-nao-lidos = { $n } arquivos não puderam ser lidos (estão no relatório ao organizar).
+cli-para-organizar = Para organizar: qorvel-photos organizar <pastas> --destino <pasta>
+cli-organizados = { $n } fotos e vídeos organizados em { $pasta }
+cli-detalhes = { $revisar } parecidas separadas para revisar · { $sem_data } sem data · { $gravadas } JPEGs ganharam a data dentro
+cli-iguais-fora = { $n } cópias idênticas ficaram de fora ({ $tamanho } a menos).
+cli-relatorio = Relatório: { $caminho }
+cli-amostra = Amostra criada em { $pasta }

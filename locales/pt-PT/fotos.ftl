@@ -1,0 +1,133 @@
+### Frases do motor do Qorvel Photos em português europeu: erros, origem das datas, pastas da biblioteca nova, diário e relatório.
+### As frases dos ecrãs ficam em fotos-telas.ftl.
+### Cada frase tem de existir em todos os idiomas, com as mesmas variáveis.
+
+## Erros do motor
+
+erro-cancelado = cancelado
+erro-nada = Nenhuma fotografia ou vídeo nas pastas escolhidas.
+erro-origem = Não foi possível ler a pasta escolhida: { $erro }
+erro-destino = Não foi possível gravar na pasta de destino: { $erro }
+erro-mudou = a fotografia mudou depois da análise (o SHA-256 não confere); analise de novo
+erro-nao-lido = não lido
+erro-nada-aberto = Nenhuma análise aberta.
+
+## De onde veio a data
+
+fonte-exif = gravada pela câmara
+fonte-google = do Google Fotos (Takeout)
+fonte-nome = do nome do ficheiro
+fonte-arquivo = da data do ficheiro
+fonte-nenhuma = sem data
+
+## Pastas da biblioteca nova
+
+pasta-biblioteca = Fotografias organizadas
+pasta-sem-data = Sem data
+pasta-albuns = Álbuns
+pasta-parecidas = Para rever - parecidas
+pasta-grupo = Grupo { $n }
+mes-1 = janeiro
+mes-2 = fevereiro
+mes-3 = março
+mes-4 = abril
+mes-5 = maio
+mes-6 = junho
+mes-7 = julho
+mes-8 = agosto
+mes-9 = setembro
+mes-10 = outubro
+mes-11 = novembro
+mes-12 = dezembro
+
+## Diário e problemas
+
+diario-inicio = Biblioteca nova em { $pasta }
+diario-cancelado = Parado a pedido. O que já foi copiado continua na pasta.
+diario-fim = { $copiadas } fotografias e vídeos na biblioteca, { $revisar } para rever, { $iguais } cópias idênticas deixadas de fora ({ $tamanho }).
+problema-album = álbum { $album }: { $erro }
+problema-ler = não foi possível ler: { $erro }
+problema-zip-incompleto = o .zip está incompleto (transfira esta parte novamente)
+
+## Relatório (Relatório.html)
+
+relatorio-arquivo = Relatório
+rel-titulo = Qorvel Photos · Relatório
+rel-intro = Biblioteca nova em { $pasta }. As fotografias originais não foram alteradas, movidas nem apagadas.
+rel-lidos =
+    { $n ->
+        [1] fotografia ou vídeo lido ({ $tamanho })
+       *[other] fotografias e vídeos lidos ({ $tamanho })
+    }
+rel-na-biblioteca = na biblioteca nova
+rel-iguais =
+    { $n ->
+        [1] cópia idêntica deixada de fora ({ $tamanho } poupados)
+       *[other] cópias idênticas deixadas de fora ({ $tamanho } poupados)
+    }
+rel-parecidas =
+    { $n ->
+        [1] parecida separada para rever
+       *[other] parecidas separadas para rever
+    }
+rel-datas =
+    { $n ->
+        [1] data corrigida
+       *[other] datas corrigidas
+    }
+rel-sem-data = sem data
+rel-de-onde = De onde veio a data
+rel-fonte = Fonte
+rel-fotos = Fotografias
+rel-gravadas = { $n } JPEG sem data interna receberam a data no EXIF (só na cópia).
+rel-ajustadas = { $n } cópias ficaram com a data do ficheiro igual à da fotografia.
+rel-repetidas = Fotografias repetidas (idênticas)
+rel-ficou = Ficou
+rel-copias-fora = Cópias deixadas de fora
+rel-parecidas-titulo = Fotografias parecidas
+rel-parecidas-explica = A mesma fotografia noutro tamanho ou qualidade. Ficou a de mais píxeis; as outras estão em "{ $pasta }" para verificar e apagar, se quiser.
+rel-grupo = Grupo
+rel-para-revisar = Para rever
+rel-sem-data-explica = Nem a fotografia, nem o Google Fotos, nem o nome do ficheiro dizem quando foi tirada. Estão na pasta "{ $pasta }".
+rel-foto = Fotografia
+rel-problemas = Problemas
+rel-arquivo = Ficheiro
+rel-o-que-houve = O que aconteceu
+rel-todas = Todas as fotografias
+rel-data = Data
+rel-na-biblioteca-col = Na biblioteca
+rel-original = Original
+rel-nao-copiada = não copiada
+rel-mais = … e mais { $n } (lista completa em relatorio.json)
+
+## Linha de comandos
+
+cli-sobre = Encontra fotografias repetidas, descobre a data certa (incluindo a do Google Takeout) e organiza tudo por ano e mês, sem mexer nas originais.
+cli-ajuda-idioma = Idioma das mensagens, das pastas e do relatório: pt-BR, pt-PT, en, es, fr, de, it, ja ou ar (predefinição: o do Windows).
+cli-ajuda-analisar = Lê as pastas (e os .zip do Google Takeout) e mostra o que encontrou, sem gravar nada.
+cli-ajuda-organizar = Monta a biblioteca organizada numa pasta nova. As originais só são lidas.
+cli-ajuda-origens = Pastas, ficheiros ou .zip do Google Takeout (pode indicar vários).
+cli-ajuda-json = Saída em JSON (para o suporte).
+cli-ajuda-destino = Onde criar a pasta "Fotografias organizadas".
+cli-ajuda-manter-parecidas = Deixa as parecidas mais pequenas na biblioteca, em vez de as separar para revisão.
+cli-ajuda-usar-data = Sem nenhuma outra pista, usa a data de modificação do ficheiro (em vez de "Sem data").
+cli-etapa-listando = a procurar
+cli-etapa-lendo = a ler
+cli-etapa-comparando = a comparar
+cli-etapa-copiando = a copiar
+cli-resumo = { $fotos } fotografias e { $videos } vídeos ({ $tamanho })
+cli-em-zips = , em { $n } ficheiros .zip
+cli-diferentes = Fotografias diferentes
+cli-iguais = Cópias idênticas (ficam de fora)
+cli-parecidas = Parecidas mais pequenas (para rever)
+cli-em-grupos = (em { $n } grupos)
+cli-datas = Datas corrigidas
+cli-albuns = Álbuns do Google Fotos
+cli-data-das-fotos = Data das fotografias:
+cli-nao-lidos = { $n } ficheiros não puderam ser lidos (aparecem no relatório ao organizar).
+cli-para-organizar = Para organizar: qorvel-photos organizar <pastas> --destino <pasta>
+cli-organizados = { $n } fotografias e vídeos organizados em { $pasta }
+cli-detalhes = { $revisar } parecidas separadas para rever · { $sem_data } sem data · { $gravadas } JPEG receberam a data no interior
+cli-iguais-fora = { $n } cópias idênticas ficaram de fora ({ $tamanho } a menos).
+cli-relatorio = Relatório: { $caminho }
+cli-amostra = Amostra criada em { $pasta }
