@@ -147,7 +147,9 @@ export const BACKEND_SIMULADO = {
         throw { codigo: "cancelado", mensagem: traduzir("erro-cancelado") };
       }
       const feitos = (TOTAL_LEITURA / PASSOS_LEITURA) * passo;
-      this.lendo?.({
+      // Read at every step: a handler stored or released mid-run counts from the next report.
+      const ouvinte = this.lendo;
+      ouvinte?.({
         etapa: feitos < FIM_DA_LISTAGEM ? "listando" : "lendo",
         feitos,
         total: TOTAL_LEITURA,
@@ -173,7 +175,8 @@ export const BACKEND_SIMULADO = {
     for (let passo = 0; passo <= PASSOS_COPIA; passo += 1) {
       if (this.cancelado) throw traduzir("erro-cancelado");
       const feitos = (TOTAL_COPIA / PASSOS_COPIA) * passo;
-      this.organizando?.({
+      const ouvinte = this.organizando;
+      ouvinte?.({
         etapa: "copiando",
         feitos,
         total: TOTAL_COPIA,

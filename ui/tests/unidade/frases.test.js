@@ -2,12 +2,13 @@
 // the nine screen files agree with one another and never clash with the engine files.
 
 import { readFileSync } from "node:fs";
-import { fileURLToPath } from "node:url";
+import { resolve } from "node:path";
 import { FluentBundle, FluentResource } from "@fluent/bundle";
 import { describe, expect, it } from "vitest";
 import { CODIGOS_DOS_IDIOMAS, LOCALE_INTL } from "../../src/idiomas.js";
 
-const LOCALES = fileURLToPath(new URL("../../../locales/", import.meta.url));
+// Vitest runs from ui/.
+const LOCALES = `${resolve(process.cwd(), "../locales")}/`;
 const FSI = "\u2068";
 const PDI = "\u2069";
 
@@ -151,8 +152,8 @@ describe("plural shapes per language", () => {
   });
 
   // A count phrase takes its count twice: `$n` for the choice and `$qtd` for display (or
-  // `$fotos`/`$qfotos`, `$videos`/`$qvideos`).
-  const ESCRITO = { n: ["n", "qtd"], fotos: ["fotos", "qfotos"], videos: ["videos", "qvideos"] };
+  // `$fotos`/`$qfotos`, `$videos`/`$qvideos`; in the preview header the total is `$y`).
+  const ESCRITO = { n: ["n", "qtd", "y"], fotos: ["fotos", "qfotos"], videos: ["videos", "qvideos"] };
 
   it.each(["pt-BR", "pt-PT", "en", "es", "de", "it"])(
     "%s writes the digit 1 itself in a singular that shows its count",
