@@ -270,3 +270,30 @@ describe("how the bundles choose and write", () => {
     expect(new Set([0, 1, 2, 5, 1000].map(sem)).size).toBe(1);
   });
 });
+
+describe("the engine phrases the page looks up itself", () => {
+  const USADAS = [
+    "pasta-biblioteca",
+    "pasta-sem-data",
+    "pasta-parecidas",
+    "pasta-albuns",
+    "fonte-exif",
+    "fonte-google",
+    "fonte-nome",
+    "fonte-arquivo",
+    "fonte-nenhuma",
+    "erro-cancelado",
+    "relatorio-arquivo",
+  ];
+
+  it.each(CODIGOS_DOS_IDIOMAS)("%s has each of them as plain text", (codigo) => {
+    const porId = new Map(mensagens(textoDe(codigo, "fotos.ftl")).map((m) => [m.id, m]));
+    for (const id of USADAS) {
+      const mensagem = porId.get(id);
+      expect(mensagem?.value, `${codigo} ${id}`).toBeTruthy();
+      // Plain text reads the same on both sides: the page's bundles isolate placeables,
+      // the engine's do not.
+      expect(typeof mensagem.value, `${codigo} ${id}`).toBe("string");
+    }
+  });
+});
