@@ -76,6 +76,28 @@ describe.each(CODIGOS_DOS_IDIOMAS)("the phrase files of %s", (codigo) => {
     expect(mensagens(texto).map((m) => m.id)).toEqual(idsDasLinhas(texto));
   });
 
+  it("keeps the file layout: header, sections set off by one blank line, aligned variants", () => {
+    const linhas = TELA[codigo].split("\r\n").slice(0, -1);
+    const cabecalho = linhas.findIndex((l) => !l.startsWith("# "));
+    expect(cabecalho).toBeGreaterThan(0);
+    const resto = linhas.slice(cabecalho);
+    resto.forEach((linha, i) => {
+      const onde = `${codigo} line ${cabecalho + i + 1}: ${linha}`;
+      if (linha === "") {
+        // A blank line sits only right before or right after a section comment.
+        expect(resto[i + 1]?.startsWith("## ") || resto[i - 1]?.startsWith("## "), onde).toBe(true);
+      } else if (linha.startsWith("## ")) {
+        expect(resto[i - 1], onde).toBe("");
+        expect(resto[i + 1], onde).toBe("");
+      } else {
+        expect(linha, onde).toMatch(
+          /^(?:[a-z][a-z0-9-]* = .+|    \[(?:1|one|two|few)\] .+|   \*\[other\] .+|\}.*)$/,
+        );
+      }
+    });
+    expect(resto[resto.length - 1]).not.toBe("");
+  });
+
   it("shares no id with the engine file", () => {
     const motor = new Set(mensagens(textoDe(codigo, "fotos.ftl")).map((m) => m.id));
     const repetidos = MENSAGENS[codigo].map((m) => m.id).filter((id) => motor.has(id));
