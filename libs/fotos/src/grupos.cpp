@@ -6,6 +6,7 @@
 #include <map>
 #include <string_view>
 
+#include "fotos/datas.hpp"
 #include "ordem.hpp"
 
 namespace fotos {
@@ -27,7 +28,8 @@ Copias agrupar_copias(std::vector<Item>& itens) {
     if (membros.size() > 1) {
       // A copy left out still brings its albums to the file that is kept.
       std::set<std::string> albuns;
-      for (Indice m : membros) albuns.insert(itens[m].albuns.begin(), itens[m].albuns.end());
+      auto nomes = iter_albuns_grupo(membros, itens);
+      while (auto nome = nomes.proximo()) albuns.insert(std::move(*nome));
       itens[fica].albuns = std::move(albuns);
       copias.iguais.push_back(GrupoIguais{std::vector<Indice>(membros.begin() + 1, membros.end()), fica});
     }
