@@ -1,0 +1,221 @@
+import { useState } from "react";
+import { ponte } from "../ponte.js";
+import { formatarNumero, formatarTamanho, traduzir } from "../idioma.js";
+import Icone, { GIRANDO, ICONES } from "../componentes/Icone.jsx";
+import PainelPrevia from "../componentes/PainelPrevia.jsx";
+import { porcentagem } from "../componentes/regras.js";
+
+const FRASES_DAS_ETAPAS = {
+  listando: "etapa-listando",
+  lendo: "etapa-lendo",
+  comparando: "etapa-comparando",
+  copiando: "etapa-copiando",
+};
+
+const SEPARADOR = " · ";
+const ignorar = () => {};
+
+function VisaoLendo({ p }) {
+  const pct = p ? porcentagem(p.feitos, p.total) : null;
+  return (
+    <section className="screen active">
+      <div className="scroll">
+        <div className="wrap lendo">
+          <Icone i={ICONES.carregando} s={36} style={GIRANDO} />
+          <h1 className="h2">
+            {traduzir((p && FRASES_DAS_ETAPAS[p.etapa]) || "etapa-comecando")}
+          </h1>
+          {pct !== null && (
+            <>
+              <div style={{ width: "min(420px, 100%)" }}>
+                <div className="bar">
+                  <i style={{ width: `${pct}%` }} />
+                </div>
+              </div>
+              <p className="muted small num" style={{ marginTop: 6 }}>
+                {traduzir("x-de-y", { x: formatarNumero(p.feitos), y: formatarNumero(p.total) })}
+              </p>
+            </>
+          )}
+          <p className="muted mono">{p ? p.atual : ""}</p>
+          <p className="muted small">{traduzir("lendo-nota")}</p>
+        </div>
+      </div>
+      <footer className="foot">
+        <div className="end">
+          <button type="button" className="btn btn-outline" onClick={() => ponte.cancelar().catch(ignorar)}>
+            {traduzir("cancelar")}
+          </button>
+        </div>
+      </footer>
+    </section>
+  );
+}
+
+function VisaoErro({ erro, onVoltar, onTentar }) {
+  const vazio = erro.codigo === "vazio";
+  return (
+    <section className="screen active">
+      <div className="scroll">
+        <div className="wrap">
+          <div className="eyebrow">{traduzir("passo-n", { n: 2, total: 4 })}</div>
+          <h1 className="h1">{traduzir(vazio ? "erro-vazio-titulo" : "erro-ler-titulo")}</h1>
+          <div className="erro-box">
+            <Icone i={ICONES.alerta} s={16} />
+            <span>{erro.mensagem}</span>
+          </div>
+          {vazio && <p className="lead">{traduzir("erro-vazio-lead")}</p>}
+        </div>
+      </div>
+      <footer className="foot">
+        <button type="button" className="btn btn-ghost" onClick={onVoltar}>
+          <Icone i={ICONES.setaEsquerda} s={16} flip />
+          {traduzir("voltar")}
+        </button>
+        <div className="end">
+          <button type="button" className="btn btn-primary" onClick={onTentar}>
+            <Icone i={ICONES.atualizar} s={16} />
+            {traduzir("tentar-de-novo")}
+          </button>
+        </div>
+      </footer>
+    </section>
+  );
+}
+
+function cartoes(v) {
+  const r = v.resumo;
+  const albuns = v.albuns.slice(0, 3).join(", ");
+  return [
+    {
+      icone: ICONES.fotos,
+      titulo: "cartao-diferentes",
+      n: v.unicas,
+      sub: traduzir("cartao-diferentes-sub", {
+        n: r.arquivos,
+        qtd: formatarNumero(r.arquivos),
+        tamanho: formatarTamanho(r.bytes),
+      }),
+      aba: null,
+    },
+    {
+      icone: ICONES.copia,
+      titulo: "cartao-iguais",
+      n: r.copias_iguais,
+      sub: traduzir("a-menos", { tamanho: formatarTamanho(r.bytes_iguais) }),
+      aba: "iguais",
+    },
+    {
+      icone: ICONES.camadas,
+      titulo: "cartao-parecidas",
+      n: r.parecidas,
+      sub: traduzir("cartao-parecidas-sub", {
+        n: r.grupos_parecidas,
+        qtd: formatarNumero(r.grupos_parecidas),
+      }),
+      aba: "parecidas",
+    },
+    {
+      icone: ICONES.calendarioRelogio,
+      titulo: "cartao-datas",
+      n: r.datas_corrigidas,
+      sub: traduzir("cartao-datas-sub"),
+      aba: "datas",
+    },
+    {
+      icone: ICONES.calendarioX,
+      titulo: "cartao-sem-data",
+      n: v.sem_data,
+      sub: traduzir("cartao-sem-data-sub", { pasta: traduzir("pasta-sem-data") }),
+      aba: "sem_data",
+    },
+    {
+      icone: ICONES.arvore,
+      titulo: "cartao-albuns",
+      n: r.albuns,
+      sub: albuns !== "" ? albuns : traduzir("cartao-albuns-nenhum"),
+      aba: null,
+    },
+  ];
+}
+
+function VisaoResultado({ v, aba, setAba, onVoltar, onSeguir }) {
+  const r = v.resumo;
+  let sobrancelha =
+    traduzir("passo-n", { n: 2, total: 4 }) +
+    SEPARADOR +
+    traduzir("analise-fotos-videos", {
+      fotos: r.fotos,
+      videos: r.videos,
+      qfotos: formatarNumero(r.fotos),
+      qvideos: formatarNumero(r.videos),
+    });
+  if (r.zips !== 0) sobrancelha += SEPARADOR + traduzir("analise-zips", { n: r.zips });
+
+  return (
+    <section className="screen active">
+      <div className="scroll">
+        <div className="wrap wide">
+          <div className="eyebrow">{sobrancelha}</div>
+          <h1 className="h1">{traduzir("analise-titulo")}</h1>
+          <div className="cats">
+            {cartoes(v).map((c) => (
+              <div
+                key={c.titulo}
+                className={c.aba !== null && c.aba === aba ? "cat card foco" : "cat card"}
+                style={c.aba === null ? { cursor: "default" } : undefined}
+                onClick={c.aba !== null ? () => setAba(c.aba) : undefined}
+              >
+                <span className="cat-ic">
+                  <Icone i={c.icone} s={20} />
+                </span>
+                <b>{traduzir(c.titulo)}</b>
+                <span className="cat-n num">{formatarNumero(c.n)}</span>
+                <span className="cat-s">{c.sub}</span>
+              </div>
+            ))}
+          </div>
+          {r.com_problema > 0 && (
+            <div className="avisos">
+              <div className="freeopt">
+                <Icone i={ICONES.aviso} s={16} />
+                <span>
+                  {traduzir("analise-com-problema", {
+                    n: r.com_problema,
+                    qtd: formatarNumero(r.com_problema),
+                  })}
+                </span>
+              </div>
+            </div>
+          )}
+          <PainelPrevia key={aba} aba={aba} />
+        </div>
+      </div>
+      <footer className="foot">
+        <button type="button" className="btn btn-ghost" onClick={onVoltar}>
+          <Icone i={ICONES.setaEsquerda} s={16} flip />
+          {traduzir("analise-outras")}
+        </button>
+        <span className="foot-note">
+          {traduzir("analise-vao", { n: v.unicas, qtd: formatarNumero(v.unicas) })}
+        </span>
+        <div className="end">
+          <button type="button" className="btn btn-primary btn-lg" onClick={onSeguir}>
+            {traduzir("analise-seguir")} <Icone i={ICONES.setaDireita} s={16} flip />
+          </button>
+        </div>
+      </footer>
+    </section>
+  );
+}
+
+export default function TelaAnalise({ analise, onVoltar, onTentar, onSeguir }) {
+  // The open preview tab is the screen's own: it starts at "iguais" each time the screen is created.
+  const [aba, setAba] = useState("iguais");
+  if (analise === null || analise.estado === "lendo") return <VisaoLendo p={analise?.p ?? null} />;
+  if (analise.estado === "erro")
+    return <VisaoErro erro={analise.erro} onVoltar={onVoltar} onTentar={onTentar} />;
+  return (
+    <VisaoResultado v={analise.v} aba={aba} setAba={setAba} onVoltar={onVoltar} onSeguir={onSeguir} />
+  );
+}
