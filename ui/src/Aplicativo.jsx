@@ -1,13 +1,13 @@
 import { useEffect, useState } from "react";
-import { ponte } from "./ponte.js";
-import { aplicarIdioma, idiomaInicial, traduzir } from "./idioma.js";
+import { aplicarIdioma, idiomaInicial, traduzir } from "./idiomas.js";
 import BarraDeTitulo from "./componentes/BarraDeTitulo.jsx";
 import Trilho from "./componentes/Trilho.jsx";
 import TelaOrigens from "./telas/TelaOrigens.jsx";
 import TelaAnalise from "./telas/TelaAnalise.jsx";
 import TelaOrganizar from "./telas/TelaOrganizar.jsx";
 import TelaPronto from "./telas/TelaPronto.jsx";
-import { erroDaAnalise, textoDoErro } from "./componentes/regras.js";
+import { ponte, textoDaRejeicao } from "./ponte.js";
+import { erroDaAnalise } from "./componentes/regras.js";
 
 export { TELAS } from "./telas/telas.js";
 
@@ -117,7 +117,7 @@ export default function Aplicativo() {
         setFeito({ estado: "ok", r });
         setTela("pronto");
       },
-      (motivo) => setFeito({ estado: "erro", erro: textoDoErro(motivo) }),
+      (motivo) => setFeito({ estado: "erro", erro: textoDaRejeicao(motivo) }),
     );
   };
 

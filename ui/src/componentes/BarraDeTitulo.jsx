@@ -1,11 +1,11 @@
-import { ponte } from "../ponte.js";
-import { NOMES_DOS_IDIOMAS, traduzir } from "../idioma.js";
+import { ATRIBUTO_DE_ARRASTE, ponte } from "../ponte.js";
+import { NOMES_DOS_IDIOMAS, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "./Icone.jsx";
 import logo from "../assets/logo.png";
 
-// Marks a drag area of the frameless window. The value "proprio" asks the shell to react only to
-// presses on the marked element itself, never on its children (the logo, the chip, the buttons).
-const ARRASTO = { "data-arrastar-janela": "proprio" };
+// Marks a drag area of the frameless window: only a press on the marked element itself moves
+// the window, never one on its children (the logo, the chip, the buttons).
+const ARRASTO = { [ATRIBUTO_DE_ARRASTE]: "" };
 
 function parDoIdioma(par) {
   return Array.isArray(par) ? par : [par.codigo, par.nome];

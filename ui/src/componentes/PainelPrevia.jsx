@@ -7,7 +7,7 @@ import {
   formatarTamanho,
   linkDoGuia,
   traduzir,
-} from "../idioma.js";
+} from "../idiomas.js";
 import Icone, { GIRANDO, ICONES } from "./Icone.jsx";
 import { ehMiniatura, textoDaExtensao, textoDasMedidas } from "./regras.js";
 
@@ -92,14 +92,14 @@ export default function PainelPrevia({ aba }) {
     setCarregando(true);
     ponte
       .previa(aba, inicio, PAGINA_PREVIA)
-      .then(
-        (pagina) => {
-          if (!vivo.current) return;
-          setTotal(pagina.total);
-          setGrupos((atuais) => (inicio === 0 ? pagina.grupos : [...atuais, ...pagina.grupos]));
-        },
-        ignorar,
-      )
+      .then((pagina) => {
+        if (!vivo.current) return;
+        // A reply without a list of groups counts as a failed call: nothing changes.
+        if (!Array.isArray(pagina?.grupos)) return;
+        setTotal(pagina.total);
+        setGrupos((atuais) => (inicio === 0 ? pagina.grupos : [...atuais, ...pagina.grupos]));
+      })
+      .catch(ignorar)
       .finally(() => {
         if (vivo.current) setCarregando(false);
       });

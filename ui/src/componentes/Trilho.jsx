@@ -1,4 +1,4 @@
-import { formatarNumero, nomeDoCaminho, traduzir } from "../idioma.js";
+import { formatarNumero, nomeDoCaminho, traduzir } from "../idiomas.js";
 import { TELAS } from "../telas/telas.js";
 import Icone, { ICONES } from "./Icone.jsx";
 

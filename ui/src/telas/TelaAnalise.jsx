@@ -1,9 +1,8 @@
 import { useState } from "react";
 import { ponte } from "../ponte.js";
-import { formatarNumero, formatarTamanho, traduzir } from "../idioma.js";
+import { formatarNumero, formatarTamanho, porcentagem, traduzir } from "../idiomas.js";
 import Icone, { GIRANDO, ICONES } from "../componentes/Icone.jsx";
 import PainelPrevia from "../componentes/PainelPrevia.jsx";
-import { porcentagem } from "../componentes/regras.js";
 
 const FRASES_DAS_ETAPAS = {
   listando: "etapa-listando",

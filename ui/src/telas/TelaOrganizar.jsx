@@ -1,8 +1,7 @@
 import { ponte } from "../ponte.js";
-import { formatarNumero, formatarTamanho, traduzir } from "../idioma.js";
+import { formatarNumero, formatarTamanho, porcentagem, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "../componentes/Icone.jsx";
 import CaixaOpcao from "../componentes/CaixaOpcao.jsx";
-import { porcentagem } from "../componentes/regras.js";
 
 const ignorar = () => {};
 

@@ -1,5 +1,5 @@
 import { ponte } from "../ponte.js";
-import { linkDoGuia, nomeDoCaminho, traduzir } from "../idioma.js";
+import { linkDoGuia, nomeDoCaminho, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "../componentes/Icone.jsx";
 
 const GUIA_TAKEOUT = "baixar-todas-as-fotos-do-google-fotos";

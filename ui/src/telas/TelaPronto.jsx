@@ -1,5 +1,5 @@
 import { ponte } from "../ponte.js";
-import { formatarNumero, formatarTamanho, traduzir } from "../idioma.js";
+import { formatarNumero, formatarTamanho, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "../componentes/Icone.jsx";
 
 export const PROBLEMAS_VISIVEIS = 50;

@@ -1,0 +1,81 @@
+// What the browser tests share: assertions, waiting on the page, and a few readers of the screen.
+import assert from "node:assert/strict";
+
+export const { ok, equal: igual, deepEqual: iguais, match: casa } = assert;
+
+// Fluent puts isolation marks around placeables; the texts compared here leave them out.
+export const limpo = (texto) => String(texto ?? "").replace(/[\u2068\u2069]/g, "");
+
+const pausa = (ms) => new Promise((fim) => setTimeout(fim, ms));
+
+// Polls `funcao` in the page (real time, unaffected by the page's fake clock) until it gives a
+// truthy value, and returns it; fails with `mensagem` after a few seconds.
+export async function esperar(page, funcao, arg, mensagem = "a condição não se cumpriu") {
+  const limite = Date.now() + 5000;
+  let ultimo;
+  for (;;) {
+    try {
+      ultimo = await page.evaluate(funcao, arg);
+    } catch (erro) {
+      ultimo = undefined;
+      if (Date.now() > limite) throw erro;
+    }
+    if (ultimo) return ultimo;
+    if (Date.now() > limite) throw new Error(`${mensagem} (última leitura: ${JSON.stringify(ultimo)})`);
+    await pausa(20);
+  }
+}
+
+// The text of the first element matching `seletor`, marks removed, once it exists.
+export async function texto(page, seletor) {
+  await esperar(page, (s) => document.querySelector(s) !== null, seletor, `sem ${seletor}`);
+  return limpo(await page.evaluate((s) => document.querySelector(s).textContent, seletor));
+}
+
+export async function textos(page, seletor) {
+  const lista = await page.evaluate(
+    (s) => [...document.querySelectorAll(s)].map((e) => e.textContent),
+    seletor,
+  );
+  return lista.map(limpo);
+}
+
+export const conta = (page, seletor) =>
+  page.evaluate((s) => document.querySelectorAll(s).length, seletor);
+
+export const existe = async (page, seletor) => (await conta(page, seletor)) > 0;
+
+// Waits until `seletor` matches `n` elements (or at least one when n is omitted).
+export function esperarElemento(page, seletor, n) {
+  return esperar(
+    page,
+    ([s, quantos]) => {
+      const achados = document.querySelectorAll(s).length;
+      return quantos === undefined ? achados > 0 : achados === quantos;
+    },
+    [seletor, n],
+    n === undefined ? `nenhum ${seletor}` : `${seletor} não chegou a ${n}`,
+  );
+}
+
+export function esperarTexto(page, seletor, esperado) {
+  return esperar(
+    page,
+    ([s, t]) => {
+      const e = document.querySelector(s);
+      return e !== null && e.textContent.replace(/[\u2068\u2069]/g, "") === t;
+    },
+    [seletor, esperado],
+    `${seletor} não mostrou "${esperado}"`,
+  );
+}
+
+// A number as the page's locale writes it, computed in the same engine.
+export const numero = (page, n, locale = "pt-BR") =>
+  page.evaluate(([v, l]) => new Intl.NumberFormat(l).format(v), [n, locale]);
+
+// Which step of the rail is current (0 to 3).
+export const passoAtual = (page) =>
+  page.evaluate(() => [...document.querySelectorAll(".steps .step")].findIndex((e) => e.classList.contains("current")));
+
+export const clicar = (page, seletor, indice = 0) => page.locator(seletor).nth(indice).click();

@@ -1,0 +1,441 @@
+// The page in a plain browser, answered by its sample backend: every screen, both runs with their
+// timed progress (driven by the fake clock), cancelling, right-to-left, theme and language.
+import {
+  clicar,
+  conta,
+  esperar,
+  esperarElemento,
+  esperarTexto,
+  existe,
+  igual,
+  iguais,
+  limpo,
+  numero,
+  ok,
+  passoAtual,
+  texto,
+  textos,
+} from "./apoio.mjs";
+
+// Opens the page; `armazenado` is written to local storage first and the page started again.
+export async function abrir(page, endereco, armazenado) {
+  await page.goto(endereco);
+  if (armazenado) {
+    await page.evaluate((valores) => {
+      for (const [chave, valor] of Object.entries(valores)) localStorage.setItem(chave, valor);
+    }, armazenado);
+    await page.reload();
+  }
+  await esperarElemento(page, ".screen");
+}
+
+const PASTA = "C:\\Users\\veluno\\Pictures";
+const ZIP1 = "C:\\Users\\veluno\\Downloads\\takeout-20261020T101010Z-001.zip";
+const ZIP2 = "C:\\Users\\veluno\\Downloads\\takeout-20261020T101010Z-002.zip";
+
+async function escolherOrigens(page) {
+  await clicar(page, ".disk", 0);
+  await clicar(page, ".disk", 1);
+  await esperarElemento(page, ".lista .linha", 3);
+}
+
+// From the sources screen to the result view of the sample analysis.
+async function analisarAmostra(page) {
+  await escolherOrigens(page);
+  await clicar(page, ".foot .btn-primary");
+  await esperarElemento(page, ".wrap.lendo");
+  await page.clock.runFor(3000);
+  await esperarElemento(page, ".cats .cat", 6);
+}
+
+async function organizarAmostra(page) {
+  await clicar(page, ".foot .btn-primary");
+  await esperarElemento(page, ".consent", 2);
+  await clicar(page, ".foot .btn-primary");
+  await esperarElemento(page, ".bar");
+  await page.clock.runFor(3000);
+  await esperarElemento(page, ".pronto-cab");
+}
+
+export const testes = [
+  {
+    nome: "sources: tip card, picking without repeats, removing, rail status",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      igual(await texto(page, ".eyebrow"), "Passo 1 de 4");
+      ok(await existe(page, ".vazio.card .link"), "the tip card with its guide link");
+      ok(await page.locator(".foot .btn-primary").isDisabled(), "start disabled with no source");
+      igual(await texto(page, ".step.current .step-s"), "");
+      ok(!(await page.locator(".step.current .step-s").isVisible()), "empty status takes no room");
+
+      await escolherOrigens(page);
+      iguais(await textos(page, ".linha-t small"), [PASTA, ZIP1, ZIP2]);
+      iguais(await textos(page, ".linha-t b"), [
+        "Pictures",
+        "takeout-20261020T101010Z-001.zip",
+        "takeout-20261020T101010Z-002.zip",
+      ]);
+      igual(await conta(page, ".linha .linha-ic svg"), 3);
+      igual(await texto(page, ".step.current .step-s"), "3 lugares");
+      ok(!(await existe(page, ".srcbadge")), "no source badge on the first screen");
+
+      // Picking what is listed already changes nothing.
+      await clicar(page, ".disk", 1);
+      await page.clock.runFor(50);
+      igual(await conta(page, ".lista .linha"), 3);
+
+      const rotulo = await page.locator(".xbtn").nth(1).getAttribute("aria-label");
+      igual(limpo(rotulo), "Tirar takeout-20261020T101010Z-001.zip");
+      igual(await page.locator(".xbtn").nth(1).getAttribute("title"), "Tirar da lista");
+      await clicar(page, ".xbtn", 1);
+      await esperarElemento(page, ".lista .linha", 2);
+      iguais(await textos(page, ".linha-t small"), [PASTA, ZIP2]);
+      await clicar(page, ".xbtn", 0);
+      await clicar(page, ".xbtn", 0);
+      await esperarElemento(page, ".vazio.card");
+      ok(await page.locator(".foot .btn-primary").isDisabled());
+    },
+  },
+  {
+    nome: "guide link opens the guide page in a new window",
+    async rodar({ page, contexto, endereco }) {
+      await abrir(page, endereco);
+      const [nova] = await Promise.all([contexto.waitForEvent("page"), clicar(page, ".vazio .link")]);
+      casaEndereco(nova.url(), /\/guias\/baixar-todas-as-fotos-do-google-fotos$/);
+    },
+  },
+  {
+    nome: "the four screens end to end, and start over keeps the sources",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      await escolherOrigens(page);
+      await clicar(page, ".foot .btn-primary");
+
+      // Reading: the first report goes out at once, then one every 200 ms.
+      await esperarElemento(page, ".wrap.lendo");
+      igual(await passoAtual(page), 1);
+      igual(await texto(page, ".step.current .step-s"), "Lendo");
+      igual(await texto(page, ".wrap.lendo .h2"), "Procurando fotos e vídeos");
+      igual(await page.locator(".wrap.lendo .bar i").getAttribute("style"), "width: 0%;");
+      igual(await texto(page, ".wrap.lendo .mono"), "IMG_4100.JPG");
+      ok(await existe(page, ".srcbadge.on"), "the badge shows after the first step");
+      igual(await texto(page, ".srcbadge b"), "3 pastas e arquivos");
+      await page.clock.runFor(810);
+      // Step 4: 6144 of 18432, a third, "lendo" from here on.
+      await esperarTexto(page, ".wrap.lendo .h2", "Lendo e comparando cada foto");
+      igual(await page.locator(".wrap.lendo .bar i").getAttribute("style"), "width: 33%;");
+      igual(
+        await texto(page, ".wrap.lendo .num"),
+        `${await numero(page, 6144)} de ${await numero(page, 18432)}`,
+      );
+      ok(!(await existe(page, ".eyebrow")), "the reading view has no eyebrow");
+
+      await page.clock.runFor(3000);
+      await esperarElemento(page, ".cats .cat", 6);
+      igual(
+        await texto(page, ".eyebrow"),
+        `Passo 2 de 4 · ${await numero(page, 17210)} fotos e ${await numero(page, 1222)} vídeos · 2 arquivos .zip`,
+      );
+      igual(await texto(page, ".h1"), "Isto é o que encontrei");
+      iguais(await textos(page, ".cat-n"), [
+        await numero(page, 14520),
+        await numero(page, 3912),
+        await numero(page, 640),
+        await numero(page, 4120),
+        await numero(page, 522),
+        await numero(page, 23),
+      ]);
+      igual(await texto(page, ".step.current .step-s"), `${await numero(page, 18432)} arquivos`);
+      igual(await conta(page, ".cat.foco"), 1);
+      igual(await texto(page, ".cat.foco b"), "Cópias idênticas");
+      igual(await texto(page, ".cat:nth-child(6) .cat-s"), await page.evaluate(() => {
+        const nomes = ["Aniversário da vó", "Formatura", "Natal 2021"];
+        return nomes.join(", ");
+      }));
+      igual(await conta(page, ".avisos .freeopt"), 1);
+      igual(
+        await texto(page, ".foot .foot-note"),
+        `${await numero(page, 14520)} vão para a biblioteca nova`,
+      );
+
+      await organizarAmostra(page);
+      igual(await passoAtual(page), 3);
+      igual(await texto(page, ".step.current .step-s"), "");
+      igual(await conta(page, ".step.done"), 3);
+      igual(await texto(page, ".h1"), "Biblioteca pronta");
+      ok(!(await existe(page, ".pronto-ic.aviso")), "no problems: the check mark");
+      igual(await conta(page, ".card.bloco"), 2, "folder card and result card, no problems card");
+      igual(await conta(page, ".itens li"), 6);
+      igual((await textos(page, ".itens li b"))[0], `${await numero(page, 13880)} fotos e vídeos na biblioteca`);
+      ok((await texto(page, ".pathbox")).startsWith(`${PASTA}\\`), "the library under the destination");
+
+      // Start over: back to the sources, same list, nothing open.
+      await clicar(page, ".foot .btn-outline");
+      await esperarElemento(page, ".disks");
+      igual(await passoAtual(page), 0);
+      igual(await conta(page, ".lista .linha"), 3);
+      ok(!(await existe(page, ".srcbadge")));
+    },
+  },
+  {
+    nome: "preview: pages of groups, the other tabs, grid and guide link",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      await analisarAmostra(page);
+      await esperarElemento(page, ".previa-cat .grupo", 20);
+      igual(await texto(page, ".previa-cab .muted"), `20 de ${await numero(page, 3100)} grupos`);
+      igual(await conta(page, ".grupo:first-child .foto"), 2);
+      igual(await texto(page, ".grupo:first-child .foto:first-child .mini-marca.fica"), "Fica");
+      igual(await texto(page, ".grupo:first-child .foto.fraca .mini-marca"), "Cópia");
+      ok(!(await existe(page, ".grupo .foto.fraca .mini-marca.fica")), "a copy's mark is not the kept one");
+      igual(await texto(page, ".grupo:first-child .foto:first-child .mini-ext"), "JPG");
+      igual(await texto(page, ".grupo:first-child .foto:first-child figcaption b"), "IMG_4100.JPG");
+      const dica = await page.locator(".grupo:first-child .foto:first-child").getAttribute("title");
+      const linhas = limpo(dica).split("\n");
+      igual(linhas.length, 3);
+      casaEndereco(linhas[0], /takeout-001\.zip › Takeout\/Google Photos\/Photos from 2019\/IMG_4100\.JPG$/);
+      ok(linhas[1].startsWith("4032 x 3024 · "), linhas[1]);
+      ok(linhas[2].startsWith("Data: "), linhas[2]);
+      ok(!(await existe(page, ".previa-cat .link")), "no guide link outside the no-date tab");
+
+      // Show more appends the next page and keeps what is shown.
+      await clicar(page, ".previa-cat .btn-outline");
+      await esperarElemento(page, ".previa-cat .grupo", 40);
+      igual(await texto(page, ".previa-cab .muted"), `40 de ${await numero(page, 3100)} grupos`);
+      igual(await texto(page, ".grupo:nth-child(21) .foto:first-child figcaption b"), "IMG_4120.JPG");
+
+      // Cards without a tab change nothing; another tab starts from its first page.
+      await clicar(page, ".cat", 0);
+      await clicar(page, ".cat", 5);
+      igual(await conta(page, ".previa-cat .grupo"), 40);
+      igual(await texto(page, ".cat.foco b"), "Cópias idênticas");
+      await clicar(page, ".cat", 0 + 2);
+      await esperarElemento(page, ".previa-cat .grupo", 20);
+      igual(await texto(page, ".previa-cab b"), "Parecidas");
+      igual(await texto(page, ".grupo .foto.fraca .mini-marca"), "Revisar");
+      igual(await texto(page, ".grupo:first-child .foto.fraca figcaption b"), "IMG-20190-WA0001.jpg");
+
+      await clicar(page, ".cat", 3);
+      await esperarElemento(page, ".previa-cat .grade .foto", 20);
+      igual(await texto(page, ".previa-cab .muted"), `20 de ${await numero(page, 4120)}`);
+      ok(!(await existe(page, ".grade .mini-marca")), "grid tiles carry no mark");
+
+      await clicar(page, ".cat", 4);
+      await esperarElemento(page, ".previa-cat .link");
+      igual(await texto(page, ".grade .foto:first-child figcaption b"), "foto (0).jpg");
+      igual(await texto(page, ".cat.foco b"), "Sem data");
+    },
+  },
+  {
+    nome: "organise: destination from sobre, change, options by click and space",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      await analisarAmostra(page);
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".consent", 2);
+      igual(await texto(page, ".eyebrow"), "Passo 3 de 4");
+      igual(await texto(page, ".pathbox"), PASTA);
+      igual(await texto(page, ".step.current .step-s"), "Escolha onde montar");
+      const espaco = await page.evaluate(() =>
+        new Intl.NumberFormat("pt-BR", { minimumFractionDigits: 1, maximumFractionDigits: 1 }).format(
+          (61400000000 - 11800000000) / 1024 ** 3,
+        ),
+      );
+      ok((await texto(page, ".bloco .muted.small")).includes(`${espaco} GB`), "the space needed");
+      const marcadas = () => page.evaluate(() => [...document.querySelectorAll(".consent")].map((c) => c.getAttribute("aria-checked")));
+      iguais(await marcadas(), ["true", "false"]);
+      await clicar(page, ".consent", 0);
+      await clicar(page, ".consent p", 1);
+      iguais(await marcadas(), ["false", "true"]);
+      await page.locator(".consent").nth(0).focus();
+      const antes = await page.evaluate(() => document.querySelector(".scroll").scrollTop);
+      await page.keyboard.press(" ");
+      await page.keyboard.press("Enter");
+      iguais(await marcadas(), ["true", "true"]);
+      igual(await page.evaluate(() => document.querySelector(".scroll").scrollTop), antes, "space does not scroll");
+
+      await clicar(page, ".acoes .btn-outline");
+      await esperarTexto(page, ".pathbox", "D:\\Fotos");
+
+      // Back to the analysis: the result view, the first tab open; on again: the same choices.
+      await clicar(page, ".foot .btn-ghost");
+      await esperarElemento(page, ".cats");
+      igual(await texto(page, ".cat.foco b"), "Cópias idênticas");
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".consent", 2);
+      iguais(await marcadas(), ["true", "true"]);
+      igual(await texto(page, ".pathbox"), "D:\\Fotos");
+
+      // Copying: disabled back and change, cancel in place of start, progress.
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".bar");
+      igual(await texto(page, ".h1"), "Montando a biblioteca");
+      igual(await texto(page, ".step.current .step-s"), "Em andamento");
+      ok(await page.locator(".foot .btn-ghost").isDisabled());
+      ok(await page.locator(".acoes .btn-outline").isDisabled());
+      igual(await texto(page, ".foot .end .btn"), "Cancelar");
+      await page.clock.runFor(250);
+      await esperar(page, () => document.querySelector(".bar i").style.width === "10%", null, "10% after two steps");
+      await page.clock.runFor(3000);
+      await esperarElemento(page, ".pronto-cab");
+      ok((await texto(page, ".pathbox")).startsWith("D:\\Fotos\\"));
+    },
+  },
+  {
+    nome: "cancelling an analysis returns to the sources with the list kept",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      await escolherOrigens(page);
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".wrap.lendo");
+      await page.clock.runFor(450);
+      await clicar(page, ".foot .btn-outline");
+      await page.clock.runFor(250);
+      await esperarElemento(page, ".disks");
+      igual(await passoAtual(page), 0);
+      igual(await conta(page, ".lista .linha"), 3);
+      // A second run starts clean.
+      await clicar(page, ".foot .btn-primary");
+      await page.clock.runFor(3000);
+      await esperarElemento(page, ".cats .cat", 6);
+    },
+  },
+  {
+    nome: "cancelling an organisation shows its text and allows a new start",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      await analisarAmostra(page);
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".consent", 2);
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".bar");
+      await page.clock.runFor(300);
+      await clicar(page, ".foot .end .btn-outline");
+      await page.clock.runFor(200);
+      await esperarElemento(page, ".erro-box");
+      ok((await texto(page, ".erro-box span")).length > 0, "the cancel text is shown");
+      ok(!(await existe(page, ".bar")), "no progress card after the run");
+      igual(await texto(page, ".h1"), "Onde montar a biblioteca?");
+      igual(await texto(page, ".step.current .step-s"), "Não deu certo");
+      ok(await page.locator(".foot .btn-primary").isEnabled());
+      // Going back and on again forgets the error.
+      await clicar(page, ".foot .btn-ghost");
+      await esperarElemento(page, ".cats");
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".consent", 2);
+      ok(!(await existe(page, ".erro-box")));
+    },
+  },
+  {
+    nome: "Arabic lays the page out right to left",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco, { idioma: "ar" });
+      igual(await page.evaluate(() => document.documentElement.lang), "ar");
+      igual(await page.evaluate(() => document.documentElement.dir), "rtl");
+      const caixa = (s) => page.locator(s).first().boundingBox();
+      ok((await caixa(".rail")).x > (await caixa(".stage")).x, "the rail stands at the right");
+      ok((await caixa(".winctl")).x < (await caixa(".lockup")).x, "window buttons at the left end");
+      const transformacao = (s) => page.evaluate((sel) => getComputedStyle(document.querySelector(sel)).transform, s);
+      igual(await transformacao(".foot .btn-primary svg.flip"), "matrix(-1, 0, 0, 1, 0, 0)");
+      igual(await transformacao(".foot-note svg"), "none");
+      casaEndereco(await page.evaluate(() => getComputedStyle(document.body).fontFamily), /^"IBM Plex Sans Arabic"/);
+      // Chromium reports a zero spacing as "normal".
+      ok(["0px", "normal"].includes(await page.evaluate(() => getComputedStyle(document.querySelector(".eyebrow")).letterSpacing)));
+      igual(await page.evaluate(() => getComputedStyle(document.querySelector(".wordmark")).letterSpacing), "2.3px");
+      await analisarAmostra(page);
+      igual(await transformacao(".foot .btn-ghost svg"), "matrix(-1, 0, 0, 1, 0, 0)");
+      igual(await transformacao(".cat-ic svg"), "none");
+      // The kept mark sits at the inline start: the right edge of the picture.
+      const foto = await caixa(".grupo .mini-foto");
+      const marca = await caixa(".grupo .mini-marca");
+      ok(Math.abs(foto.x + foto.width - (marca.x + marca.width) - 6) < 1.5, "mark 6px from the right");
+    },
+  },
+  {
+    nome: "theme: follows the system, toggles, remembers the choice",
+    esquema: "dark",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      const classe = () => page.evaluate(() => document.documentElement.className);
+      igual(await classe(), "dark");
+      igual(await page.evaluate(() => localStorage.getItem("tema")), null, "nothing stored until a toggle");
+      igual(await page.evaluate(() => getComputedStyle(document.documentElement).colorScheme), "dark");
+      await clicar(page, ".tb-btn");
+      await esperar(page, () => document.documentElement.className === "light");
+      igual(await page.evaluate(() => localStorage.getItem("tema")), "claro");
+      igual(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), "rgb(248, 248, 250)");
+      await page.reload();
+      await esperarElemento(page, ".screen");
+      igual(await classe(), "light");
+      await clicar(page, ".tb-btn");
+      await esperar(page, () => localStorage.getItem("tema") === "escuro");
+      igual(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), "rgb(10, 10, 15)");
+      // A value the page does not know: follow the system, write nothing.
+      await page.evaluate(() => localStorage.setItem("tema", "azul"));
+      await page.reload();
+      await esperarElemento(page, ".screen");
+      igual(await classe(), "dark");
+      igual(await page.evaluate(() => localStorage.getItem("tema")), "azul");
+    },
+  },
+  {
+    nome: "theme: a stored dark choice wins over a light system",
+    esquema: "light",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco, { tema: "escuro" });
+      igual(await page.evaluate(() => document.documentElement.className), "dark");
+      igual(await page.evaluate(() => getComputedStyle(document.documentElement).colorScheme), "dark");
+    },
+  },
+  {
+    nome: "start-up language from the browser, not stored; a pick is stored",
+    locale: "fr-FR",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      igual(await page.evaluate(() => document.documentElement.lang), "fr");
+      igual(await page.evaluate(() => localStorage.getItem("idioma")), null);
+      igual(await page.locator(".tb-lang select").inputValue(), "fr");
+      iguais(
+        await page.evaluate(() => [...document.querySelectorAll(".tb-lang option")].map((o) => [o.value, o.lang, o.textContent])),
+        [
+          ["pt-BR", "pt-BR", "Português (Brasil)"],
+          ["pt-PT", "pt-PT", "Português (Portugal)"],
+          ["en", "en", "English"],
+          ["es", "es", "Español"],
+          ["fr", "fr", "Français"],
+          ["de", "de", "Deutsch"],
+          ["it", "it", "Italiano"],
+          ["ja", "ja", "日本語"],
+          ["ar", "ar", "العربية"],
+        ],
+      );
+      await page.locator(".tb-lang select").selectOption("de");
+      await esperar(page, () => document.documentElement.lang === "de");
+      igual(await page.evaluate(() => localStorage.getItem("idioma")), "de");
+      await page.locator(".tb-lang select").selectOption("ar");
+      await esperar(page, () => document.documentElement.dir === "rtl");
+      await page.locator(".tb-lang select").selectOption("pt-BR");
+      await esperar(page, () => document.documentElement.dir === "ltr");
+      igual(await page.evaluate(() => localStorage.getItem("idioma")), "pt-BR");
+      igual(await texto(page, ".h1"), "Onde estão suas fotos?");
+    },
+  },
+  {
+    nome: "start-up language from storage wins over the browser's",
+    locale: "en-US",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco, { idioma: "it" });
+      igual(await page.evaluate(() => document.documentElement.lang), "it");
+      igual(await page.locator(".tb-lang select").inputValue(), "it");
+      // An empty stored value falls back to the browser's language.
+      await page.evaluate(() => localStorage.setItem("idioma", ""));
+      await page.reload();
+      await esperarElemento(page, ".screen");
+      igual(await page.evaluate(() => document.documentElement.lang), "en");
+    },
+  },
+];
+
+function casaEndereco(valor, padrao) {
+  ok(padrao.test(valor), `${valor} não casa com ${padrao}`);
+}
