@@ -84,6 +84,8 @@ async function emitir(evento, payload) {
 
 async function montar(config = {}) {
   localStorage.clear();
+  // The texts below are pt-BR's; the test browser reports another language.
+  localStorage.setItem("idioma", "pt-BR");
   document.documentElement.className = "";
   vi.resetModules();
   stub = instalarInterno({ alvo: window, ...config });
