@@ -1,0 +1,217 @@
+// The EXIF date reader over its five containers, its choice of tag, and damaged blocks.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "fixtures_motor1.hpp"
+#include "fotos/datas.hpp"
+
+namespace {
+
+using namespace fixtures_motor1;
+using fotos::DataHoraLocal;
+
+const DataHoraLocal MAIO = data(2019, 5, 4, 12, 30, 0);
+
+Bytes tiff_com_original(bool le, std::string_view texto = "2019:05:04 12:30:00") {
+  return montar_tiff(le, {ascii(0x010F, "Camera"), ascii(TAG_DATA, "2001:01:01 01:01:01")},
+                     {ascii(TAG_DATA_ORIGINAL, texto), ascii(TAG_DATA_DIGITALIZADA, "2002:02:02 02:02:02")});
+}
+
+TEST(DataExif, CadaContainerNasDuasOrdensDeBytes) {
+  struct Container {
+    const char* nome;
+    Bytes (*montar)(const Bytes&);
+  };
+  const Container containers[] = {
+      {"TIFF", [](const Bytes& t) { return t; }},
+      {"JPEG", &jpeg_com_exif},
+      {"PNG", &png_com_exif},
+      {"WebP", &webp_com_exif},
+      {"HEIF mdat", [](const Bytes& t) { return heif_com_exif(t); }},
+      {"HEIF idat in two extents", [](const Bytes& t) { return heif_com_exif(t, true); }},
+      {"HEIF msf1", [](const Bytes& t) { return heif_com_exif(t, false, "msf1"); }},
+      {"PNG with identifier", [](const Bytes& t) { return png_com_exif(juntar({bytes_de(std::string_view("Exif\0\0", 6)), t})); }},
+      {"WebP with identifier", [](const Bytes& t) { return webp_com_exif(juntar({bytes_de(std::string_view("Exif\0\0", 6)), t})); }},
+  };
+  for (const auto& c : containers) {
+    for (const bool le : {true, false}) {
+      SCOPED_TRACE(std::string(c.nome) + (le ? " II" : " MM"));
+      EXPECT_EQ(fotos::data_exif(c.montar(tiff_com_original(le))), MAIO);
+    }
+  }
+}
+
+TEST(DataExif, HeifSemMarcaDeImagemNaoELido) {
+  EXPECT_EQ(fotos::data_exif(heif_com_exif(tiff_com_original(true), false, "isom")), std::nullopt);
+}
+
+TEST(DataExif, EscolhaDaTag) {
+  struct Caso {
+    const char* nome;
+    std::vector<CampoTiff> ifd0;
+    std::vector<CampoTiff> exif;
+    std::vector<CampoTiff> ifd1;
+    std::optional<DataHoraLocal> esperado;
+  };
+  const auto dto = [](std::string_view t) { return ascii(TAG_DATA_ORIGINAL, t); };
+  const auto dtd = [](std::string_view t) { return ascii(TAG_DATA_DIGITALIZADA, t); };
+  const auto dt = [](std::string_view t) { return ascii(TAG_DATA, t); };
+  const auto undefined = [](std::uint16_t tag, std::string_view t) {
+    return CampoTiff{tag, 7, static_cast<std::uint32_t>(t.size()), Bytes(t.begin(), t.end())};
+  };
+  const std::string tres_strings("2019:05:04 12:30:00\0" "2020:01:01 00:00:00", 39);
+  const std::vector<Caso> casos = {
+      {"original wins", {dt("2015:06:01 08:00:00")}, {dto("2019:05:04 12:30:00"), dtd("2018:01:01 00:00:00")}, {}, MAIO},
+      {"zeros fall to digitized", {}, {dto("0000:00:00 00:00:00"), dtd("2019:05:04 12:30:00")}, {}, MAIO},
+      {"blanks fall to digitized", {}, {dto("    :  :     :  :  "), dtd("2019:05:04 12:30:00")}, {}, MAIO},
+      {"before 1990 falls to DateTime", {dt("2015:06:01 08:00:00")}, {dto("1985:01:01 00:00:00")}, {},
+       data(2015, 6, 1, 8)},
+      {"future in all three", {dt("2999:01:01 00:00:00")}, {dto("2999:01:01 00:00:00"), dtd("2999:01:01 00:00:00")},
+       {}, std::nullopt},
+      {"sub-seconds ignored", {}, {dto("2019:05:04 12:30:00.123")}, {}, MAIO},
+      {"zone offset ignored", {}, {dto("2019:05:04 12:30:00+02:00")}, {}, MAIO},
+      {"surrounding spaces", {}, {dto("  2019:05:04 12:30:00 \t")}, {}, MAIO},
+      {"no-break spaces are white space", {}, {dto("\xC2\xA0" "2019:05:04 12:30:00")}, {}, MAIO},
+      {"16 characters", {dt("2015:06:01 08:00:00")}, {dto("2019:05:04 12:30")}, {}, data(2015, 6, 1, 8)},
+      {"dashes in the date", {}, {dto("2019-05-04 12:30:00")}, {}, std::nullopt},
+      {"day that does not exist", {}, {dto("2019:02:30 10:00:00"), dtd("2019:05:04 12:30:00")}, {}, MAIO},
+      {"hour 24", {}, {dto("2019:05:04 24:00:00")}, {}, std::nullopt},
+      {"original stored in IFD0", {dto("2019:05:04 12:30:00")}, {}, {}, std::nullopt},
+      {"DateTime stored in the Exif directory", {}, {dt("2019:05:04 12:30:00")}, {}, std::nullopt},
+      {"date only in IFD1", {ascii(0x010F, "Camera")}, {}, {dto("2019:05:04 12:30:00"), dt("2019:05:04 12:30:00")},
+       std::nullopt},
+      {"UNDEFINED type", {}, {undefined(TAG_DATA_ORIGINAL, "2019:05:04 12:30:00"), dtd("2018:01:01 00:00:00")}, {},
+       data(2018, 1, 1)},
+      {"invalid UTF-8", {}, {dto("2019:05:04 12:30:00\xFF"), dtd("2018:01:01 00:00:00")}, {}, data(2018, 1, 1)},
+      {"19 bytes end inside a character", {}, {dto("2019:05:04 12:30:0\xC3\xA9"), dtd("2018:01:01 00:00:00")}, {},
+       data(2018, 1, 1)},
+      {"first of several strings", {}, {CampoTiff{TAG_DATA_ORIGINAL, 2, 40, bytes_de(tres_strings + '\0')}}, {}, MAIO},
+      {"count 0", {}, {CampoTiff{TAG_DATA_ORIGINAL, 2, 0, {}}, dtd("2018:01:01 00:00:00")}, {}, data(2018, 1, 1)},
+      {"no NUL at the end", {}, {CampoTiff{TAG_DATA_ORIGINAL, 2, 19, bytes_de("2019:05:04 12:30:00")}}, {}, MAIO},
+      {"only DateTime", {dt("2015:06:01 08:00:00")}, {}, {}, data(2015, 6, 1, 8)},
+      {"no date tags", {ascii(0x010F, "Camera")}, {}, {}, std::nullopt},
+  };
+  for (const auto& c : casos) {
+    for (const bool le : {true, false}) {
+      SCOPED_TRACE(std::string(c.nome) + (le ? " II" : " MM"));
+      EXPECT_EQ(fotos::data_exif(jpeg_com_exif(montar_tiff(le, c.ifd0, c.exif, c.ifd1))), c.esperado);
+    }
+  }
+}
+
+// Offsets inside the TIFF block built by montar_tiff for IFD0 = {Make, DateTime} and Exif = {original, digitized}.
+TEST(DataExif, BlocoDanificadoNaoDaData) {
+  for (const bool le : {true, false}) {
+    SCOPED_TRACE(le ? "II" : "MM");
+    const Bytes bom = tiff_com_original(le);
+    ASSERT_EQ(fotos::data_exif(bom), MAIO);
+    const std::size_t ifd0 = 8;
+    const std::size_t entradas_ifd0 = 3;  // Make, DateTime, Exif pointer
+    const std::size_t proximo_ifd0 = ifd0 + 2 + 12 * entradas_ifd0;
+    const std::size_t exif = proximo_ifd0 + 4;
+
+    struct Dano {
+      const char* nome;
+      std::function<void(Bytes&)> aplicar;
+    };
+    const std::vector<Dano> danos = {
+        {"cut inside the Exif directory", [&](Bytes& b) { b.resize(exif + 10); }},
+        {"cut inside the values", [&](Bytes& b) { b.resize(b.size() - 3); }},
+        {"IFD0 offset outside", [&](Bytes& b) { escrever_em(b, 4, 100000, 4, le); }},
+        {"IFD0 points at itself as next", [&](Bytes& b) { escrever_em(b, proximo_ifd0, ifd0, 4, le); }},
+        {"next IFD outside", [&](Bytes& b) { escrever_em(b, proximo_ifd0, 0xFFFFFFF0u, 4, le); }},
+        {"Exif pointer outside", [&](Bytes& b) { escrever_em(b, ifd0 + 2 + 24 + 8, 0x7FFFFFFF, 4, le); }},
+        {"Exif pointer to IFD0 (a loop)", [&](Bytes& b) { escrever_em(b, ifd0 + 2 + 24 + 8, ifd0, 4, le); }},
+        {"value offset outside", [&](Bytes& b) { escrever_em(b, exif + 2 + 8, 0xFFFFFFFFu, 4, le); }},
+        {"huge count", [&](Bytes& b) { escrever_em(b, exif + 2 + 4, 0xFFFFFFFFu, 4, le); }},
+        {"entry count past the end", [&](Bytes& b) { escrever_em(b, exif, 0xFFFF, 2, le); }},
+        {"bad magic", [&](Bytes& b) { escrever_em(b, 2, 43, 2, le); }},
+        {"Exif pointer of type ASCII", [&](Bytes& b) { escrever_em(b, ifd0 + 2 + 24 + 2, 2, 2, le); }},
+    };
+    for (const auto& d : danos) {
+      SCOPED_TRACE(d.nome);
+      Bytes b = bom;
+      d.aplicar(b);
+      EXPECT_EQ(fotos::data_exif(b), std::nullopt);
+      EXPECT_EQ(fotos::data_exif(jpeg_com_exif(b)), std::nullopt);
+    }
+  }
+}
+
+TEST(DataExif, DanoNoIfd1TambemRejeitaOBloco) {
+  const Bytes tiff = montar_tiff(true, {ascii(0x010F, "Camera")}, {ascii(TAG_DATA_ORIGINAL, "2019:05:04 12:30:00")},
+                                 {ascii(0x010E, "a thumbnail description")});
+  ASSERT_EQ(fotos::data_exif(tiff), MAIO);
+  Bytes cortado = tiff;
+  cortado.resize(cortado.size() - 4);  // the IFD1 value now runs past the block
+  EXPECT_EQ(fotos::data_exif(cortado), std::nullopt);
+}
+
+TEST(DataExif, CadeiaDeMaisDeOitoDiretorios) {
+  // Nine directories, each one entry, chained; IFD0 carries the DateTime.
+  for (const std::size_t quantos : {8u, 9u}) {
+    Bytes b = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    const Bytes valor = bytes_de(std::string_view("2019:05:04 12:30:00\0", 20));
+    const std::size_t dados = 8 + quantos * 18;
+    for (std::size_t k = 0; k < quantos; ++k) {
+      anexar(b, 1, 2, true);
+      anexar(b, TAG_DATA, 2, true);
+      anexar(b, 2, 2, true);
+      anexar(b, 20, 4, true);
+      anexar(b, dados, 4, true);
+      anexar(b, k + 1 < quantos ? 8 + (k + 1) * 18 : 0, 4, true);
+    }
+    b.insert(b.end(), valor.begin(), valor.end());
+    EXPECT_EQ(fotos::data_exif(b), quantos == 8 ? std::optional(MAIO) : std::nullopt) << quantos;
+  }
+}
+
+TEST(DataExif, ContainersDanificados) {
+  const Bytes tiff = tiff_com_original(true);
+  Bytes png = png_com_exif(tiff);
+  png[8 + 25 + 3] = 0xFF;  // eXIf chunk length past the end
+  Bytes webp = webp_com_exif(tiff);
+  webp.resize(webp.size() - 10);
+  Bytes heif = heif_com_exif(tiff);
+  heif.resize(heif.size() - 10);
+  Bytes jpeg = jpeg_com_exif(tiff);
+  jpeg[2 + 6 + 2] = 0xFF;  // APP1 length past the end
+  for (const auto& b : {png, webp, heif, jpeg}) EXPECT_EQ(fotos::data_exif(b), std::nullopt);
+}
+
+TEST(DataExif, OutrosFormatosNaoTemData) {
+  const std::vector<Bytes> entradas = {
+      {},
+      bytes_de("BM\x36\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00"),
+      bytes_de("GIF89a\x01\x00\x01\x00\x00\x00\x00;"),
+      bytes_de("II"),
+      {0xFF, 0xD8},
+      {0xFF, 0xD8, 0xFF, 0xD9},
+      bytes_de("RIFF\x04\x00\x00\x00WEBP"),
+      {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A},
+  };
+  for (const auto& b : entradas) EXPECT_EQ(fotos::data_exif(b), std::nullopt);
+}
+
+// Random damage to every container must never crash or read outside the bytes; any answer is accepted.
+TEST(DataExif, MutacoesAleatoriasNuncaQuebram) {
+  std::mt19937 gerador(20190504);
+  const Bytes tiff = tiff_com_original(false);
+  const std::vector<Bytes> bases = {tiff, jpeg_com_exif(tiff), png_com_exif(tiff), webp_com_exif(tiff),
+                                    heif_com_exif(tiff), heif_com_exif(tiff, true)};
+  for (const auto& base : bases) {
+    for (int k = 0; k < 3000; ++k) {
+      Bytes b = base;
+      const int mudancas = 1 + static_cast<int>(gerador() % 4);
+      for (int m = 0; m < mudancas; ++m) b[gerador() % b.size()] = static_cast<std::uint8_t>(gerador());
+      if (gerador() % 4 == 0) b.resize(gerador() % b.size());
+      const auto d = fotos::data_exif(b);
+      if (d) {
+        EXPECT_TRUE(fotos::data_plausivel(*d));
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,349 @@
+// The source scan over generated folders and zips.
+#include "fotos/varredura.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "fixtures_motor1.hpp"
+
+namespace {
+
+using namespace fixtures_motor1;
+using fotos::Entrada;
+using fotos::TipoMidia;
+namespace fs = std::filesystem;
+
+const char* JSON_TAKEOUT = R"({"title": "IMG_1.jpg", "photoTakenTime": {"timestamp": "1546430400"}})";
+
+struct Coleta {
+  std::vector<nlohmann::json> relatorios;
+  std::chrono::steady_clock::time_point relogio{};  // before the reporter, whose constructor reads it
+  fotos::Progresso progresso;
+  Coleta()
+      : progresso([this](std::string_view, const std::string& p) { relatorios.push_back(nlohmann::json::parse(p)); },
+                  "lendo", [this] { return relogio += std::chrono::seconds(1); }) {}
+};
+
+fotos::Varredura varrer(const std::vector<fs::path>& origens, fotos::Progresso* p = nullptr) {
+  std::atomic<bool> cancelar{false};
+  auto mudo = fotos::Progresso::mudo();
+  auto r = fotos::varrer_origens(origens, cancelar, p ? *p : mudo);
+  if (!r) throw std::runtime_error("scan failed: " + r.erro().erro);
+  return std::move(r).valor();
+}
+
+std::vector<std::string> locais(const fotos::Varredura& v) {
+  std::vector<std::string> out;
+  for (const auto& e : v.entradas) out.push_back(fotos::mostrar_local(e.onde));
+  return out;
+}
+
+TEST(Nomes, IgnorarETipo) {
+  for (const char* n : {".hidden.jpg", "._IMG_1.jpg", "Thumbs.db", "DESKTOP.INI", "desktop.ini", "."})
+    EXPECT_TRUE(fotos::ignorar_nome(n)) << n;
+  for (const char* n : {"", "IMG_1.jpg", "thumbs.db.jpg", "x.desktop.ini", "ＴＨＵＭＢＳ.db"})
+    EXPECT_FALSE(fotos::ignorar_nome(n)) << n;
+
+  struct Caso {
+    const char* nome;
+    TipoMidia tipo;
+  };
+  const Caso casos[] = {
+      {"IMG_2.JPEG", TipoMidia::foto}, {"a.jpg", TipoMidia::foto},    {"a.HeIc", TipoMidia::foto},
+      {"a.tiff", TipoMidia::foto},     {"a.CR3", TipoMidia::foto},    {"clip.MTS", TipoMidia::video},
+      {"clip.m2ts", TipoMidia::video}, {"a.webm", TipoMidia::video},  {"photo.jpeg.txt", TipoMidia::outro},
+      {"README", TipoMidia::outro},    {"file.", TipoMidia::outro},   {"a.json", TipoMidia::outro},
+      {"a.zip", TipoMidia::outro},     {"a.jpgg", TipoMidia::outro},  {"jpg", TipoMidia::outro},
+      {"a.JPＧ", TipoMidia::outro},    {"a.\xFF", TipoMidia::outro},  {"a.MP4", TipoMidia::video},
+      {"a.İ", TipoMidia::outro},
+  };
+  for (const auto& c : casos) EXPECT_EQ(fotos::tipo_por_extensao(c.nome), c.tipo) << c.nome;
+}
+
+TEST(Caminhada, OrdemPorBytesEProfundidadePrimeiro) {
+  PastaTemporaria t;
+  for (const char* n : {"b.jpg", "a/z.jpg", "a/b/c.jpg", "B.jpg", "a0.jpg", "\xC3\xA9.jpg", "a/a.jpg"})
+    escrever(t / n, "x");
+  fs::create_directories(t / "vazia");
+  ASSERT_EQ(::mkfifo((t / "fila.jpg").c_str(), 0600), 0);
+  fs::create_symlink(t / "b.jpg", t / "link.jpg");
+  fs::create_symlink(t / "a", t / "link_pasta");
+  fs::create_symlink(t / "nada", t / "quebrado.jpg");
+
+  fotos::Caminhada c(t.caminho());
+  std::vector<std::string> vistos;
+  const std::size_t prefixo = t.caminho().native().size() + 1;
+  while (auto p = c.proximo()) vistos.push_back(p->native().substr(prefixo));
+  const std::vector<std::string> esperado = {"B.jpg", "a/a.jpg", "a/b/c.jpg", "a/z.jpg", "a0.jpg",
+                                             "b.jpg", "link.jpg", "\xC3\xA9.jpg"};
+  EXPECT_EQ(vistos, esperado);
+}
+
+TEST(Caminhada, PastaIlegivelPulaSoElaMesma) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  PastaTemporaria t;
+  escrever(t / "a/1.jpg", "x");
+  escrever(t / "b/2.jpg", "x");
+  escrever(t / "c/3.jpg", "x");
+  fs::permissions(t / "b", fs::perms::none);
+  fotos::Caminhada c(t.caminho());
+  std::vector<std::string> vistos;
+  while (auto p = c.proximo()) vistos.push_back(p->filename().native());
+  fs::permissions(t / "b", fs::perms::owner_all);
+  EXPECT_EQ(vistos, (std::vector<std::string>{"1.jpg", "3.jpg"}));
+}
+
+TEST(Varredura, PastaComTudo) {
+  PastaTemporaria t;
+  const fs::path raiz = t / "origem";
+  escrever(raiz / "IMG_1.JPG", "12345");
+  escrever(raiz / "sub/clip.MTS", "v");
+  escrever(raiz / "sub/.hidden.jpg", "x");
+  escrever(raiz / "sub/._IMG_1.jpg", "x");
+  escrever(raiz / "sub/Thumbs.db", "x");
+  escrever(raiz / "sub/DESKTOP.INI", "x");
+  escrever(raiz / "sub/README", "x");
+  escrever(raiz / "sub/photo.jpeg.txt", "x");
+  escrever(raiz / "sub/file.", "x");
+  escrever(raiz / ".oculta/dentro.jpg", "x");  // a hidden folder is still walked; only names of files are tested
+  escrever(raiz / "Takeout/Google Fotos/Viagem/IMG_1.jpg.json", JSON_TAKEOUT);
+  escrever(raiz / "\xFFnome.jpg", "x");
+
+  Coleta coleta;
+  const auto v = varrer({raiz}, &coleta.progresso);
+  std::vector<std::string> nomes;
+  for (const auto& e : v.entradas) nomes.push_back(e.nome);
+  EXPECT_EQ(nomes, (std::vector<std::string>{"dentro.jpg", "IMG_1.JPG",
+                                              "clip.MTS", "\xEF\xBF\xBDnome.jpg"}));
+  ASSERT_EQ(v.entradas.size(), 4u);
+
+  const Entrada& foto = v.entradas[1];
+  EXPECT_EQ(foto.tipo, TipoMidia::foto);
+  EXPECT_EQ(foto.tamanho, 5u);
+  EXPECT_EQ(std::get<fotos::Disco>(foto.onde).caminho, raiz / "IMG_1.JPG");
+  ASSERT_TRUE(foto.modificado);
+  std::vector<std::string> pastas;
+  for (const auto& c : raiz) pastas.push_back(c.native());
+  EXPECT_EQ(foto.pastas, pastas);
+  EXPECT_EQ(v.entradas[2].tipo, TipoMidia::video);
+  EXPECT_EQ(v.entradas[2].pastas.back(), "sub");
+
+  // The invalid byte is kept in the path and replaced only in the text.
+  EXPECT_EQ(std::get<fotos::Disco>(v.entradas[3].onde).caminho.filename().native(), "\xFFnome.jpg");
+
+  // The side file went to the map under its Takeout key.
+  ASSERT_EQ(v.sidecars.count("takeout/google fotos/viagem"), 1u);
+  EXPECT_EQ(v.sidecars.at("takeout/google fotos/viagem")[0].nome, "img_1.jpg");
+  EXPECT_EQ(v.zips, 0u);
+  EXPECT_TRUE(coleta.relatorios.empty());  // fewer than 500 entries, no archive
+}
+
+TEST(Varredura, ArquivoZip) {
+  PastaTemporaria t;
+  const fs::path zip = t / "export.zip";
+  std::string interno;
+  {
+    PastaTemporaria t2;
+    escrever_zip(t2 / "interno.zip", {{"dentro.jpg", "x"}});
+    std::ifstream f(t2 / "interno.zip", std::ios::binary);
+    interno.assign(std::istreambuf_iterator<char>(f), {});
+  }
+  escrever_zip(zip, {
+                        {"Takeout/", ""},                                   // 0 folder
+                        {"Takeout/Google Fotos/", ""},                      // 1 folder
+                        {"Takeout/Google Fotos/Viagem/IMG_1.jpg", "abc"},   // 2
+                        {"Takeout/Google Fotos/Viagem/IMG_1.jpg.json", JSON_TAKEOUT},  // 3
+                        {"Fotos\\IMG_2.jpg", "d"},                          // 4 a backslash is part of the name
+                        {"Pasta\\", ""},                                    // 5 a trailing backslash: folder
+                        {"caf\x82/f\x94to.jpg", "e"},                        // 6 not UTF-8: code page 437
+                        {"interno.zip", interno},                           // 7 never opened
+                        {"a/.hidden.jpg", "x"},                             // 8
+                        {"a/Thumbs.db", "x"},                               // 9
+                        {"a//b/clip.mp4", "vv"},                            // 10 empty folder part kept
+                        {"leia.txt", "x"},                                  // 11
+                        {"\xC3\xA9t\xC3\xA9.png", "p"},                     // 12 valid UTF-8 stays
+                    });
+  Coleta coleta;
+  const auto v = varrer({zip}, &coleta.progresso);
+  EXPECT_EQ(v.zips, 1u);
+  ASSERT_EQ(v.entradas.size(), 5u);
+
+  const auto& e0 = v.entradas[0];
+  EXPECT_EQ(e0.nome, "IMG_1.jpg");
+  EXPECT_EQ(e0.pastas, (std::vector<std::string>{"Takeout", "Google Fotos", "Viagem"}));
+  EXPECT_EQ(e0.tamanho, 3u);
+  EXPECT_FALSE(e0.modificado);
+  const auto& z0 = std::get<fotos::Zip>(e0.onde);
+  EXPECT_EQ(z0.zip, zip);
+  EXPECT_EQ(z0.entrada, "Takeout/Google Fotos/Viagem/IMG_1.jpg");
+  EXPECT_EQ(z0.indice, 2u);
+  EXPECT_EQ(fotos::mostrar_local(e0.onde), zip.native() + " \u203A Takeout/Google Fotos/Viagem/IMG_1.jpg");
+
+  EXPECT_EQ(v.entradas[1].nome, "Fotos\\IMG_2.jpg");
+  EXPECT_TRUE(v.entradas[1].pastas.empty());
+  EXPECT_EQ(std::get<fotos::Zip>(v.entradas[1].onde).indice, 4u);
+
+  EXPECT_EQ(v.entradas[2].nome, "f\xC3\xB6to.jpg");  // ö
+  EXPECT_EQ(v.entradas[2].pastas, (std::vector<std::string>{"caf\xC3\xA9"}));  // é
+  EXPECT_EQ(std::get<fotos::Zip>(v.entradas[2].onde).entrada, "caf\xC3\xA9/f\xC3\xB6to.jpg");
+
+  EXPECT_EQ(v.entradas[3].nome, "clip.mp4");
+  EXPECT_EQ(v.entradas[3].pastas, (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(v.entradas[3].tipo, TipoMidia::video);
+  EXPECT_EQ(std::get<fotos::Zip>(v.entradas[3].onde).indice, 10u);
+  EXPECT_EQ(v.entradas[4].nome, "\xC3\xA9t\xC3\xA9.png");
+
+  ASSERT_EQ(v.sidecars.count("takeout/google fotos/viagem"), 1u);
+  // One report before the archive is opened, naming the archive's file name.
+  ASSERT_EQ(coleta.relatorios.size(), 1u);
+  EXPECT_EQ(coleta.relatorios[0]["atual"], "export.zip");
+  EXPECT_EQ(coleta.relatorios[0]["etapa"], "listando");
+}
+
+TEST(Varredura, ZipDanificadoNaoConta) {
+  PastaTemporaria t;
+  escrever(t / "quebrado.zip", "PK\x03\x04 this is not an archive");
+  escrever(t / "vazio.zip", "");
+  escrever_zip(t / "bom.zip", {{"a.jpg", "x"}});
+  // A valid archive cut in half loses its central directory.
+  std::string bom;
+  {
+    std::ifstream f(t / "bom.zip", std::ios::binary);
+    bom.assign(std::istreambuf_iterator<char>(f), {});
+  }
+  escrever(t / "cortado.zip", bom.substr(0, bom.size() / 2));
+  escrever(t / "foto.jpg", "x");
+  const auto v = varrer({t.caminho()});
+  EXPECT_EQ(v.zips, 1u);
+  EXPECT_EQ(locais(v), (std::vector<std::string>{(t / "bom.zip").native() + " \u203A a.jpg",
+                                                 (t / "foto.jpg").native()}));
+}
+
+TEST(Varredura, EntradaComCrcErradoNaoEntraNoMapa) {
+  PastaTemporaria t;
+  escrever_zip(t / "x.zip", {{"Takeout/a.jpg.json", JSON_TAKEOUT, true}});
+  std::string bytes;
+  {
+    std::ifstream f(t / "x.zip", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(f), {});
+  }
+  // Stored uncompressed, so the content lies in the file as it is: change one byte of it.
+  const auto pos = bytes.find("1546430400");
+  ASSERT_NE(pos, std::string::npos);
+  bytes[pos] = '2';
+  escrever(t / "x.zip", bytes);
+  const auto v = varrer({t / "x.zip"});
+  EXPECT_EQ(v.zips, 1u);
+  EXPECT_TRUE(v.sidecars.empty());
+}
+
+TEST(Varredura, CadaArquivoUmaVez) {
+  PastaTemporaria t;
+  escrever(t / "a/1.jpg", "x");
+  escrever(t / "a/sub/2.jpg", "x");
+  const auto v = varrer({t / "a/sub", t / "a", t / "a/sub/2.jpg", t / "a/./sub/../1.jpg"});
+  EXPECT_EQ(locais(v), (std::vector<std::string>{(t / "a/sub/2.jpg").native(), (t / "a/1.jpg").native()}));
+}
+
+TEST(Varredura, ArquivoUnicoComoOrigem) {
+  PastaTemporaria t;
+  escrever(t / "pasta/IMG_1.JPG", "x");
+  escrever(t / "pasta/Takeout/Google Fotos/x.jpg.json", JSON_TAKEOUT);
+  escrever_zip(t / "pasta/e.zip", {{"b.jpg", "y"}});
+  const auto v = varrer({t / "pasta/IMG_1.JPG", t / "pasta/Takeout/Google Fotos/x.jpg.json", t / "pasta/e.zip"});
+  ASSERT_EQ(v.entradas.size(), 2u);
+  EXPECT_EQ(v.entradas[0].tipo, TipoMidia::foto);
+  EXPECT_EQ(v.entradas[0].pastas.back(), "pasta");
+  EXPECT_EQ(v.sidecars.count("takeout/google fotos"), 1u);
+  EXPECT_EQ(v.zips, 1u);
+}
+
+TEST(Varredura, LimiteDoSidecar) {
+  PastaTemporaria t;
+  const std::string base = R"({"photoTakenTime": {"timestamp": "1546430400"}})";
+  const auto com_tamanho = [&](std::size_t n) { return base + std::string(n - base.size(), ' '); };
+  escrever(t / "Takeout/A/exato.jpg.json", com_tamanho(fotos::LIMITE_SIDECAR));
+  escrever(t / "Takeout/B/grande.jpg.json", com_tamanho(fotos::LIMITE_SIDECAR + 1));
+  escrever_zip(t / "z.zip", {{"Takeout/C/exato.jpg.json", com_tamanho(fotos::LIMITE_SIDECAR)},
+                             {"Takeout/D/grande.jpg.json", com_tamanho(fotos::LIMITE_SIDECAR + 1)}});
+  const auto v = varrer({t.caminho()});
+  EXPECT_EQ(v.sidecars.count("takeout/a"), 1u);
+  EXPECT_EQ(v.sidecars.count("takeout/b"), 0u);
+  EXPECT_EQ(v.sidecars.count("takeout/c"), 1u);
+  EXPECT_EQ(v.sidecars.count("takeout/d"), 0u);
+}
+
+TEST(Varredura, RelatoriosACada500) {
+  PastaTemporaria t;
+  for (int i = 0; i < 1000; ++i) escrever(t / "fotos" / ("f" + std::to_string(1000 + i) + ".jpg"), "");
+  {
+    Coleta c;
+    const auto v = varrer({t / "fotos"}, &c.progresso);
+    ASSERT_EQ(v.entradas.size(), 1000u);
+    ASSERT_EQ(c.relatorios.size(), 2u);
+    EXPECT_EQ(c.relatorios[0]["feitos"], 500);
+    EXPECT_EQ(c.relatorios[0]["atual"], (t / "fotos/f1499.jpg").native());
+    EXPECT_EQ(c.relatorios[1]["feitos"], 1000);
+    EXPECT_EQ(c.relatorios[1]["total"], 0);
+  }
+  // 300 archive entries, then 200 plain photos: the 200th photo makes 500.
+  std::vector<EntradaZip> entradas;
+  for (int i = 0; i < 300; ++i) entradas.push_back({"z" + std::to_string(i) + ".jpg", ""});
+  escrever_zip(t / "a.zip", entradas);
+  PastaTemporaria t2;
+  for (int i = 0; i < 200; ++i) escrever(t2 / ("g" + std::to_string(100 + i) + ".jpg"), "");
+  Coleta c;
+  const auto v = varrer({t / "a.zip", t2.caminho()}, &c.progresso);
+  ASSERT_EQ(v.entradas.size(), 500u);
+  ASSERT_EQ(c.relatorios.size(), 2u);
+  EXPECT_EQ(c.relatorios[0]["feitos"], 0);
+  EXPECT_EQ(c.relatorios[0]["atual"], "a.zip");
+  EXPECT_EQ(c.relatorios[1]["feitos"], 500);
+  EXPECT_EQ(c.relatorios[1]["atual"], (t2 / "g299.jpg").native());
+}
+
+TEST(Varredura, OrigemQueFaltaEncerraComOrigem) {
+  PastaTemporaria t;
+  escrever(t / "a.jpg", "x");
+  std::atomic<bool> cancelar{false};
+  auto p = fotos::Progresso::mudo();
+  const fs::path falta = t / "n\xFFo-existe";
+  const auto r = fotos::varrer_origens({t.caminho(), falta}, cancelar, p);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.erro().tipo, fotos::Erro::Tipo::Origem);
+  EXPECT_EQ(r.erro().erro, (t / "n\xEF\xBF\xBDo-existe").native() + " (No such file or directory)");
+}
+
+TEST(Varredura, CancelarEncerraComCancelado) {
+  PastaTemporaria t;
+  escrever(t / "a.jpg", "x");
+  std::atomic<bool> cancelar{true};
+  auto p = fotos::Progresso::mudo();
+  const auto r = fotos::varrer_origens({t.caminho()}, cancelar, p);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.erro().tipo, fotos::Erro::Tipo::Cancelado);
+}
+
+TEST(Varredura, CancelarDentroDoUltimoZipAindaContaOZip) {
+  PastaTemporaria t;
+  escrever_zip(t / "a.zip", {{"1.jpg", "x"}, {"2.jpg", "y"}});
+  std::atomic<bool> cancelar{false};
+  // The report before the archive is opened sets the flag, as a page pressing cancel at that moment would.
+  fotos::Progresso p([&](std::string_view, const std::string&) { cancelar = true; }, "lendo");
+  const auto r = fotos::varrer_origens({t / "a.zip"}, cancelar, p);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->zips, 1u);
+  EXPECT_TRUE(r->entradas.empty());
+}
+
+TEST(Varredura, OrigemQueNaoEArquivoComumNadaLista) {
+  PastaTemporaria t;
+  ASSERT_EQ(::mkfifo((t / "fila.jpg").c_str(), 0600), 0);
+  const auto v = varrer({t / "fila.jpg", "/dev/null"});
+  EXPECT_TRUE(v.entradas.empty());
+}
+
+}  // namespace
