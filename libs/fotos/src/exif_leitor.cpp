@@ -111,22 +111,27 @@ struct Caixa {
   std::span<const std::uint8_t> corpo;
 };
 
-// Splits a byte range into its boxes; nothing when one runs past the range.
-std::optional<std::vector<Caixa>> caixas(std::span<const std::uint8_t> b) {
+// Splits a byte range into its boxes; nothing when one runs past the range. With `ate_o_dano`, the boxes before a
+// damaged one are kept instead (a file cut short inside its media data still has a readable 'meta' box).
+std::optional<std::vector<Caixa>> caixas(std::span<const std::uint8_t> b, bool ate_o_dano = false) {
   std::vector<Caixa> out;
   std::size_t p = 0;
+  const auto dano = [&]() -> std::optional<std::vector<Caixa>> {
+    if (ate_o_dano) return out;
+    return std::nullopt;
+  };
   while (p < b.size()) {
-    if (!cabe(p, 8, b.size()) || out.size() >= MAXIMO_CAIXAS) return std::nullopt;
+    if (!cabe(p, 8, b.size()) || out.size() >= MAXIMO_CAIXAS) return dano();
     std::uint64_t tamanho = be32(&b[p]);
     std::size_t cabecalho = 8;
     if (tamanho == 1) {
-      if (!cabe(p, 16, b.size())) return std::nullopt;
+      if (!cabe(p, 16, b.size())) return dano();
       tamanho = be64(&b[p + 8]);
       cabecalho = 16;
     } else if (tamanho == 0) {
       tamanho = b.size() - p;
     }
-    if (tamanho < cabecalho || tamanho > b.size() - p) return std::nullopt;
+    if (tamanho < cabecalho || tamanho > b.size() - p) return dano();
     Caixa c;
     std::memcpy(c.tipo.data(), &b[p + 4], 4);
     c.corpo = b.subspan(p + cabecalho, static_cast<std::size_t>(tamanho) - cabecalho);
@@ -260,8 +265,7 @@ std::optional<std::span<const std::uint8_t>> dados_item(const Caixa& iloc, std::
 
 std::optional<std::span<const std::uint8_t>> bloco_heif(std::span<const std::uint8_t> b,
                                                         std::vector<std::uint8_t>& reserva) {
-  const auto topo = caixas(b);
-  if (!topo) return std::nullopt;
+  const auto topo = caixas(b, /*ate_o_dano=*/true);
   const Caixa* meta = achar(*topo, "meta");
   if (!meta || meta->corpo.size() < 4) return std::nullopt;
   const auto filhos = caixas(meta->corpo.subspan(4));

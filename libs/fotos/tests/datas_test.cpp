@@ -1,6 +1,10 @@
 // The EXIF date reader over its five containers, its choice of tag, and damaged blocks.
 #include <gtest/gtest.h>
 
+#include <png.h>
+#include <tiffio.h>
+
+#include <fstream>
 #include <random>
 
 #include "fixtures_motor1.hpp"
@@ -178,6 +182,87 @@ TEST(DataExif, ContainersDanificados) {
   Bytes jpeg = jpeg_com_exif(tiff);
   jpeg[2 + 6 + 2] = 0xFF;  // APP1 length past the end
   for (const auto& b : {png, webp, heif, jpeg}) EXPECT_EQ(fotos::data_exif(b), std::nullopt);
+}
+
+TEST(DataExif, HeifCortadoDepoisDoItemExifAindaTemData) {
+  // A second media box declared far longer than what is left, as in a file cut short while copying.
+  const Bytes heif = juntar({heif_com_exif(tiff_com_original(true)), {0x00, 0x10, 0x00, 0x00, 'm', 'd', 'a', 't', 1, 2}});
+  EXPECT_EQ(fotos::data_exif(heif), MAIO);
+}
+
+// A TIFF written by libtiff, a writer other than the test's own: DateTime in IFD0 and, when asked, an Exif
+// sub-directory with DateTimeOriginal written after the image and linked back into IFD0.
+Bytes tiff_da_libtiff(const std::filesystem::path& p, const char* modo, bool com_exif) {
+  TIFF* tif = TIFFOpen(p.c_str(), modo);
+  if (!tif) throw std::runtime_error("TIFFOpen failed");
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 4);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 4);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 4);
+  TIFFSetField(tif, TIFFTAG_DATETIME, "2015:06:01 08:00:00");
+  if (com_exif) TIFFSetField(tif, TIFFTAG_EXIFIFD, std::uint64_t{0});
+  unsigned char px[16] = {};
+  TIFFWriteEncodedStrip(tif, 0, px, sizeof px);
+  TIFFWriteDirectory(tif);
+  if (com_exif) {
+    TIFFCreateEXIFDirectory(tif);
+    TIFFSetField(tif, EXIFTAG_DATETIMEORIGINAL, "2019:05:04 12:30:00");
+    std::uint64_t off = 0;
+    TIFFWriteCustomDirectory(tif, &off);
+    TIFFSetDirectory(tif, 0);
+    TIFFSetField(tif, TIFFTAG_EXIFIFD, off);
+    TIFFRewriteDirectory(tif);
+  }
+  TIFFClose(tif);
+  std::ifstream f(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST(DataExif, TiffEscritoPelaLibtiff) {
+  PastaTemporaria t;
+  for (const char* modo : {"wl", "wb"}) {
+    SCOPED_TRACE(modo);
+    const Bytes so_ifd0 = tiff_da_libtiff(t / "a.tif", modo, false);
+    EXPECT_EQ(fotos::data_exif(so_ifd0), data(2015, 6, 1, 8));
+    const Bytes com_exif = tiff_da_libtiff(t / "b.tif", modo, true);
+    EXPECT_EQ(fotos::data_exif(com_exif), MAIO);
+    // The same block inside a JPEG's APP1.
+    EXPECT_EQ(fotos::data_exif(jpeg_com_exif(com_exif)), MAIO);
+  }
+}
+
+// A 1×1 grey PNG written by libpng with the block as its eXIf chunk.
+Bytes png_da_libpng(const Bytes& tiff) {
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("libpng failed");
+  }
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep d, png_size_t n) {
+        auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+        o->insert(o->end(), d, d + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, 1, 1, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  Bytes copia = tiff;
+  png_set_eXIf_1(png, info, static_cast<png_uint_32>(copia.size()), copia.data());
+  png_write_info(png, info);
+  png_byte linha[1] = {0x80};
+  png_write_row(png, linha);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+TEST(DataExif, PngEscritoPelaLibpng) {
+  for (const bool le : {true, false}) EXPECT_EQ(fotos::data_exif(png_da_libpng(tiff_com_original(le))), MAIO);
 }
 
 TEST(DataExif, OutrosFormatosNaoTemData) {
