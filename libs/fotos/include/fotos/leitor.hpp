@@ -1,0 +1,151 @@
+#pragma once
+// Reading the found photos and videos: each entry is read once, and the fingerprint, the difference hash,
+// the camera date and the Exif-segment test all come from those same bytes.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "fotos/modelo.hpp"
+#include "nucleo/hash.hpp"
+#include "nucleo/resultado.hpp"
+
+namespace fotos {
+
+struct Entrada;  // one photo or video found by the scan
+
+// Entries recorded as larger than this are streamed, never held in memory; exactly 64 MiB is read whole.
+inline constexpr std::uint64_t LIMITE_FLUXO = 67'108'864;
+// The buffer of one streamed fingerprint.
+inline constexpr std::size_t BLOCO_FLUXO = 1'048'576;
+// Lower-cased extensions whose content is decoded for the difference hash.
+inline constexpr std::string_view EXTENSOES_DHASH[] = {"jpg",  "jpe", "png",  "gif", "tif",
+                                                       "bmp", "jpeg", "webp", "tiff"};
+
+// An input/output error with its text: the system's, or the archive reader's ("Invalid checksum").
+struct ErroLeitura {
+  std::string texto;
+};
+
+// What one entry gave.
+struct Leitura {
+  std::optional<Imagem> imagem;  // only when the difference hash was computed
+  std::string sha256;            // of the whole content (decompressed, for an archive entry)
+  std::optional<DataHoraLocal> data_exif;  // never for a streamed entry
+  bool tem_exif = false;                   // never for a streamed entry
+};
+
+// One slot of the reading stage: not read yet, a reading, or the error that prevented it.
+using Desfecho = std::variant<std::monostate, Leitura, ErroLeitura>;
+
+// The archives one reader keeps open (each with its directory read once), keyed by path.
+// It must outlive every Conteudo opened through it.
+class CacheZip {
+ public:
+  CacheZip();
+  ~CacheZip();
+  CacheZip(const CacheZip&) = delete;
+  CacheZip& operator=(const CacheZip&) = delete;
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// The open content of one item: a plain file, or one decompressed entry of an archive.
+class Conteudo {
+ public:
+  struct Impl;
+  explicit Conteudo(std::unique_ptr<Impl> impl);
+  Conteudo(Conteudo&&) noexcept;
+  Conteudo& operator=(Conteudo&&) noexcept;
+  ~Conteudo();
+
+  // The size measured now: the open file's size, or the entry's declared uncompressed size.
+  std::uint64_t tamanho() const;
+  // Fills at most `capacidade` bytes; 0 at the end. An archive entry is checked against its CRC-32 at its
+  // end and never yields more than its declared size ("File is larger than its declared uncompressed size").
+  [[nodiscard]] nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t capacidade);
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Opens a plain file, or an archive entry by its position (never by its name) through the cache.
+[[nodiscard]] nucleo::Resultado<Conteudo, ErroLeitura> abrir_conteudo(const Onde& onde, CacheZip& cache);
+
+// Reads the content to its end, reserving its measured size first. Content above `limite` bytes is an error
+// ("File is larger than the reading limit") and is never held beyond limite + 1 bytes.
+[[nodiscard]] nucleo::Resultado<std::vector<std::uint8_t>, ErroLeitura> ler_inteiro(Conteudo& conteudo,
+                                                                                     std::uint64_t limite);
+
+namespace detalhe {
+template <class R>
+struct ErroDo;
+template <class T, class E>
+struct ErroDo<nucleo::Resultado<T, E>> {
+  using tipo = E;
+};
+}  // namespace detalhe
+
+// SHA-256 of everything `ler(fluxo, buffer, capacidade)` yields, through one 1 MiB buffer, or the first
+// error the read step returned. A read step that reports more than the capacity is a broken invariant.
+template <class Fluxo, class Ler>
+[[nodiscard]] auto hash_em_fluxo(Fluxo& fluxo, Ler&& ler)
+    -> nucleo::Resultado<std::string,
+                         typename detalhe::ErroDo<decltype(ler(fluxo, static_cast<std::uint8_t*>(nullptr),
+                                                               std::size_t{}))>::tipo> {
+  auto buffer = std::make_unique<std::uint8_t[]>(BLOCO_FLUXO);
+  nucleo::Sha256 sha;
+  for (;;) {
+    auto lido = ler(fluxo, buffer.get(), BLOCO_FLUXO);
+    if (!lido) return nucleo::Falha{std::move(lido.erro())};
+    const std::size_t n = *lido;
+    if (n == 0) break;
+    if (n > BLOCO_FLUXO) throw std::logic_error("o passo de leitura informou mais bytes do que cabiam");
+    sha.atualizar(buffer.get(), n);
+  }
+  return sha.finalizar();
+}
+
+// Reads one item whole or streamed (by its recorded size and kind) and derives everything from that pass.
+// Internal faults (an archive missing from the cache right after it was stored) throw std::logic_error.
+[[nodiscard]] nucleo::Resultado<Leitura, ErroLeitura> ler_entrada(std::string_view nome, const Onde& onde,
+                                                                  std::uint64_t tamanho, TipoMidia tipo,
+                                                                  CacheZip& cache);
+
+// The slots of the reading stage behind one lock. `envenenada` marks a lock whose holder failed inside.
+struct TabelaSlots {
+  std::mutex trava;
+  bool envenenada = false;
+  std::vector<Desfecho> slots;
+};
+
+// Shared by every reader of one analysis; made and owned by the analysis run.
+struct ContextoLeitura {
+  ContextoLeitura(const std::atomic<bool>& cancelamento, const std::vector<Entrada>& entradas);
+
+  const std::atomic<bool>& cancelamento;  // read before each entry, never written
+  std::atomic<std::size_t> proxima{0};    // fetch-and-add takes the next entry
+  std::size_t n = 0;
+  const std::vector<Entrada>& entradas;
+  TabelaSlots tabela;
+  std::atomic<std::size_t> feitos{0};  // entries taken and finished
+};
+
+// The worker loop: takes entries until none is left or the cancel flag is set.
+void ler_itens(ContextoLeitura& contexto);
+
+// The body of one reading thread: a normal end, or the text of the fault that ended it.
+[[nodiscard]] nucleo::Resultado<nucleo::Nada, std::string> trabalhador(ContextoLeitura& contexto) noexcept;
+
+}  // namespace fotos

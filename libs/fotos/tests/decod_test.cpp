@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "decodificar.hpp"
+#include "fixtures_imagem.hpp"
+
+namespace fotos::decod {
+namespace {
+
+using fixtures::Bytes;
+using fixtures::Rgb;
+
+struct Decodificada {
+  bool ok = false;
+  ImagemCheia img;
+};
+
+Decodificada decodificar_tudo(const Bytes& b) {
+  ColetorCheio c;
+  Decodificada d;
+  d.ok = decodificar(b, c);
+  d.img = std::move(c.imagem);
+  return d;
+}
+
+// Every pixel as 8-bit RGB, to compare with the picture a fixture was made from.
+Rgb como_rgb(const ImagemCheia& img) {
+  Rgb r{img.cabecalho.largura, img.cabecalho.altura, {}};
+  const unsigned nc = canais(img.cabecalho.formato);
+  const bool fundo = profundo(img.cabecalho.formato);
+  for (std::size_t i = 0; i < img.amostras.size(); i += nc)
+    for (unsigned c = 0; c < 3; ++c) {
+      const std::uint16_t v = img.amostras[i + (nc == 1 ? 0 : c)];
+      r.px.push_back(static_cast<std::uint8_t>(fundo ? v / 257 : v));
+    }
+  return r;
+}
+
+// A picture with few colours (GIF and palette BMP take it) and no symmetry, so flips would show.
+Rgb desenho(std::uint32_t w, std::uint32_t h) {
+  return fixtures::desenhar(w, h, [](std::uint32_t x, std::uint32_t y) {
+    const std::uint8_t v = static_cast<std::uint8_t>((x * 7 + y * 3) % 16 * 16);
+    return std::array<std::uint8_t, 3>{v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(y % 2 * 200)};
+  });
+}
+
+TEST(Decodificar, FormatosSemPerdaDevolvemOsPixelsGuardados) {
+  const Rgb img = desenho(37, 23);
+  struct Caso {
+    const char* nome;
+    Bytes bytes;
+    Formato formato;
+  };
+  const Caso casos[] = {
+      {"png", fixtures::png(img), Formato::RGB8},
+      {"png entrelaçado", fixtures::png(img, {.entrelacado = true}), Formato::RGB8},
+      {"png 16 bits", fixtures::png(img, {.dezesseis = true}), Formato::RGB16},
+      {"png com alfa", fixtures::png(img, {.alfa = true, .transparente = [](auto x, auto) { return x % 3 == 0; }}),
+       Formato::RGB8},
+      {"gif", fixtures::gif(img), Formato::RGB8},
+      {"gif entrelaçado", fixtures::gif(img, {.entrelacado = true}), Formato::RGB8},
+      {"gif animado", fixtures::gif(img, {.quadros = 3}), Formato::RGB8},
+      {"tiff uma faixa", fixtures::tiff(img), Formato::RGB8},
+      {"tiff faixas de 5", fixtures::tiff(img, {.linhas_por_faixa = 5, .lzw = true}), Formato::RGB8},
+      {"tiff ladrilhos", fixtures::tiff(img, {.ladrilho = 16}), Formato::RGB8},
+      {"bmp 24", fixtures::bmp(img), Formato::RGB8},
+      {"bmp 24 de cima", fixtures::bmp(img, {.de_cima = true}), Formato::RGB8},
+      {"bmp 32", fixtures::bmp(img, {.bits = 32}), Formato::RGB8},
+      {"bmp 8 paleta", fixtures::bmp(img, {.bits = 8}), Formato::RGB8},
+      {"bmp v5", fixtures::bmp(img, {.cabecalho = 124}), Formato::RGB8},
+      {"webp sem perda", fixtures::webp(img), Formato::RGB8},
+  };
+  for (const auto& c : casos) {
+    const auto d = decodificar_tudo(c.bytes);
+    ASSERT_TRUE(d.ok) << c.nome;
+    EXPECT_EQ(d.img.cabecalho.largura, 37u) << c.nome;
+    EXPECT_EQ(d.img.cabecalho.altura, 23u) << c.nome;
+    EXPECT_EQ(d.img.cabecalho.formato, c.formato) << c.nome;
+    EXPECT_EQ(como_rgb(d.img).px, img.px) << c.nome;
+  }
+}
+
+TEST(Decodificar, CinzaFicaCinzaEBitsBaixosDaPaleta) {
+  const Rgb cinza = fixtures::aleatoria(19, 11, 3, false);
+  const auto png8 = decodificar_tudo(fixtures::png(cinza, {.cinza = true}));
+  ASSERT_TRUE(png8.ok);
+  EXPECT_EQ(png8.img.cabecalho.formato, Formato::L8);
+  EXPECT_EQ(como_rgb(png8.img).px, cinza.px);
+  const auto png16 = decodificar_tudo(fixtures::png(cinza, {.cinza = true, .dezesseis = true}));
+  ASSERT_TRUE(png16.ok);
+  EXPECT_EQ(png16.img.cabecalho.formato, Formato::L16);
+  EXPECT_EQ(png16.img.amostras[0], cinza.px[0] * 257);
+
+  const Rgb duas = fixtures::desenhar(21, 9, [](auto x, auto y) {
+    const std::uint8_t v = (x + y) % 2 ? 255 : 0;
+    return std::array<std::uint8_t, 3>{v, 0, static_cast<std::uint8_t>(255 - v)};
+  });
+  for (unsigned bits : {1u, 4u}) {
+    const auto d = decodificar_tudo(fixtures::bmp(duas, {.bits = bits}));
+    ASSERT_TRUE(d.ok) << bits;
+    EXPECT_EQ(como_rgb(d.img).px, duas.px) << bits;
+  }
+}
+
+TEST(Decodificar, Bmp16BitsComCamposDeBits) {
+  // 5-6-5 fields: colours whose low bits are zero come back exactly after scaling.
+  const Rgb img = fixtures::desenhar(10, 9, [](auto x, auto y) {
+    return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(x % 2 ? 255 : 0), static_cast<std::uint8_t>(y % 2 ? 255 : 0), 0};
+  });
+  const auto d = decodificar_tudo(fixtures::bmp(img, {.bits = 16}));
+  ASSERT_TRUE(d.ok);
+  EXPECT_EQ(como_rgb(d.img).px, img.px);
+}
+
+TEST(Decodificar, GifColocaOPrimeiroQuadroNaTela) {
+  const Rgb img = fixtures::uniforme(10, 8, {200, 100, 50});
+  const auto d = decodificar_tudo(fixtures::gif(img, {.tela_largura = 20, .tela_altura = 16, .esquerda = 5, .topo = 4}));
+  ASSERT_TRUE(d.ok);
+  EXPECT_EQ(d.img.cabecalho.largura, 20u);
+  EXPECT_EQ(d.img.cabecalho.altura, 16u);
+  EXPECT_EQ(d.img.amostra(0, 0, 0), 0);
+  EXPECT_EQ(d.img.amostra(5, 4, 0), 200);
+  EXPECT_EQ(d.img.amostra(14, 11, 1), 100);
+  EXPECT_EQ(d.img.amostra(15, 11, 0), 0);
+  EXPECT_EQ(d.img.amostra(14, 12, 0), 0);
+}
+
+TEST(Decodificar, TiffComOrientacaoEntregaAsLinhasComoGuardadas) {
+  const Rgb img = desenho(20, 12);
+  const auto d = decodificar_tudo(fixtures::tiff(img, {.linhas_por_faixa = 4, .orientacao = ORIENTATION_BOTLEFT}));
+  ASSERT_TRUE(d.ok);
+  EXPECT_EQ(como_rgb(d.img).px, img.px);
+}
+
+TEST(Decodificar, JpegCoresCinzaECmyk) {
+  const Rgb cor = fixtures::uniforme(16, 16, {200, 40, 90});
+  const auto rgb = decodificar_tudo(fixtures::jpeg(cor, {.qualidade = 100, .subamostrar = false}));
+  ASSERT_TRUE(rgb.ok);
+  EXPECT_EQ(rgb.img.cabecalho.formato, Formato::RGB8);
+  EXPECT_NEAR(rgb.img.amostra(7, 7, 0), 200, 2);
+  EXPECT_NEAR(rgb.img.amostra(7, 7, 1), 40, 2);
+  EXPECT_NEAR(rgb.img.amostra(7, 7, 2), 90, 2);
+
+  const auto cinza = decodificar_tudo(fixtures::jpeg(fixtures::uniforme(16, 16, {120, 120, 120}), {.cinza = true}));
+  ASSERT_TRUE(cinza.ok);
+  EXPECT_EQ(cinza.img.cabecalho.formato, Formato::L8);
+  EXPECT_NEAR(cinza.img.amostra(3, 3, 0), 120, 1);
+
+  const auto cmyk = decodificar_tudo(fixtures::jpeg(cor, {.qualidade = 100, .subamostrar = false, .cmyk = true}));
+  ASSERT_TRUE(cmyk.ok);
+  EXPECT_EQ(cmyk.img.cabecalho.formato, Formato::RGB8);
+  EXPECT_NEAR(cmyk.img.amostra(7, 7, 0), 200, 2);
+  EXPECT_NEAR(cmyk.img.amostra(7, 7, 1), 40, 2);
+  EXPECT_NEAR(cmyk.img.amostra(7, 7, 2), 90, 2);
+
+  const auto progressivo = decodificar_tudo(fixtures::jpeg(cor, {.qualidade = 100, .progressivo = true}));
+  ASSERT_TRUE(progressivo.ok);
+  EXPECT_NEAR(progressivo.img.amostra(7, 7, 0), 200, 3);
+}
+
+Bytes cortado(Bytes b, std::size_t fim) {
+  b.resize(fim);
+  return b;
+}
+
+TEST(Decodificar, ConteudoCortadoOuEstragadoNaoDecodifica) {
+  const Rgb img = fixtures::aleatoria(64, 48, 9);
+  const Bytes jpeg = fixtures::jpeg(img);
+  const Bytes png = fixtures::png(img);
+  const Bytes gif = fixtures::gif(desenho(64, 48));
+  const Bytes tiff = fixtures::tiff(img, {.linhas_por_faixa = 8});
+  const Bytes bmp = fixtures::bmp(img);
+  const Bytes webp = fixtures::webp(img, false);
+  Bytes jpeg_estragado = jpeg;
+  // Garbage in the middle of the entropy-coded data.
+  for (std::size_t i = jpeg.size() / 2; i < jpeg.size() / 2 + 64; ++i) jpeg_estragado[i] = 0xFF;
+  Bytes png_crc = png;
+  png_crc[40] ^= 0x55;  // inside IDAT: its CRC no longer matches
+  struct Caso {
+    const char* nome;
+    Bytes bytes;
+  };
+  const Caso casos[] = {
+      {"jpeg cortado", cortado(jpeg, jpeg.size() * 2 / 3)},
+      {"jpeg sem EOI", cortado(jpeg, jpeg.size() - 2)},
+      {"jpeg estragado", jpeg_estragado},
+      {"png cortado", cortado(png, png.size() / 2)},
+      {"png com crc errado", png_crc},
+      {"gif cortado", cortado(gif, gif.size() / 2)},
+      {"tiff cortado", cortado(tiff, tiff.size() / 2)},
+      {"bmp cortado", cortado(bmp, bmp.size() - 1)},
+      {"webp cortado", cortado(webp, webp.size() / 2)},
+      {"só a assinatura jpeg", Bytes{0xFF, 0xD8, 0xFF}},
+      {"só a assinatura png", Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}},
+      {"BM e nada", Bytes{'B', 'M'}},
+      {"vazio", Bytes{}},
+      {"texto", Bytes{'o', 'l', 'a'}},
+  };
+  for (const auto& c : casos) EXPECT_FALSE(decodificar_tudo(c.bytes).ok) << c.nome;
+}
+
+TEST(Decodificar, JpegComBytesSobrandoAntesDeUmMarcadorDecodifica) {
+  // Many phones leave stray bytes between segments; libjpeg warns ("extraneous bytes") and goes on.
+  Bytes jpeg = fixtures::jpeg(fixtures::aleatoria(32, 32, 4));
+  const Bytes lixo{0x00, 0x11, 0x22};
+  jpeg.insert(jpeg.end() - 2, lixo.begin(), lixo.end());
+  EXPECT_TRUE(decodificar_tudo(jpeg).ok);
+}
+
+// Records whether the decoder got as far as the pixels.
+class Espiao final : public Receptor {
+ public:
+  bool inicio(const Cabecalho& c) override {
+    chamado = true;
+    cab = c;
+    return false;
+  }
+  void linha(std::uint32_t, const void*) override {}
+  bool chamado = false;
+  Cabecalho cab;
+};
+
+Bytes jpeg_com_tamanho(std::uint16_t w, std::uint16_t h) {
+  Bytes b = fixtures::jpeg(fixtures::uniforme(16, 16, {1, 2, 3}));
+  for (std::size_t i = 2; i + 9 < b.size(); ++i) {
+    if (b[i] == 0xFF && b[i + 1] == 0xC0) {  // SOF0: length, precision, height, width
+      b[i + 5] = static_cast<std::uint8_t>(h >> 8);
+      b[i + 6] = static_cast<std::uint8_t>(h);
+      b[i + 7] = static_cast<std::uint8_t>(w >> 8);
+      b[i + 8] = static_cast<std::uint8_t>(w);
+      return b;
+    }
+  }
+  throw std::runtime_error("sem SOF0");
+}
+
+Bytes png_com_tamanho(std::uint32_t w, std::uint32_t h, bool alfa) {
+  Bytes b = fixtures::png(fixtures::uniforme(4, 4, {1, 2, 3}), {.alfa = alfa});
+  fixtures::por_u32(b, 16, __builtin_bswap32(w));
+  fixtures::por_u32(b, 20, __builtin_bswap32(h));
+  fixtures::por_u32(b, 29, __builtin_bswap32(fixtures::crc32(b.data() + 12, 17)));
+  return b;
+}
+
+TEST(Decodificar, LimiteDeMemoriaVemDoCabecalhoAntesDosPixels) {
+  struct Caso {
+    const char* nome;
+    Bytes bytes;
+    bool cabe;
+  };
+  const Caso casos[] = {
+      {"jpeg 15000 x 12000 (540.000.000 bytes)", jpeg_com_tamanho(15000, 12000), false},
+      {"jpeg 14000 x 12000 (504.000.000 bytes)", jpeg_com_tamanho(14000, 12000), true},
+      {"png rgb 14000 x 12000", png_com_tamanho(14000, 12000, false), true},
+      {"png rgba 14000 x 12000 (672.000.000 bytes)", png_com_tamanho(14000, 12000, true), false},
+  };
+  for (const auto& c : casos) {
+    Espiao e;
+    EXPECT_FALSE(decodificar(c.bytes, e)) << c.nome;
+    EXPECT_EQ(e.chamado, c.cabe) << c.nome;
+  }
+  EXPECT_TRUE(cabe_no_limite(16384, 16384, 2));
+  EXPECT_FALSE(cabe_no_limite(16384, 16385, 2));
+  EXPECT_FALSE(cabe_no_limite(0xFFFFFFFFu, 0xFFFFFFFFu, 4));
+}
+
+TEST(Decodificar, FormatoVemDoConteudo) {
+  const Rgb img = desenho(9, 8);
+  EXPECT_EQ(reconhecer(fixtures::jpeg(img)), Tipo::jpeg);
+  EXPECT_EQ(reconhecer(fixtures::png(img)), Tipo::png);
+  EXPECT_EQ(reconhecer(fixtures::gif(img)), Tipo::gif);
+  EXPECT_EQ(reconhecer(fixtures::tiff(img)), Tipo::tiff);
+  EXPECT_EQ(reconhecer(fixtures::bmp(img)), Tipo::bmp);
+  EXPECT_EQ(reconhecer(fixtures::webp(img)), Tipo::webp);
+  EXPECT_EQ(reconhecer(Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}), Tipo::nenhum);
+}
+
+TEST(Decodificar, NenhumDecodificadorEscreveNoStderr) {
+  // Corrupt files of every format, decoded with stderr pointed at a temporary file that must stay empty.
+  const Rgb img = fixtures::aleatoria(40, 30, 2);
+  std::vector<Bytes> ruins;
+  for (Bytes b : {fixtures::jpeg(img), fixtures::png(img), fixtures::gif(desenho(40, 30)), fixtures::tiff(img),
+                  fixtures::bmp(img), fixtures::webp(img)}) {
+    ruins.push_back(cortado(b, b.size() / 2));
+    Bytes estragado = b;
+    for (std::size_t i = 16; i < estragado.size(); i += 7) estragado[i] ^= 0x5A;
+    ruins.push_back(estragado);
+  }
+  Bytes sem_eoi = fixtures::jpeg(img);
+  ruins.push_back(cortado(sem_eoi, sem_eoi.size() - 2));
+
+  std::fflush(stderr);
+  const int antigo = ::dup(2);
+  FILE* tmp = std::tmpfile();
+  ASSERT_NE(tmp, nullptr);
+  ::dup2(::fileno(tmp), 2);
+  for (const auto& b : ruins) (void)decodificar_tudo(b);
+  std::fflush(stderr);
+  ::dup2(antigo, 2);
+  ::close(antigo);
+  std::fseek(tmp, 0, SEEK_END);
+  EXPECT_EQ(std::ftell(tmp), 0);
+  std::fclose(tmp);
+}
+
+}  // namespace
+}  // namespace fotos::decod

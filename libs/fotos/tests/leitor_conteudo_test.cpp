@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "fixtures_imagem.hpp"
+#include "fotos/leitor.hpp"
+
+namespace fotos {
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::Bytes;
+
+class PastaTemporaria {
+ public:
+  PastaTemporaria() {
+    std::string modelo = (fs::temp_directory_path() / "leitor-XXXXXX").string();
+    if (!::mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp");
+    caminho = modelo;
+  }
+  ~PastaTemporaria() {
+    std::error_code e;
+    fs::remove_all(caminho, e);
+  }
+  fs::path caminho;
+};
+
+void gravar(const fs::path& p, const Bytes& b) {
+  std::ofstream f(p, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+Bytes ler_arquivo(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
+Bytes aleatorios(std::size_t n, unsigned semente) {
+  std::mt19937 g(semente);
+  Bytes b(n);
+  for (auto& x : b) x = static_cast<std::uint8_t>(g());
+  return b;
+}
+
+// A zip with stored (uncompressed) entries, so that tests can patch their headers.
+void criar_zip(const fs::path& p, const std::vector<std::pair<std::string, Bytes>>& entradas, bool comprimir = false) {
+  int erro = 0;
+  zip_t* z = zip_open(p.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+  ASSERT_NE(z, nullptr);
+  for (const auto& [nome, dados] : entradas) {
+    zip_source_t* s = zip_source_buffer(z, dados.data(), dados.size(), 0);
+    const zip_int64_t i = zip_file_add(z, nome.c_str(), s, ZIP_FL_ENC_UTF_8);
+    ASSERT_GE(i, 0);
+    zip_set_file_compression(z, static_cast<zip_uint64_t>(i), comprimir ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+  }
+  ASSERT_EQ(zip_close(z), 0);
+}
+
+// Rewrites a 32-bit field of the first entry in both its local and its central header.
+void remendar_primeira_entrada(const fs::path& p, std::size_t campo_local, std::size_t campo_central, std::uint32_t valor) {
+  Bytes b = ler_arquivo(p);
+  for (std::size_t i = 0; i + 4 <= b.size(); ++i) {
+    if (b[i] == 'P' && b[i + 1] == 'K' && b[i + 2] == 3 && b[i + 3] == 4) {
+      fixtures::por_u32(b, i + campo_local, valor);
+      break;
+    }
+  }
+  for (std::size_t i = 0; i + 4 <= b.size(); ++i) {
+    if (b[i] == 'P' && b[i + 1] == 'K' && b[i + 2] == 1 && b[i + 3] == 2) {
+      fixtures::por_u32(b, i + campo_central, valor);
+      break;
+    }
+  }
+  gravar(p, b);
+}
+constexpr std::size_t LOCAL_CRC = 14, CENTRAL_CRC = 16, LOCAL_TAMANHO = 22, CENTRAL_TAMANHO = 24;
+
+auto passo_de_leitura() {
+  return [](Conteudo& c, std::uint8_t* b, std::size_t n) { return c.ler(b, n); };
+}
+
+// ---- hash_em_fluxo ----
+
+struct Pedacos {
+  const Bytes* dados;
+  std::size_t pos = 0;
+  std::size_t pedaco;
+  std::size_t falhar_em = SIZE_MAX;
+};
+
+nucleo::Resultado<std::size_t, ErroLeitura> ler_pedacos(Pedacos& p, std::uint8_t* b, std::size_t cap) {
+  if (p.pos >= p.falhar_em) return nucleo::Falha{ErroLeitura{"falhou no meio"}};
+  const std::size_t n = std::min({cap, p.pedaco, p.dados->size() - p.pos});
+  std::memcpy(b, p.dados->data() + p.pos, n);
+  p.pos += n;
+  return n;
+}
+
+TEST(HashEmFluxo, IgualAoHashDosBytesComQualquerDivisao) {
+  const Bytes dados = aleatorios(3 * BLOCO_FLUXO + 12345, 1);
+  const std::string esperado = nucleo::hash_bytes(dados);
+  for (std::size_t pedaco : {std::size_t{1} << 20, std::size_t{1}, std::size_t{7}, std::size_t{65536}, std::size_t{999'983}}) {
+    if (pedaco == 1) {  // one byte at a time over 3 MiB is slow for nothing: use a smaller input
+      const Bytes pouco = aleatorios(5000, 2);
+      Pedacos p{&pouco, 0, pedaco};
+      auto r = hash_em_fluxo(p, ler_pedacos);
+      ASSERT_TRUE(r.ok());
+      EXPECT_EQ(*r, nucleo::hash_bytes(pouco));
+      continue;
+    }
+    Pedacos p{&dados, 0, pedaco};
+    auto r = hash_em_fluxo(p, ler_pedacos);
+    ASSERT_TRUE(r.ok()) << pedaco;
+    EXPECT_EQ(*r, esperado) << pedaco;
+  }
+  const Bytes vazio;
+  Pedacos p{&vazio, 0, 10};
+  auto r = hash_em_fluxo(p, ler_pedacos);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(*r, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+}
+
+TEST(HashEmFluxo, ErroDoPassoTerminaSemTexto) {
+  const Bytes dados = aleatorios(100'000, 3);
+  Pedacos p{&dados, 0, 4096, 50'000};
+  auto r = hash_em_fluxo(p, ler_pedacos);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro().texto, "falhou no meio");
+}
+
+TEST(HashEmFluxo, PassoQueInformaMaisDoQueCabiaEFalhaInterna) {
+  int fluxo = 0;
+  const auto mentiroso = [](int&, std::uint8_t*, std::size_t cap) -> nucleo::Resultado<std::size_t, ErroLeitura> {
+    return cap + 1;
+  };
+  EXPECT_THROW((void)hash_em_fluxo(fluxo, mentiroso), std::logic_error);
+}
+
+// ---- plain files ----
+
+TEST(Conteudo, ArquivoInteiroEEmFluxoDaoOMesmoHash) {
+  PastaTemporaria t;
+  const Bytes dados = aleatorios(2 * BLOCO_FLUXO + 3, 4);
+  gravar(t.caminho / "a.jpg", dados);
+  CacheZip cache;
+  auto c = abrir_conteudo(Disco{t.caminho / "a.jpg"}, cache);
+  ASSERT_TRUE(c.ok());
+  EXPECT_EQ(c->tamanho(), dados.size());
+  auto inteiro = ler_inteiro(*c, LIMITE_FLUXO);
+  ASSERT_TRUE(inteiro.ok());
+  EXPECT_EQ(*inteiro, dados);
+  auto d = abrir_conteudo(Disco{t.caminho / "a.jpg"}, cache);
+  ASSERT_TRUE(d.ok());
+  auto h = hash_em_fluxo(*d, passo_de_leitura());
+  ASSERT_TRUE(h.ok());
+  EXPECT_EQ(*h, nucleo::hash_bytes(dados));
+}
+
+TEST(Conteudo, ErrosDeArquivoTemOTextoDoSistema) {
+  PastaTemporaria t;
+  CacheZip cache;
+  auto ausente = abrir_conteudo(Disco{t.caminho / "nao-existe.jpg"}, cache);
+  ASSERT_FALSE(ausente.ok());
+  EXPECT_EQ(ausente.erro().texto, std::error_code(ENOENT, std::generic_category()).message());
+  // A folder opens but cannot be read.
+  auto pasta = abrir_conteudo(Disco{t.caminho}, cache);
+  ASSERT_TRUE(pasta.ok());
+  auto lido = ler_inteiro(*pasta, LIMITE_FLUXO);
+  ASSERT_FALSE(lido.ok());
+  EXPECT_EQ(lido.erro().texto, std::error_code(EISDIR, std::generic_category()).message());
+}
+
+TEST(Conteudo, LeituraInteiraParaNoLimite) {
+  PastaTemporaria t;
+  gravar(t.caminho / "b.png", aleatorios(1000, 5));
+  CacheZip cache;
+  auto c = abrir_conteudo(Disco{t.caminho / "b.png"}, cache);
+  ASSERT_TRUE(c.ok());
+  auto r = ler_inteiro(*c, 999);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro().texto, "File is larger than the reading limit");
+  auto d = abrir_conteudo(Disco{t.caminho / "b.png"}, cache);
+  ASSERT_TRUE(d.ok());
+  EXPECT_TRUE(ler_inteiro(*d, 1000).ok());
+}
+
+// ---- archive entries ----
+
+TEST(ConteudoZip, EntradaPelaPosicaoInteiraOuEmFluxo) {
+  PastaTemporaria t;
+  const Bytes a = aleatorios(5000, 6), b = aleatorios(1'500'000, 7);
+  criar_zip(t.caminho / "x.zip", {{"Takeout/a.jpg", a}, {"Takeout/b.jpg", b}}, true);
+  CacheZip cache;
+  for (std::size_t i : {0u, 1u}) {
+    const Bytes& esperado = i == 0 ? a : b;
+    // The position decides, never the name.
+    auto c = abrir_conteudo(Zip{t.caminho / "x.zip", "Takeout/a.jpg", i}, cache);
+    ASSERT_TRUE(c.ok());
+    EXPECT_EQ(c->tamanho(), esperado.size());
+    auto inteiro = ler_inteiro(*c, LIMITE_FLUXO);
+    ASSERT_TRUE(inteiro.ok()) << inteiro.erro().texto;
+    EXPECT_EQ(*inteiro, esperado);
+    auto d = abrir_conteudo(Zip{t.caminho / "x.zip", "", i}, cache);
+    ASSERT_TRUE(d.ok());
+    auto h = hash_em_fluxo(*d, passo_de_leitura());
+    ASSERT_TRUE(h.ok());
+    EXPECT_EQ(*h, nucleo::hash_bytes(esperado));
+  }
+  auto fora = abrir_conteudo(Zip{t.caminho / "x.zip", "", 2}, cache);
+  EXPECT_FALSE(fora.ok());
+}
+
+TEST(ConteudoZip, CrcErradoETamanhoMentidoSaoErrosDeLeitura) {
+  PastaTemporaria t;
+  const Bytes dados = aleatorios(5000, 8);
+  struct Caso {
+    const char* nome;
+    std::size_t local, central;
+    std::uint32_t valor;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {"crc", LOCAL_CRC, CENTRAL_CRC, 0xDEADBEEF, "Invalid checksum"},
+      {"tamanho", LOCAL_TAMANHO, CENTRAL_TAMANHO, 100, "File is larger than its declared uncompressed size"},
+  };
+  for (const auto& c : casos) {
+    const fs::path zip = t.caminho / (std::string(c.nome) + ".zip");
+    criar_zip(zip, {{"foto.jpg", dados}});
+    remendar_primeira_entrada(zip, c.local, c.central, c.valor);
+    CacheZip cache;
+    auto inteiro = abrir_conteudo(Zip{zip, "foto.jpg", 0}, cache);
+    ASSERT_TRUE(inteiro.ok()) << c.nome;
+    auto r = ler_inteiro(*inteiro, LIMITE_FLUXO);
+    ASSERT_FALSE(r.ok()) << c.nome;
+    EXPECT_EQ(r.erro().texto, c.texto) << c.nome;
+    auto fluxo = abrir_conteudo(Zip{zip, "foto.jpg", 0}, cache);
+    ASSERT_TRUE(fluxo.ok()) << c.nome;
+    auto h = hash_em_fluxo(*fluxo, passo_de_leitura());
+    ASSERT_FALSE(h.ok()) << c.nome;
+    EXPECT_EQ(h.erro().texto, c.texto) << c.nome;
+  }
+}
+
+TEST(ConteudoZip, ArquivoQueNaoEZipEArquivoAusente) {
+  PastaTemporaria t;
+  gravar(t.caminho / "falso.zip", aleatorios(3000, 9));
+  CacheZip cache;
+  auto r = abrir_conteudo(Zip{t.caminho / "falso.zip", "a.jpg", 0}, cache);
+  ASSERT_FALSE(r.ok());
+  EXPECT_FALSE(r.erro().texto.empty());
+  auto ausente = abrir_conteudo(Zip{t.caminho / "sumiu.zip", "a.jpg", 0}, cache);
+  ASSERT_FALSE(ausente.ok());
+  EXPECT_EQ(ausente.erro().texto, std::error_code(ENOENT, std::generic_category()).message());
+  // Nothing was cached: once the archive is there, the next entry opens it.
+  criar_zip(t.caminho / "falso.zip", {{"a.jpg", Bytes{1, 2, 3}}});
+  EXPECT_TRUE(abrir_conteudo(Zip{t.caminho / "falso.zip", "a.jpg", 0}, cache).ok());
+}
+
+}  // namespace
+}  // namespace fotos
