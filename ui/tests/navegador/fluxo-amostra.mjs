@@ -434,6 +434,39 @@ export const testes = [
       igual(await page.evaluate(() => document.documentElement.lang), "en");
     },
   },
+  {
+    nome: "styles: short and narrow windows, check marks per theme, red close button",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      const estilo = (seletor, prop) =>
+        page.evaluate(([s, p]) => getComputedStyle(document.querySelector(s))[p], [seletor, prop]);
+      igual(await estilo(".h1", "fontSize"), "28px");
+      igual(await estilo(".foot", "height"), "72px");
+      await page.setViewportSize({ width: 1280, height: 700 });
+      igual(await estilo(".h1", "fontSize"), "24px");
+      igual(await estilo(".h1", "lineHeight"), "31px");
+      igual(await estilo(".foot", "height"), "64px");
+      igual(await estilo(".wrap", "paddingTop"), "24px");
+      await page.setViewportSize({ width: 1280, height: 640 });
+      igual(await estilo(".h1", "fontSize"), "22px");
+      igual(await estilo(".lead", "display"), "none");
+      await page.setViewportSize({ width: 740, height: 800 });
+      const discos = await page.locator(".disk").evaluateAll((d) => d.map((e) => e.getBoundingClientRect().x));
+      igual(discos[0], discos[1], "the source buttons stack in one column");
+      igual(await estilo(".app", "minWidth"), "1024px");
+      await page.setViewportSize({ width: 1280, height: 800 });
+
+      await analisarAmostra(page);
+      igual(await estilo(".step.done .dot", "color"), "rgb(255, 255, 255)");
+      await clicar(page, ".tb-btn");
+      await esperar(page, () => document.documentElement.classList.contains("dark"));
+      igual(await estilo(".step.done .dot", "color"), "rgb(10, 10, 15)");
+      await page.hover(".winctl .close");
+      await esperar(page, () => getComputedStyle(document.querySelector(".winctl .close")).backgroundColor === "rgb(196, 43, 28)");
+      igual(await estilo(".winctl .close", "color"), "rgb(255, 255, 255)");
+      igual(await estilo(".wrap.wide", "paddingTop"), "28px");
+    },
+  },
 ];
 
 function casaEndereco(valor, padrao) {
