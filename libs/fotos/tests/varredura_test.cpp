@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+#include <random>
+#include <set>
 
+#include "cp437.hpp"
 #include "fixtures_motor1.hpp"
 
 namespace {
@@ -63,6 +66,24 @@ TEST(Nomes, IgnorarETipo) {
   for (const auto& c : casos) EXPECT_EQ(fotos::tipo_por_extensao(c.nome), c.tipo) << c.nome;
 }
 
+TEST(NomesDeZip, CodePage437) {
+  EXPECT_EQ(fotos::decodificar_nome_zip("Fotos/IMG_1.jpg"), "Fotos/IMG_1.jpg");
+  EXPECT_EQ(fotos::decodificar_nome_zip("\xC3\xA9t\xC3\xA9"), "\xC3\xA9t\xC3\xA9");  // valid UTF-8 stays
+  // Not UTF-8: every byte is one code page 437 character, the lower half ASCII.
+  EXPECT_EQ(fotos::decodificar_nome_zip("\x80\x9E\xA9\xB0\xC5\xE1\xE6\xFB\xFF"),
+            "\u00C7\u20A7\u2310\u2591\u253C\u00DF\u00B5\u221A\u00A0");
+  EXPECT_EQ(fotos::decodificar_nome_zip("a\x01\x7F\x81"), "a\x01\x7F\u00FC");
+  // All 128 upper bytes decode to distinct characters, none of them ASCII or U+FFFD.
+  std::set<std::string> vistos;
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const std::string c = fotos::cp437_para_utf8(std::string(1, static_cast<char>(b)));
+    EXPECT_GE(c.size(), 2u);
+    EXPECT_NE(c, "\xEF\xBF\xBD");
+    vistos.insert(c);
+  }
+  EXPECT_EQ(vistos.size(), 128u);
+}
+
 TEST(Caminhada, OrdemPorBytesEProfundidadePrimeiro) {
   PastaTemporaria t;
   for (const char* n : {"b.jpg", "a/z.jpg", "a/b/c.jpg", "B.jpg", "a0.jpg", "\xC3\xA9.jpg", "a/a.jpg"})
@@ -111,14 +132,15 @@ TEST(Varredura, PastaComTudo) {
   escrever(raiz / ".oculta/dentro.jpg", "x");  // a hidden folder is still walked; only names of files are tested
   escrever(raiz / "Takeout/Google Fotos/Viagem/IMG_1.jpg.json", JSON_TAKEOUT);
   escrever(raiz / "\xFFnome.jpg", "x");
+  escrever(raiz / "z\x01\x1B\n.jpg", "x");  // control characters are just part of the name
 
   Coleta coleta;
   const auto v = varrer({raiz}, &coleta.progresso);
   std::vector<std::string> nomes;
   for (const auto& e : v.entradas) nomes.push_back(e.nome);
   EXPECT_EQ(nomes, (std::vector<std::string>{"dentro.jpg", "IMG_1.JPG",
-                                              "clip.MTS", "\xEF\xBF\xBDnome.jpg"}));
-  ASSERT_EQ(v.entradas.size(), 4u);
+                                              "clip.MTS", "z\x01\x1B\n.jpg", "\xEF\xBF\xBDnome.jpg"}));
+  ASSERT_EQ(v.entradas.size(), 5u);
 
   const Entrada& foto = v.entradas[1];
   EXPECT_EQ(foto.tipo, TipoMidia::foto);
@@ -132,7 +154,7 @@ TEST(Varredura, PastaComTudo) {
   EXPECT_EQ(v.entradas[2].pastas.back(), "sub");
 
   // The invalid byte is kept in the path and replaced only in the text.
-  EXPECT_EQ(std::get<fotos::Disco>(v.entradas[3].onde).caminho.filename().native(), "\xFFnome.jpg");
+  EXPECT_EQ(std::get<fotos::Disco>(v.entradas[4].onde).caminho.filename().native(), "\xFFnome.jpg");
 
   // The side file went to the map under its Takeout key.
   ASSERT_EQ(v.sidecars.count("takeout/google fotos/viagem"), 1u);
@@ -222,6 +244,32 @@ TEST(Varredura, ZipDanificadoNaoConta) {
                                                  (t / "foto.jpg").native()}));
 }
 
+// Random damage to an archive never crashes the scan; whatever it lists stays within the archive's entries.
+TEST(Varredura, ZipComDanoAleatorio) {
+  PastaTemporaria t;
+  escrever_zip(t / "bom.zip", {{"Takeout/", ""},
+                               {"Takeout/Google Fotos/A/1.jpg", std::string(300, 'a')},
+                               {"Takeout/Google Fotos/A/1.jpg.json", JSON_TAKEOUT},
+                               {"2.png", "png"},
+                               {"3.mp4", std::string(1000, 'v'), true}});
+  std::string bom;
+  {
+    std::ifstream f(t / "bom.zip", std::ios::binary);
+    bom.assign(std::istreambuf_iterator<char>(f), {});
+  }
+  std::mt19937 gerador(7);
+  for (int k = 0; k < 300; ++k) {
+    std::string b = bom;
+    for (int m = 0; m < 1 + static_cast<int>(gerador() % 6); ++m)
+      b[gerador() % b.size()] = static_cast<char>(gerador());
+    if (gerador() % 5 == 0) b.resize(gerador() % b.size());
+    escrever(t / "x.zip", b);
+    const auto v = varrer({t / "x.zip"});
+    EXPECT_LE(v.entradas.size(), 3u);
+    for (const auto& e : v.entradas) EXPECT_LT(std::get<fotos::Zip>(e.onde).indice, 16u);
+  }
+}
+
 TEST(Varredura, EntradaComCrcErradoNaoEntraNoMapa) {
   PastaTemporaria t;
   escrever_zip(t / "x.zip", {{"Takeout/a.jpg.json", JSON_TAKEOUT, true}});
@@ -238,6 +286,26 @@ TEST(Varredura, EntradaComCrcErradoNaoEntraNoMapa) {
   const auto v = varrer({t / "x.zip"});
   EXPECT_EQ(v.zips, 1u);
   EXPECT_TRUE(v.sidecars.empty());
+}
+
+// More entries than a classic central directory can count: the archive needs the ZIP64 end records.
+TEST(Varredura, Zip64ComMaisDe65535Entradas) {
+  PastaTemporaria t;
+  constexpr int QUANTAS = 65'600;
+  std::vector<EntradaZip> entradas;
+  entradas.reserve(QUANTAS);
+  for (int i = 0; i < QUANTAS; ++i) entradas.push_back({"f" + std::to_string(i) + (i % 2 ? ".jpg" : ".txt"), ""});
+  escrever_zip(t / "grande.zip", entradas);
+  {
+    std::ifstream f(t / "grande.zip", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(f), {}};
+    ASSERT_NE(bytes.find(std::string_view("PK\x06\x06", 4)), std::string::npos) << "no ZIP64 end record";
+  }
+  const auto v = varrer({t / "grande.zip"});
+  EXPECT_EQ(v.zips, 1u);
+  ASSERT_EQ(v.entradas.size(), static_cast<std::size_t>(QUANTAS / 2));
+  EXPECT_EQ(std::get<fotos::Zip>(v.entradas.back().onde).indice, static_cast<std::size_t>(QUANTAS - 1));
+  EXPECT_EQ(v.entradas.back().nome, "f" + std::to_string(QUANTAS - 1) + ".jpg");
 }
 
 TEST(Varredura, CadaArquivoUmaVez) {
