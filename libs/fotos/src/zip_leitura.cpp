@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "fotos/leitor.hpp"
+#include "leitor_interno.hpp"
 
 namespace fotos {
 
@@ -171,11 +172,11 @@ nucleo::Resultado<Conteudo, ErroLeitura> abrir_conteudo(const Onde& onde, CacheZ
   return abrir_entrada(std::get<Zip>(onde), cache);
 }
 
-nucleo::Resultado<std::vector<std::uint8_t>, ErroLeitura> ler_inteiro(Conteudo& conteudo, std::uint64_t limite) {
+nucleo::Resultado<bool, ErroLeitura> ler_ate(Conteudo& conteudo, std::uint64_t limite, std::vector<std::uint8_t>& bytes) {
   // The measured size is reserved; past it the content is read through a small buffer, so that a file
   // that grew (or whose size was unknown) never takes more than limite + 1 bytes.
   const std::uint64_t teto = limite == UINT64_MAX ? limite : limite + 1;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(conteudo.tamanho(), limite)));
+  bytes.assign(static_cast<std::size_t>(std::min(conteudo.tamanho(), limite)), 0);
   std::size_t usados = 0;
   std::vector<std::uint8_t> extra;
   for (;;) {
@@ -194,8 +195,15 @@ nucleo::Resultado<std::vector<std::uint8_t>, ErroLeitura> ler_inteiro(Conteudo& 
     bytes.insert(bytes.end(), extra.begin(), extra.begin() + static_cast<std::ptrdiff_t>(*n));
     usados += *n;
   }
-  if (usados > limite) return nucleo::Falha{ErroLeitura{TEXTO_LIMITE}};
   bytes.resize(usados);
+  return usados > limite;
+}
+
+nucleo::Resultado<std::vector<std::uint8_t>, ErroLeitura> ler_inteiro(Conteudo& conteudo, std::uint64_t limite) {
+  std::vector<std::uint8_t> bytes;
+  auto passou = ler_ate(conteudo, limite, bytes);
+  if (!passou) return nucleo::Falha{std::move(passou.erro())};
+  if (*passou) return nucleo::Falha{ErroLeitura{TEXTO_LIMITE}};
   return bytes;
 }
 
