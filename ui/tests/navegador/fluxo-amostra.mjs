@@ -441,6 +441,7 @@ export const testes = [
       const estilo = (seletor, prop) =>
         page.evaluate(([s, p]) => getComputedStyle(document.querySelector(s))[p], [seletor, prop]);
       igual(await estilo(".h1", "fontSize"), "28px");
+      igual(await estilo("body", "fontFeatureSettings"), '"cv11", "ss01"');
       igual(await estilo(".foot", "height"), "72px");
       await page.setViewportSize({ width: 1280, height: 700 });
       igual(await estilo(".h1", "fontSize"), "24px");
