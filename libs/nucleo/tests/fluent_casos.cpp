@@ -3,6 +3,7 @@
 // reference implementation of Fluent) and reports every difference.
 #include <cstdint>
 #include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,28 @@ const std::pair<const char*, const char*> EXTRAS[] = {
      "}\n"},
 };
 
+// Mutations of the extra resources: the ones the strict reader accepts must read exactly as @fluent/bundle reads them
+// (the reference reader is lenient and silently skips what it cannot parse, so only accepted texts are compared).
+constexpr int MUTACOES = 3000;
+constexpr std::mt19937::result_type SEMENTE = 20261217;
+const char* const PEDACOS[] = {" ",  "  ", "\n", "\r\n", "{",   "}",  "$",      "[",     "]",  "*",
+                               ".",  "#",  "-",  "=",    "a",   "1",  "\t",     "\xC2\xA0", ">",  "->",
+                               "\"", "\r", "\n  ", "\n\n", "$n",  "[1]", "x = y\n", "*[other] z"};
+
+std::string mutar(std::string s, std::mt19937& rng) {
+  const int quantas = 1 + static_cast<int>(rng() % 6);
+  for (int m = 0; m < quantas; ++m) {
+    const std::size_t pos = rng() % (s.size() + 1);
+    const std::string_view pedaco = PEDACOS[rng() % std::size(PEDACOS)];
+    switch (rng() % 3) {
+      case 0: s.insert(pos, pedaco); break;
+      case 1: if (pos < s.size()) s.erase(pos, 1 + rng() % 3); break;
+      default: if (pos < s.size()) s.replace(pos, 1, pedaco); break;
+    }
+  }
+  return s;
+}
+
 ordered_json argumentos_json(const nucleo::ArgumentosDaFrase& args) {
   ordered_json j = ordered_json::object();
   for (const auto& [nome, valor] : args.pares()) {
@@ -176,6 +199,16 @@ int main() {
       return 1;
     }
     saida["recursos"].push_back(recurso_json("extra-" + std::to_string(k++), codigo, fonte, *pacote));
+  }
+  std::mt19937 rng(SEMENTE);
+  for (int i = 0; i < MUTACOES; ++i) {
+    const auto& [codigo, fonte] = EXTRAS[rng() % std::size(EXTRAS)];
+    const std::string mutada = mutar(fonte, rng);
+    auto recurso = nucleo::fluent::ler_recurso(mutada);
+    if (!recurso) continue;
+    auto pacote = Pacote::criar(codigo);
+    if (!pacote || !pacote->adicionar(std::move(*recurso))) continue;
+    saida["recursos"].push_back(recurso_json("mutação-" + std::to_string(i), codigo, mutada, *pacote));
   }
   std::cout << saida.dump() << "\n";
   return 0;

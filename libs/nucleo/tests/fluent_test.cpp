@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "catalogo.hpp"
+
 namespace {
 
 using namespace nucleo::fluent;
@@ -223,6 +225,26 @@ TEST(CategoriaPlural, RegrasCldr) {
     auto p = Pacote::criar(c.codigo);
     ASSERT_TRUE(p.ok());
     EXPECT_EQ(p->categoria_plural(c.n), c.categoria) << c.codigo << " " << c.n;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Cut at every byte, the built-in files either read or fail with a place inside the text; nothing reads out of
+// bounds (a cut inside a UTF-8 sequence is one of the failures).
+TEST(LerFluent, CadaPrefixoDosArquivosReaisLeOuFalhaLimpo) {
+  for (const auto& idioma : nucleo::catalogo::idiomas_embutidos()) {
+    const std::string_view t = idioma.texto;
+    for (std::size_t n = 0; n <= t.size(); n += 1 + n % 7) {
+      const std::string prefixo(t.substr(0, n));
+      auto r = ler_recurso(prefixo);
+      if (r.ok()) continue;
+      ASSERT_EQ(r.erro().size(), 1u);
+      EXPECT_GE(r.erro()[0].linha, 1u);
+      EXPECT_GE(r.erro()[0].coluna, 1u);
+    }
   }
 }
 

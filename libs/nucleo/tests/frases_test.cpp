@@ -343,3 +343,31 @@ TEST_F(Frases, TrocaDeIdiomaDuranteBuscasNaoMisturaIdiomas) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bundles are shared read-only: many threads selecting plural variants at once get what one thread gets.
+TEST(FrasesEmParalelo, BuscasSimultaneasComPlural) {
+  std::vector<std::string> esperado;
+  for (std::uint64_t n = 0; n < 300; ++n) {
+    const auto a = n_igual(n);
+    for (const char* codigo : {"fr", "ar", "pt-BR"}) esperado.push_back(traduzir_frase_em(codigo, "rel-iguais", &a));
+  }
+  std::vector<std::thread> threads;
+  std::atomic<int> diferentes{0};
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([&] {
+      std::size_t i = 0;
+      for (std::uint64_t n = 0; n < 300; ++n) {
+        const auto a = n_igual(n);
+        for (const char* codigo : {"fr", "ar", "pt-BR"}) {
+          if (traduzir_frase_em(codigo, "rel-iguais", &a) != esperado[i++]) ++diferentes;
+        }
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(diferentes.load(), 0);
+}
+
+}  // namespace
