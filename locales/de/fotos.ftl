@@ -1,4 +1,4 @@
-### Texte der Analyse und Ordnung von Qorvel Photos auf Deutsch: Fehler, Herkunft der Daten, Ordner der neuen Bibliothek, Protokoll und Bericht.
+### Texte der Analyse und Ordnung von Qorvel Photos auf Deutsch: Fehler, Herkunft der Datumsangaben, Ordner der neuen Bibliothek, Protokoll und Bericht.
 
 ## Fehler der Analyse
 
@@ -23,7 +23,7 @@ fonte-nenhuma = ohne Datum
 pasta-biblioteca = Sortierte Fotos
 pasta-sem-data = Ohne Datum
 pasta-albuns = Alben
-pasta-parecidas = Zu prüfen - ähnliche
+pasta-parecidas = Zu prüfen - ähnliche Fotos
 pasta-grupo = Gruppe { $n }
 mes-1 = Januar
 mes-2 = Februar
@@ -71,7 +71,7 @@ rel-parecidas =
 rel-datas =
     { $n ->
         [one] Datum korrigiert
-       *[other] Daten korrigiert
+       *[other] Datumsangaben korrigiert
     }
 rel-sem-data = ohne Datum
 rel-de-onde = Woher das Datum stammt
@@ -119,7 +119,7 @@ cli-diferentes = Verschiedene Fotos
 cli-iguais = Identische Kopien (werden ausgelassen)
 cli-parecidas = Kleinere ähnliche Fotos (zu prüfen)
 cli-em-grupos = (in { $n } Gruppen)
-cli-datas = Korrigierte Daten
+cli-datas = Korrigierte Datumsangaben
 cli-albuns = Alben aus Google Fotos
 cli-data-das-fotos = Datum der Fotos:
 cli-nao-lidos = { $n } Dateien konnten nicht gelesen werden (sie stehen beim Ordnen im Bericht).
