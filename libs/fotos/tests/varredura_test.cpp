@@ -103,18 +103,58 @@ TEST(Caminhada, OrdemPorBytesEProfundidadePrimeiro) {
   EXPECT_EQ(vistos, esperado);
 }
 
+// Permissions do not bind the superuser: a test run as root looks through the eyes of "nobody" meanwhile.
+class ComoOutroUsuario {
+ public:
+  ComoOutroUsuario() : trocou_(::geteuid() == 0) {
+    if (trocou_ && ::seteuid(NINGUEM) != 0) throw std::runtime_error("seteuid failed");
+  }
+  ~ComoOutroUsuario() {
+    if (trocou_ && ::seteuid(0) != 0) std::abort();
+  }
+  ComoOutroUsuario(const ComoOutroUsuario&) = delete;
+  ComoOutroUsuario& operator=(const ComoOutroUsuario&) = delete;
+
+ private:
+  static constexpr uid_t NINGUEM = 65534;
+  bool trocou_;
+};
+
 TEST(Caminhada, PastaIlegivelPulaSoElaMesma) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   PastaTemporaria t;
   escrever(t / "a/1.jpg", "x");
   escrever(t / "b/2.jpg", "x");
+  escrever(t / "b/c/4.jpg", "x");
   escrever(t / "c/3.jpg", "x");
+  fs::permissions(t.caminho(), fs::perms::all);
+  for (const auto* p : {"a", "b", "c", "b/c"}) fs::permissions(t / p, fs::perms::all);
   fs::permissions(t / "b", fs::perms::none);
-  fotos::Caminhada c(t.caminho());
   std::vector<std::string> vistos;
-  while (auto p = c.proximo()) vistos.push_back(p->filename().native());
+  {
+    ComoOutroUsuario outro;
+    fotos::Caminhada c(t.caminho());
+    while (auto p = c.proximo()) vistos.push_back(p->filename().native());
+  }
   fs::permissions(t / "b", fs::perms::owner_all);
   EXPECT_EQ(vistos, (std::vector<std::string>{"1.jpg", "3.jpg"}));
+}
+
+TEST(Varredura, OrigemIlegivelEncerraComOrigem) {
+  PastaTemporaria t;
+  escrever(t / "fechada/1.jpg", "x");
+  fs::permissions(t.caminho(), fs::perms::all);
+  fs::permissions(t / "fechada", fs::perms::none);
+  std::atomic<bool> cancelar{false};
+  auto p = fotos::Progresso::mudo();
+  std::optional<nucleo::Resultado<fotos::Varredura, fotos::Erro>> r;
+  {
+    ComoOutroUsuario outro;
+    r.emplace(fotos::varrer_origens({t / "fechada"}, cancelar, p));
+  }
+  fs::permissions(t / "fechada", fs::perms::owner_all);
+  ASSERT_FALSE(*r);
+  EXPECT_EQ(r->erro().tipo, fotos::Erro::Tipo::Origem);
+  EXPECT_EQ(r->erro().erro, (t / "fechada").native() + " (Permission denied)");
 }
 
 TEST(Varredura, PastaComTudo) {
