@@ -10,7 +10,7 @@ erro-mudou = la foto cambió después del análisis (el SHA-256 no coincide); vu
 erro-nao-lido = no leído
 erro-nada-aberto = No hay ningún análisis abierto.
 
-## De dónde salió la fecha
+## De dónde viene la fecha
 
 fonte-exif = grabada por la cámara
 fonte-google = de Google Fotos (Takeout)
@@ -74,13 +74,13 @@ rel-datas =
        *[other] fechas corregidas
     }
 rel-sem-data = sin fecha
-rel-de-onde = De dónde salió la fecha
+rel-de-onde = De dónde viene la fecha
 rel-fonte = Fuente
 rel-fotos = Fotos
 rel-gravadas = { $n } JPEG sin fecha interna recibieron la fecha en el EXIF (solo en la copia).
 rel-ajustadas = { $n } copias quedaron con la fecha del archivo igual a la de la foto.
 rel-repetidas = Fotos repetidas (idénticas)
-rel-ficou = Se quedó
+rel-ficou = Conservada
 rel-copias-fora = Copias descartadas
 rel-parecidas-titulo = Fotos parecidas
 rel-parecidas-explica = La misma foto en otro tamaño o calidad. Se quedó la de más píxeles; las demás están en "{ $pasta }" para que las revises y las borres si quieres.
