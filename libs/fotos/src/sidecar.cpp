@@ -71,6 +71,14 @@ std::optional<std::int64_t> carimbo(const nlohmann::json& raiz) {
   return std::nullopt;
 }
 
+// Full lower-casing; plain ASCII (most titles) skips ICU, which would give the same text. The title pass runs over
+// a whole folder's side files for every media file that no name matched.
+std::string minusculas(std::string_view s) {
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return nucleo::minusculas_unicode(s);
+  return nucleo::minusculas_ascii(s);
+}
+
 bool pasta_de_ano(std::string_view nome) {
   if (nome.size() < DIGITOS_ANO) return false;
   for (std::size_t k = nome.size() - DIGITOS_ANO; k < nome.size(); ++k)
@@ -164,7 +172,7 @@ const SidecarGoogle* buscar_data_google(const std::vector<SidecarGoogle>& lista,
   // By title: only when exactly one side file of the folder names this media file.
   const SidecarGoogle* achado = nullptr;
   for (const auto& r : lista) {
-    if (r.titulo && nucleo::minusculas_unicode(*r.titulo) == chave) {
+    if (r.titulo && minusculas(*r.titulo) == chave) {
       if (achado) return nullptr;
       achado = &r;
     }
