@@ -2,6 +2,7 @@
 // call into it runs inside `protegido`, whose frame and the lambda's hold nothing that needs a destructor.
 #include <png.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstring>
 
@@ -85,7 +86,7 @@ bool decodificar_png(std::span<const std::uint8_t> bytes, Receptor& receptor) {
     if (tipo_cor == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(l.png);
     if (cinza && profundidade < 8) png_set_expand_gray_1_2_4_to_8(l.png);
     if (tipo_cor & PNG_COLOR_MASK_ALPHA) png_set_strip_alpha(l.png);
-    if (fundo) png_set_swap(l.png);  // host order (little-endian here)
+    if (fundo && std::endian::native == std::endian::little) png_set_swap(l.png);  // PNG stores big-endian
     passes = png_set_interlace_handling(l.png);
     png_read_update_info(l.png, l.info);
     bytes_linha = png_get_rowbytes(l.png, l.info);

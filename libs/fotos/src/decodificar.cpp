@@ -46,6 +46,7 @@ bool decodificar(std::span<const std::uint8_t> bytes, Receptor& receptor) {
 }
 
 bool ColetorCheio::inicio(const Cabecalho& cabecalho) {
+  if (static_cast<std::uint64_t>(cabecalho.largura) * cabecalho.altura > maximo_pixels_) return false;
   imagem.cabecalho = cabecalho;
   imagem.amostras.assign(static_cast<std::size_t>(cabecalho.largura) * cabecalho.altura * canais(cabecalho.formato), 0);
   return true;

@@ -72,12 +72,16 @@ struct ImagemCheia {
   }
 };
 
-// Collects every row into an ImagemCheia.
+// Collects every row into an ImagemCheia; declines images of more than `maximo_pixels` pixels.
 class ColetorCheio final : public Receptor {
  public:
+  explicit ColetorCheio(std::uint64_t maximo_pixels = UINT64_MAX) : maximo_pixels_(maximo_pixels) {}
   bool inicio(const Cabecalho& cabecalho) override;
   void linha(std::uint32_t y, const void* amostras) override;
   ImagemCheia imagem;
+
+ private:
+  std::uint64_t maximo_pixels_;
 };
 
 }  // namespace fotos::decod

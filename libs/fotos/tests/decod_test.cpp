@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <unistd.h>
 
 #include "decodificar.hpp"
@@ -18,7 +19,8 @@ struct Decodificada {
 };
 
 Decodificada decodificar_tudo(const Bytes& b) {
-  ColetorCheio c;
+  // A mutated header may announce a huge image; the fixtures are all small.
+  ColetorCheio c(std::uint64_t{1} << 22);
   Decodificada d;
   d.ok = decodificar(b, c);
   d.img = std::move(c.imagem);
@@ -303,6 +305,42 @@ TEST(Decodificar, NenhumDecodificadorEscreveNoStderr) {
   std::fseek(tmp, 0, SEEK_END);
   EXPECT_EQ(std::ftell(tmp), 0);
   std::fclose(tmp);
+}
+
+}  // namespace
+}  // namespace fotos::decod
+
+namespace fotos::decod {
+namespace {
+
+TEST(Decodificar, ArquivosMutiladosNuncaDerrubam) {
+  // Random byte changes and cuts over fixtures of every format: each either decodes or is refused, and a
+  // decoded image always has the size it announced. Run under a sanitizer this doubles as a small fuzzer.
+  const Rgb img = fixtures::aleatoria(33, 21, 1);
+  const Rgb pal = desenho(33, 21);
+  const std::vector<Bytes> base = {
+      fixtures::jpeg(img), fixtures::jpeg(img, {.progressivo = true}), fixtures::png(img),
+      fixtures::png(img, {.entrelacado = true}), fixtures::gif(pal), fixtures::gif(pal, {.entrelacado = true}),
+      fixtures::tiff(img, {.linhas_por_faixa = 4}), fixtures::tiff(img, {.ladrilho = 16}),
+      fixtures::tiff(img, {.lzw = true}), fixtures::bmp(img), fixtures::bmp(pal, {.bits = 8}),
+      fixtures::bmp(img, {.bits = 16}), fixtures::webp(img), fixtures::webp(img, false)};
+  std::mt19937 g(20261217);
+  for (int i = 0; i < 700; ++i) {
+    Bytes b = base[static_cast<std::size_t>(i) % base.size()];
+    const int mutacoes = 1 + static_cast<int>(g() % 8);
+    for (int k = 0; k < mutacoes && !b.empty(); ++k) {
+      switch (g() % 3) {
+        case 0: b[g() % b.size()] = static_cast<std::uint8_t>(g()); break;
+        case 1: b.resize(g() % b.size()); break;
+        default: b[std::min<std::size_t>(b.size() - 1, 6 + g() % 40)] = g() % 2 ? 0xFF : 0x00; break;
+      }
+    }
+    const auto d = decodificar_tudo(b);
+    if (d.ok) {
+      EXPECT_EQ(d.img.amostras.size(), static_cast<std::size_t>(d.img.cabecalho.largura) * d.img.cabecalho.altura *
+                                            canais(d.img.cabecalho.formato));
+    }
+  }
 }
 
 }  // namespace
