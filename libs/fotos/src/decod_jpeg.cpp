@@ -1,5 +1,6 @@
 // JPEG through libjpeg-turbo, read one scanline at a time. libjpeg reports errors by longjmp: every call
 // into it runs inside `protegido`, whose frame and the lambda's hold nothing that needs a destructor.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -112,7 +113,8 @@ bool decodificar_jpeg(std::span<const std::uint8_t> bytes, Receptor& receptor) {
   if (!cabe_no_limite(cab.largura, cab.altura, bpp)) return false;
   // libjpeg's own working memory (coefficient buffers of progressive files) gets what the pixels leave.
   const std::uint64_t pixels = static_cast<std::uint64_t>(cab.largura) * cab.altura * bpp;
-  d.cinfo.mem->max_memory_to_use = static_cast<long>(LIMITE_MEMORIA_IMAGEM - pixels);
+  // (0 would mean "no limit" to libjpeg, so an image that takes the whole allowance leaves it 1 byte.)
+  d.cinfo.mem->max_memory_to_use = static_cast<long>(std::max<std::uint64_t>(LIMITE_MEMORIA_IMAGEM - pixels, 1));
   if (!receptor.inicio(cab)) return false;
 
   const unsigned componentes_saida = cmyk ? 4 : bpp;
