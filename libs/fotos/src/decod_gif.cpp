@@ -84,6 +84,9 @@ bool decodificar_gif(std::span<const std::uint8_t> bytes, Receptor& receptor) {
   cab.altura = static_cast<std::uint32_t>(gif->SHeight > 0 ? gif->SHeight : baixo);
   cab.formato = Formato::RGB8;
   if (!cabe_no_limite(cab.largura, cab.altura, 4)) return false;  // decoded as RGBA
+  // The frame's own lines are decoded even where they fall off the screen: they count too.
+  if (!cabe_no_limite(static_cast<std::uint64_t>(quadro.Width), static_cast<std::uint64_t>(quadro.Height), 4))
+    return false;
   if (!receptor.inicio(cab)) return false;
 
   std::vector<GifPixelType> indices(static_cast<std::size_t>(quadro.Width));

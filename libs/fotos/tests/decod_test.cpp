@@ -246,6 +246,15 @@ Bytes png_com_tamanho(std::uint32_t w, std::uint32_t h, bool alfa) {
   return b;
 }
 
+Bytes gif_com_quadro(std::uint16_t w, std::uint16_t h) {
+  Bytes b = fixtures::gif(fixtures::uniforme(10, 10, {1, 2, 3}));
+  const std::size_t descritor = 13 + 768;  // header, screen, 256-colour global palette
+  if (b.at(descritor) != 0x2C) throw std::runtime_error("sem descritor de imagem");
+  fixtures::por_u16(b, descritor + 5, w);
+  fixtures::por_u16(b, descritor + 7, h);
+  return b;
+}
+
 TEST(Decodificar, LimiteDeMemoriaVemDoCabecalhoAntesDosPixels) {
   struct Caso {
     const char* nome;
@@ -257,6 +266,8 @@ TEST(Decodificar, LimiteDeMemoriaVemDoCabecalhoAntesDosPixels) {
       {"jpeg 14000 x 12000 (504.000.000 bytes)", jpeg_com_tamanho(14000, 12000), true},
       {"png rgb 14000 x 12000", png_com_tamanho(14000, 12000, false), true},
       {"png rgba 14000 x 12000 (672.000.000 bytes)", png_com_tamanho(14000, 12000, true), false},
+      {"gif: tela 10 x 10, quadro 30000 x 30000", gif_com_quadro(30000, 30000), false},
+      {"gif: tela 10 x 10, quadro 300 x 300", gif_com_quadro(300, 300), true},
   };
   for (const auto& c : casos) {
     Espiao e;
