@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fotos/modelo.hpp"
+#include "fotos/organizar.hpp"
 #include "fotos/progresso.hpp"
 #include "nucleo/resultado.hpp"
 #include "qorvel_photos_app/estado.hpp"
@@ -40,6 +41,10 @@ using Abridor = std::function<nucleo::Resultado<nucleo::Nada, std::string>(const
 using MotorAnalise = std::function<nucleo::Resultado<fotos::Analise, fotos::Erro>(
     const std::vector<fotos::Caminho>& origens, const std::atomic<bool>& cancelar, fotos::Progresso& progresso)>;
 
+using MotorOrganizar = std::function<nucleo::Resultado<fotos::ResultadoOrganizacao, fotos::Erro>(
+    const fotos::Analise& analise, const fotos::OpcoesOrganizar& opcoes, fotos::Diario& diario,
+    const std::atomic<bool>& cancelar, fotos::Progresso& progresso)>;
+
 struct Servicos {
   Emissor emitir;
   ExecutorBloqueante executar;
@@ -47,6 +52,7 @@ struct Servicos {
   LerVariavel variavel;
   Abridor abrir;
   MotorAnalise analisar;
+  MotorOrganizar organizar;
 };
 
 // The services of the real program: the process environment, the steady clock, GIO for `abrir`, and the engines.

@@ -93,16 +93,14 @@ bool despachar_comando(Estado& estado, const Servicos& servicos, Mensagem m) {
     }
     case Comando::miniatura: {
       QORVEL_ARGUMENTO(indice, argumento_natural(args, nome, "indice"));
-      // TEMPORARY until the thumbnail maker lands.
-      responder(m.responder, resposta_erro_texto("not available yet"));
+      comando_miniatura(estado, servicos, *indice, std::move(m.responder));
       break;
     }
     case Comando::organizar: {
       QORVEL_ARGUMENTO(destino, argumento_texto(args, nome, "destino"));
       QORVEL_ARGUMENTO(separar, argumento_logico(args, nome, "separarParecidas"));
       QORVEL_ARGUMENTO(usar_data, argumento_logico(args, nome, "usarDataDoArquivo"));
-      // TEMPORARY until the organiser lands.
-      responder(m.responder, resposta_erro_texto("not available yet"));
+      comando_organizar(estado, servicos, std::move(*destino), *separar, *usar_data, std::move(m.responder));
       break;
     }
   }

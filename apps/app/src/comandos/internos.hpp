@@ -50,6 +50,12 @@ Resposta comando_previa(SlotAnalise& slot, std::string_view aba, std::uint64_t i
 // The background commands reply through `responder`, later.
 void comando_analisar(Estado& estado, const Servicos& servicos, std::vector<std::string> origens,
                       Responder responder);
+void comando_miniatura(Estado& estado, const Servicos& servicos, std::uint64_t indice, Responder responder);
+void comando_organizar(Estado& estado, const Servicos& servicos, std::string destino, bool separar_parecidas,
+                       bool usar_data_do_arquivo, Responder responder);
+
+// The JSON of an organisation's result; an error text when a path in it is not valid UTF-8.
+nucleo::Resultado<std::string, std::string> resultado_organizacao_json(const fotos::ResultadoOrganizacao& r);
 
 inline constexpr std::uint64_t LIMITE_PAGINA = 200;
 

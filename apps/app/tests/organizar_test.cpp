@@ -1,0 +1,146 @@
+// organizar over a stand-in organiser: the options it passes, its reply, its errors and cancelling a run.
+#include <future>
+
+#include "apoio.hpp"
+#include "internos.hpp"
+#include "nucleo/frases.hpp"
+
+namespace {
+
+using nlohmann::json;
+using ResultadoMotor = nucleo::Resultado<fotos::ResultadoOrganizacao, fotos::Erro>;
+
+fotos::ResultadoOrganizacao um_resultado() {
+  fotos::ResultadoOrganizacao r;
+  r.pasta = "/destino/Biblioteca (2)";
+  r.relatorio = "/destino/Biblioteca (2)/relatorio.html";
+  r.copiadas = 10;
+  r.bytes = 2000;
+  r.datas_gravadas = 3;
+  r.datas_ajustadas = 4;
+  r.sem_data = 1;
+  r.para_revisar = 2;
+  r.albuns = 5;
+  r.iguais_deixadas = 6;
+  r.bytes_economizados = 700;
+  r.problemas = {{"/fotos/a.jpg", "sem permissão"}, {"/x/t.zip › b.jpg", "CRC \"ruim\""}};
+  return r;
+}
+
+struct Organizar : ::testing::Test {
+  teste::Registro registro;
+  qorvel_photos_app::Servicos servicos = teste::servicos_em_linha(registro);
+  qorvel_photos_app::Estado estado;
+  std::optional<fotos::OpcoesOrganizar> opcoes;
+  int chamadas = 0;
+
+  void SetUp() override {
+    servicos.organizar = [this](const fotos::Analise&, const fotos::OpcoesOrganizar& o, fotos::Diario&,
+                                const std::atomic<bool>&, fotos::Progresso& p) -> ResultadoMotor {
+      ++chamadas;
+      opcoes = o;
+      p.informar({fotos::Etapa::copiando, 1, 1, ""});
+      return um_resultado();
+    };
+  }
+  void abrir() { estado.analise->travar().analise().emplace().itens.push_back(teste::item("a.jpg")); }
+  qorvel_photos_app::Resposta organizar(std::string destino = "/destino", bool separar = true, bool usar = false) {
+    return teste::chamar(estado, servicos, "organizar",
+                         {{"destino", destino}, {"separarParecidas", separar}, {"usarDataDoArquivo", usar}});
+  }
+};
+
+TEST_F(Organizar, NothingOpenAnswersThePhraseAndRunsNothing) {
+  const auto r = organizar();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.json, "\"" + nucleo::traduzir_frase("erro-nada-aberto") + "\"");
+  EXPECT_EQ(chamadas, 0);
+}
+
+TEST_F(Organizar, ReplyKeysInOrderAndTheAnalysisStaysOpen) {
+  abrir();
+  const auto r = organizar(" /destino com espaço ", false, true);
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.json,
+            "{\"pasta\":\"/destino/Biblioteca (2)\",\"relatorio\":\"/destino/Biblioteca (2)/relatorio.html\","
+            "\"copiadas\":10,\"bytes\":2000,\"datas_gravadas\":3,\"datas_ajustadas\":4,\"sem_data\":1,"
+            "\"para_revisar\":2,\"albuns\":5,\"iguais_deixadas\":6,\"bytes_economizados\":700,\"problemas\":["
+            "{\"item\":\"/fotos/a.jpg\",\"motivo\":\"sem permissão\"},"
+            "{\"item\":\"/x/t.zip › b.jpg\",\"motivo\":\"CRC \\\"ruim\\\"\"}]}");
+  ASSERT_TRUE(opcoes);
+  EXPECT_EQ(opcoes->destino, fotos::Caminho(" /destino com espaço "));
+  EXPECT_FALSE(opcoes->separarParecidas);
+  EXPECT_TRUE(opcoes->usarDataDoArquivo);
+  ASSERT_EQ(registro.eventos().size(), 1u);
+  EXPECT_EQ(registro.eventos()[0].first, "organizando");
+  // A second run into another folder needs no new analysis.
+  EXPECT_TRUE(organizar("/outro").ok);
+  EXPECT_EQ(chamadas, 2);
+  EXPECT_TRUE(estado.analise->travar().analise().has_value());
+}
+
+TEST_F(Organizar, OrganiserFailureIsItsText) {
+  abrir();
+  servicos.organizar = [](const auto&, const auto&, auto&, const auto&, auto&) -> ResultadoMotor {
+    return nucleo::Falha{fotos::Erro::destino("Read-only file system")};
+  };
+  const auto r = organizar();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.json, json(fotos::Erro::destino("Read-only file system").mostrar()).dump());
+}
+
+TEST_F(Organizar, LibraryPathThatIsNotUtf8CannotBeWritten) {
+  abrir();
+  servicos.organizar = [](const auto&, const auto&, auto&, const auto&, auto&) -> ResultadoMotor {
+    auto r = um_resultado();
+    r.pasta = "/destino/\xff";
+    return r;
+  };
+  const auto r = organizar();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.json, "\"JSON error: path contains invalid UTF-8 characters\"");
+}
+
+TEST_F(Organizar, ClearsAnEarlierCancelBeforeItStarts) {
+  abrir();
+  bool visto = true;
+  servicos.organizar = [&](const auto&, const auto&, auto&, const std::atomic<bool>& c, auto&) -> ResultadoMotor {
+    visto = c.load();
+    return um_resultado();
+  };
+  (void)teste::chamar(estado, servicos, "cancelar");
+  EXPECT_TRUE(organizar().ok);
+  EXPECT_FALSE(visto);
+}
+
+TEST(OrganizarNoPool, CancelarEndsTheRunWithASuccessReply) {
+  teste::Registro registro;
+  qorvel_photos_app::Estado estado;
+  estado.analise->travar().analise().emplace();
+  qorvel_photos_app::PoolBloqueante pool;
+  auto servicos = teste::servicos_em_linha(registro);
+  servicos.executar = pool.executor();
+  std::promise<void> comecou;
+  servicos.organizar = [&](const auto&, const auto&, auto&, const std::atomic<bool>& cancelar,
+                           auto&) -> ResultadoMotor {
+    comecou.set_value();
+    while (!cancelar.load()) std::this_thread::yield();
+    fotos::ResultadoOrganizacao r;
+    r.pasta = "/d/Biblioteca";
+    r.relatorio = "/d/Biblioteca/relatorio.html";
+    r.copiadas = 1;
+    return r;
+  };
+  ASSERT_TRUE(qorvel_photos_app::despachar_comando(
+      estado, servicos,
+      {"organizar", {{"destino", "/d"}, {"separarParecidas", false}, {"usarDataDoArquivo", false}},
+       registro.responder()}));
+  comecou.get_future().wait();
+  ASSERT_TRUE(qorvel_photos_app::despachar_comando(estado, servicos, {"cancelar", {}, registro.responder()}));
+  const auto respostas = registro.esperar(2);
+  EXPECT_EQ(respostas[0].json, "null");
+  EXPECT_TRUE(respostas[1].ok);
+  EXPECT_EQ(teste::ler(respostas[1].json)["copiadas"], 1);
+}
+
+}  // namespace
