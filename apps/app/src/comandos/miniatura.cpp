@@ -2,6 +2,8 @@
 #include <array>
 #include <semaphore>
 
+#include "fotos/imagem.hpp"
+#include "fotos/leitor.hpp"
 #include "internos.hpp"
 #include "nucleo/texto.hpp"
 
@@ -27,9 +29,15 @@ bool extensao_de_miniatura(std::string_view nome) {
   return false;
 }
 
-// Reads the item and makes its thumbnail; none on any failure.
-std::optional<std::vector<std::uint8_t>> fazer_miniatura(const fotos::Item&) {
-  return std::nullopt;  // TEMPORARY until the thumbnail maker lands
+// Reads the item again (also one that failed during the analysis) and makes its thumbnail; none on any failure.
+std::optional<std::vector<std::uint8_t>> fazer_miniatura(const fotos::Item& item) {
+  fotos::CacheZip cache;  // this call's own: every call opens the archive again and nothing stays open
+  auto conteudo = fotos::abrir_conteudo(item.onde, cache);
+  if (!conteudo) return std::nullopt;
+  // The file may have grown since the analysis: what is read is held to the same limit as the recorded size.
+  auto bytes = fotos::ler_inteiro(*conteudo, TAMANHO_MAXIMO_MINIATURA);
+  if (!bytes) return std::nullopt;
+  return fotos::miniatura_jpeg(*bytes);
 }
 
 // A data URL, none, or the error text.

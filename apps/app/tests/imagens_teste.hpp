@@ -1,0 +1,92 @@
+#pragma once
+// Generated fixtures: JPEG files of a given size (a smooth gradient), read back for their size, and zips.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <jpeglib.h>
+#include <zip.h>
+
+namespace teste {
+
+inline std::vector<std::uint8_t> jpeg_gradiente(unsigned largura, unsigned altura) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr erro{};
+  c.err = jpeg_std_error(&erro);
+  jpeg_create_compress(&c);
+  unsigned char* saida = nullptr;
+  unsigned long tamanho = 0;
+  jpeg_mem_dest(&c, &saida, &tamanho);
+  c.image_width = largura;
+  c.image_height = altura;
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 90, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> linha(largura * 3);
+  while (c.next_scanline < altura) {
+    for (unsigned x = 0; x < largura; ++x) {
+      linha[x * 3] = static_cast<unsigned char>(x * 255 / largura);
+      linha[x * 3 + 1] = static_cast<unsigned char>(c.next_scanline * 255 / altura);
+      linha[x * 3 + 2] = 128;
+    }
+    JSAMPROW p = linha.data();
+    jpeg_write_scanlines(&c, &p, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::vector<std::uint8_t> bytes(saida, saida + tamanho);
+  jpeg_destroy_compress(&c);
+  std::free(saida);
+  return bytes;
+}
+
+// Width and height from a JPEG's header; {0, 0} when it does not read.
+inline std::pair<unsigned, unsigned> tamanho_jpeg(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return {0, 0};
+  jpeg_decompress_struct d{};
+  jpeg_error_mgr erro{};
+  d.err = jpeg_std_error(&erro);
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, bytes.data(), bytes.size());
+  std::pair<unsigned, unsigned> r{0, 0};
+  if (jpeg_read_header(&d, TRUE) == JPEG_HEADER_OK) r = {d.image_width, d.image_height};
+  jpeg_destroy_decompress(&d);
+  return r;
+}
+
+inline void gravar(const std::filesystem::path& p, const std::vector<std::uint8_t>& bytes) {
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream f(p, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A zip holding the given entries (stored with deflate), in order.
+inline void gravar_zip(const std::filesystem::path& p,
+                       const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entradas) {
+  int erro = 0;
+  zip_t* z = zip_open(p.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+  for (const auto& [nome, bytes] : entradas) {
+    zip_source_t* s = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
+    zip_file_add(z, nome.c_str(), s, ZIP_FL_ENC_UTF_8);
+  }
+  zip_close(z);
+}
+
+// A fresh folder under the system's temporary folder, removed with the object.
+struct PastaTemporaria {
+  std::filesystem::path caminho;
+  PastaTemporaria() {
+    std::string modelo = (std::filesystem::temp_directory_path() / "qorvel-comandos-XXXXXX").string();
+    caminho = mkdtemp(modelo.data());
+  }
+  ~PastaTemporaria() {
+    std::error_code ec;
+    std::filesystem::remove_all(caminho, ec);
+  }
+};
+
+}  // namespace teste
