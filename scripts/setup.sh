@@ -9,7 +9,7 @@ PACOTES=(
   libssl-dev libzip-dev zipcmp libbrotli-dev nlohmann-json3-dev libicu-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev libwebp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgtk-3-dev libwebkit2gtk-4.1-dev
+  libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.1-dev
   nodejs npm chromium xvfb xauth openbox
   tzdata zip unzip python3
 )
