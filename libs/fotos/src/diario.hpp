@@ -1,0 +1,29 @@
+#pragma once
+// Writing the journal of a run as diario.txt.
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "fotos/organizar.hpp"
+#include "nucleo/resultado.hpp"
+
+namespace fotos {
+
+inline constexpr std::size_t LARGURA_TAG = 14;  // characters; a longer tag is written whole
+
+// The four-character marker in front of each line.
+std::string_view marcador(TipoEntrada tipo);
+
+// A journal text as it is written: invalid UTF-8 and control characters become U+FFFD, so a file name cannot
+// break a line or forge one.
+std::string texto_do_diario(std::string_view texto);
+
+// The bytes of diario.txt for these entries.
+std::string texto_diario(std::span<const EntradaDiario> entradas);
+
+// Creates the file (never replacing one) and writes the entries, one line each (two when `extra` is present).
+[[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> escrever_diario(std::span<const EntradaDiario> entradas,
+                                                                              const Caminho& caminho);
+
+}  // namespace fotos

@@ -1,0 +1,52 @@
+#pragma once
+// The three report files of a run: relatorio.json, the HTML report and diario.txt.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "fotos/modelo.hpp"
+#include "fotos/organizar.hpp"
+#include "nucleo/resultado.hpp"
+
+namespace fotos {
+
+inline constexpr std::string_view ARQUIVO_RELATORIO_JSON = "relatorio.json";
+inline constexpr std::string_view ARQUIVO_DIARIO = "diario.txt";
+inline constexpr std::string_view NOME_PROGRAMA = "Qorvel Photos";
+inline constexpr std::string_view VERSAO_PROGRAMA = "0.1.1";
+inline constexpr std::size_t LINHAS_POR_TABELA = 2000;
+
+// One optional copy path per item of the analysis, same indices as `itens`.
+using TabelaCopias = std::vector<std::optional<Caminho>>;
+
+// What the report step reads; every per-item value comes from `itens`, the run's working copy.
+struct DadosRelatorio {
+  const Caminho& raiz;
+  const Analise& analise;
+  const std::vector<Item>& itens;
+  const TabelaCopias& copias;
+  const ResultadoOrganizacao& resultado;
+};
+
+// "2019-03-07T05:04:03", with ".fff", ".ffffff" or ".fffffffff" when the time has a fraction.
+std::string data_iso(const DataHoraLocal& data);
+
+// The text of relatorio.json: two-space indent, keys of every object in byte order, raw UTF-8.
+std::string relatorio_json(const DadosRelatorio& dados);
+
+// "&", "<", ">" and '"' as entities; nothing else changes.
+std::string escapar_html(std::string_view texto);
+// Where the item's copy lies, relative to the library root, for display (not yet escaped).
+std::string texto_copia(const TabelaCopias& copias, const Caminho& raiz, Indice indice);
+// The whole HTML page, in the current language.
+std::string relatorio_html(const DadosRelatorio& dados);
+
+// Writes relatorio.json, the HTML report (at `resultado.relatorio`) and diario.txt into the root, in that order;
+// the first failure stops the rest. No existing file is replaced.
+[[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> gravar_relatorio(
+    const DadosRelatorio& dados, std::span<const EntradaDiario> entradas);
+
+}  // namespace fotos

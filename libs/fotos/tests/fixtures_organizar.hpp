@@ -1,0 +1,199 @@
+#pragma once
+// Small fixtures for the organiser's tests: a temporary folder, source files, hand-made items and analyses.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "copia.hpp"
+#include "fotos/modelo.hpp"
+#include "fotos/organizar.hpp"
+#include "fotos/progresso.hpp"
+#include "nucleo/frases.hpp"
+#include "nucleo/hash.hpp"
+
+namespace fotos::teste {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end of the test.
+class PastaTemporaria {
+ public:
+  PastaTemporaria() {
+    std::string modelo = (fs::temp_directory_path() / "qorvel-org-XXXXXX").string();
+    if (!::mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp");
+    caminho_ = modelo;
+  }
+  ~PastaTemporaria() {
+    std::error_code ec;
+    fs::remove_all(caminho_, ec);
+  }
+  const fs::path& operator*() const { return caminho_; }
+  fs::path operator/(const fs::path& p) const { return caminho_ / p; }
+
+ private:
+  fs::path caminho_;
+};
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes bytes_de(std::string_view s) { return Bytes(s.begin(), s.end()); }
+
+inline void gravar(const fs::path& caminho, const Bytes& bytes) {
+  fs::create_directories(caminho.parent_path());
+  std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes ler(const fs::path& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+inline std::string ler_texto(const fs::path& caminho) {
+  const Bytes b = ler(caminho);
+  return std::string(b.begin(), b.end());
+}
+
+// SOI, a JFIF APP0 of length 16, a small made-up table segment, then some "scan" bytes and EOI: enough for the
+// marker walk, which never decodes. `marca` makes the content (and so the fingerprint) unique.
+inline Bytes jpeg_sem_exif(std::uint8_t marca = 0) {
+  Bytes b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01, 0x01, 0x00, 0x00, 0x01,
+             0x00, 0x01, 0x00, 0x00, 0xFF, 0xDB, 0x00, 0x04, 0x00, marca, 0xFF, 0xDA, 0x00, 0x02};
+  for (int i = 0; i < 64; ++i) b.push_back(static_cast<std::uint8_t>(i * 7 + marca));
+  b.push_back(0xFF);
+  b.push_back(0xD9);
+  return b;
+}
+
+inline DataHoraLocal data(std::int32_t ano, unsigned mes, unsigned dia, unsigned h = 12, unsigned m = 0,
+                          unsigned s = 0) {
+  DataHoraLocal d;
+  d.ano = ano;
+  d.mes = static_cast<std::uint8_t>(mes);
+  d.dia = static_cast<std::uint8_t>(dia);
+  d.segundos = h * 3600 + m * 60 + s;
+  return d;
+}
+
+// An item for a file written now at `caminho` with `bytes`; fingerprint and size are those of the bytes.
+inline Item item_em_disco(const fs::path& caminho, const Bytes& bytes) {
+  gravar(caminho, bytes);
+  Item it;
+  it.nome = caminho.filename().string();
+  it.onde = Disco{caminho};
+  it.tamanho = bytes.size();
+  it.sha256 = nucleo::hash_bytes(bytes);
+  return it;
+}
+
+inline Item com_data(Item it, const DataHoraLocal& d, FonteData fonte = FonteData::nome) {
+  it.data = d;
+  it.fonte_data = fonte;
+  return it;
+}
+
+// An analysis whose every item is kept, in item order.
+inline Analise analise_de(std::vector<Item> itens) {
+  Analise a;
+  a.itens = std::move(itens);
+  for (Indice i = 0; i < a.itens.size(); ++i) a.unicas.push_back(i);
+  for (const auto& it : a.itens) ++a.resumo.por_fonte[it.fonte_data];
+  a.resumo.arquivos = a.itens.size();
+  return a;
+}
+
+inline std::string frase(std::string_view id) { return nucleo::traduzir_frase(id); }
+
+inline std::string frase_n(std::string_view id, std::string n) {
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("n", std::move(n));
+  return nucleo::traduzir_frase(id, &args);
+}
+
+// The month folder as the run names it in the current language.
+inline fs::path pasta_do_mes(std::int32_t ano, unsigned mes) {
+  char mm[8];
+  std::snprintf(mm, sizeof mm, "%02u", mes);
+  return fs::path(std::to_string(ano)) / (std::string(mm) + " - " + frase("mes-" + std::to_string(mes)));
+}
+
+struct Rodada {
+  nucleo::Resultado<ResultadoOrganizacao, Erro> resultado;
+  Diario diario;
+};
+
+inline Rodada organizar_em(const Analise& a, const fs::path& destino, bool separar = false,
+                           bool usar_data_arquivo = false, bool cancelado = false) {
+  OpcoesOrganizar op{destino, separar, usar_data_arquivo};
+  Diario diario;
+  std::atomic<bool> cancelar{cancelado};
+  auto progresso = Progresso::mudo();
+  auto r = organizar(a, op, diario, cancelar, progresso);
+  return Rodada{std::move(r), std::move(diario)};
+}
+
+// Every regular file under `raiz`, relative to it, sorted.
+inline std::vector<std::string> arquivos_sob(const fs::path& raiz) {
+  std::vector<std::string> lista;
+  for (const auto& e : fs::recursive_directory_iterator(raiz)) {
+    if (e.is_regular_file()) lista.push_back(fs::relative(e.path(), raiz).string());
+  }
+  std::sort(lista.begin(), lista.end());
+  return lista;
+}
+
+inline bool algum_parcial(const fs::path& raiz) {
+  for (const auto& e : fs::recursive_directory_iterator(raiz)) {
+    if (e.path().string().ends_with(".parcial")) return true;
+  }
+  return false;
+}
+
+// Puts system calls of the library writer back as they were when the test ends.
+class TrocaChamadas {
+ public:
+  TrocaChamadas() : antes_(chamadas_sistema()) {}
+  ~TrocaChamadas() { chamadas_sistema() = antes_; }
+
+ private:
+  ChamadasSistema antes_;
+};
+
+// The path an open descriptor refers to (for seams that fail writes to one file only).
+inline std::string caminho_do_fd(int fd) {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
+}
+
+// Sets TZ for one test and restores it after.
+class FusoHorario {
+ public:
+  explicit FusoHorario(const char* tz) {
+    if (const char* v = ::getenv("TZ")) antes_ = v;
+    ::setenv("TZ", tz, 1);
+    ::tzset();
+  }
+  ~FusoHorario() {
+    if (antes_) {
+      ::setenv("TZ", antes_->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+
+ private:
+  std::optional<std::string> antes_;
+};
+
+}  // namespace fotos::teste

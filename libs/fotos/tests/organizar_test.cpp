@@ -1,0 +1,527 @@
+#include "fotos/organizar.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include "fixtures_organizar.hpp"
+#include "fotos/exif_jpeg.hpp"
+#include "fotos/tempo.hpp"
+#include "nucleo/idioma.hpp"
+#include "nucleo/nomes.hpp"
+
+namespace fotos {
+namespace {
+
+using namespace teste;
+
+struct OrganizarTest : ::testing::Test {
+  PastaTemporaria tmp;
+  fs::path origem = tmp / "origem";
+  fs::path destino = tmp / "destino";
+  fs::path biblioteca() const { return destino / frase("pasta-biblioteca"); }
+};
+
+TEST_F(OrganizarTest, DuasRodadasFazemDuasBibliotecasCompletas) {
+  const Analise a = analise_de({com_data(item_em_disco(origem / "a.png", bytes_de("png a")), data(2019, 3, 7))});
+  auto r1 = organizar_em(a, destino);
+  auto r2 = organizar_em(a, destino);
+  ASSERT_TRUE(r1.resultado.ok());
+  ASSERT_TRUE(r2.resultado.ok());
+  const fs::path segunda = nucleo::montar_caminho(destino, frase("pasta-biblioteca"), " (2)", "");
+  EXPECT_EQ(r1.resultado->pasta, biblioteca());
+  EXPECT_EQ(r2.resultado->pasta, segunda);
+  for (const auto& raiz : {biblioteca(), segunda}) {
+    EXPECT_EQ(ler_texto(raiz / pasta_do_mes(2019, 3) / "a.png"), "png a");
+    EXPECT_TRUE(fs::exists(raiz / "relatorio.json"));
+    EXPECT_TRUE(fs::exists(raiz / "diario.txt"));
+  }
+  EXPECT_EQ(r2.resultado->relatorio, segunda / (frase("relatorio-arquivo") + ".html"));
+  EXPECT_TRUE(fs::exists(r2.resultado->relatorio));
+}
+
+TEST_F(OrganizarTest, UmaBibliotecaExistenteNuncaEhUsada) {
+  // A file (not a folder) with the library's name, and a dangling link with the second name.
+  gravar(biblioteca(), bytes_de("não sou pasta"));
+  fs::create_symlink(tmp / "sumiu", nucleo::montar_caminho(destino, frase("pasta-biblioteca"), " (2)", ""));
+  const Analise a = analise_de({item_em_disco(origem / "a.mp4", bytes_de("video"))});
+  auto r = organizar_em(a, destino);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_EQ(r.resultado->pasta, nucleo::montar_caminho(destino, frase("pasta-biblioteca"), " (3)", ""));
+  EXPECT_EQ(ler_texto(biblioteca()), "não sou pasta");
+}
+
+TEST_F(OrganizarTest, MesmoNomeNoMesmoMes) {
+  const Analise a = analise_de({
+      com_data(item_em_disco(origem / "1" / "foto.jpg", bytes_de("um")), data(2019, 3, 1), FonteData::exif),
+      com_data(item_em_disco(origem / "2" / "foto.jpg", bytes_de("dois")), data(2019, 3, 30), FonteData::exif),
+  });
+  auto r = organizar_em(a, destino);
+  ASSERT_TRUE(r.resultado.ok());
+  const fs::path mes = biblioteca() / pasta_do_mes(2019, 3);
+  EXPECT_EQ(ler_texto(mes / "foto.jpg"), "um");
+  EXPECT_EQ(ler_texto(mes / "foto (2).jpg"), "dois");
+  EXPECT_EQ(r.resultado->copiadas, 2u);
+}
+
+TEST_F(OrganizarTest, NomesDosMesesEmPortugues) {
+  if (frase("mes-3") == "mes-3") GTEST_SKIP() << "the phrase catalogue is not there yet";
+  const Analise a = analise_de({com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2019, 3, 7))});
+  auto r = organizar_em(a, destino);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_TRUE(fs::exists(destino / "Fotos organizadas" / "2019" / "03 - mar\u00e7o" / "a.png"));
+}
+
+TEST_F(OrganizarTest, SemDataVaiParaSuaPastaEConta) {
+  const Analise a = analise_de({
+      item_em_disco(origem / "x.mov", bytes_de("sem data")),
+      com_data(item_em_disco(origem / "y.mov", bytes_de("com data")), data(2020, 12, 31)),
+  });
+  auto r = organizar_em(a, destino);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_TRUE(fs::exists(biblioteca() / frase("pasta-sem-data") / "x.mov"));
+  EXPECT_TRUE(fs::exists(biblioteca() / pasta_do_mes(2020, 12) / "y.mov"));
+  EXPECT_EQ(r.resultado->sem_data, 1u);
+  EXPECT_EQ(r.resultado->copiadas, 2u);
+  EXPECT_EQ(r.resultado->bytes, 16u);
+}
+
+// Five similar groups; the smaller photo of each is kept too (the analysis lists it in `unicas`).
+Analise analise_com_parecidas(const fs::path& origem) {
+  std::vector<Item> itens;
+  for (int g = 0; g < 5; ++g) {
+    itens.push_back(com_data(item_em_disco(origem / ("g" + std::to_string(g) + "-grande.png"),
+                                           bytes_de("grande " + std::to_string(g))),
+                             data(2018, 6, 1)));
+    itens.push_back(com_data(item_em_disco(origem / ("g" + std::to_string(g) + "-pequena.png"),
+                                           bytes_de("pequena " + std::to_string(g))),
+                             data(2018, 6, 1)));
+  }
+  Analise a = analise_de(std::move(itens));
+  for (Indice g = 0; g < 5; ++g) a.parecidas.push_back({{2 * g + 1}, 2 * g});
+  return a;
+}
+
+TEST_F(OrganizarTest, ParecidasSeparadasVaoParaOGrupo) {
+  const Analise a = analise_com_parecidas(origem);
+  auto r = organizar_em(a, destino, /*separar=*/true);
+  ASSERT_TRUE(r.resultado.ok());
+  const fs::path revisar = biblioteca() / frase("pasta-parecidas");
+  EXPECT_TRUE(fs::exists(revisar / frase_n("pasta-grupo", "005") / "g4-pequena.png"));
+  EXPECT_TRUE(fs::exists(revisar / frase_n("pasta-grupo", "001") / "g0-pequena.png"));
+  EXPECT_TRUE(fs::exists(biblioteca() / pasta_do_mes(2018, 6) / "g4-grande.png"));
+  EXPECT_EQ(r.resultado->para_revisar, 5u);
+  EXPECT_EQ(r.resultado->copiadas, 5u);
+}
+
+TEST_F(OrganizarTest, SemSepararNaoHaPastaDeRevisao) {
+  const Analise a = analise_com_parecidas(origem);
+  auto r = organizar_em(a, destino, /*separar=*/false);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_FALSE(fs::exists(biblioteca() / frase("pasta-parecidas")));
+  EXPECT_EQ(r.resultado->para_revisar, 0u);
+  EXPECT_EQ(r.resultado->copiadas, 10u);
+}
+
+TEST_F(OrganizarTest, DataDoArquivoDaPastaEDataNaCopia) {
+  Item sem = item_em_disco(origem / "IMG_9.jpg", jpeg_sem_exif(9));
+  sem.data_arquivo = data(2017, 8, 9, 10, 11, 12);
+  Item fora = item_em_disco(origem / "copia" / "IMG_9.jpg", jpeg_sem_exif(9));
+  fora.data_arquivo = data(2016, 1, 1);
+  Analise a = analise_de({sem, fora});
+  a.unicas = {0};  // the second is a left-out identical copy
+  a.iguais.push_back({{1}, 0});
+
+  auto sem_opcao = organizar_em(a, destino / "sem");
+  ASSERT_TRUE(sem_opcao.resultado.ok());
+  EXPECT_TRUE(fs::exists(destino / "sem" / frase("pasta-biblioteca") / frase("pasta-sem-data") / "IMG_9.jpg"));
+  EXPECT_EQ(sem_opcao.resultado->datas_gravadas, 0u);
+
+  auto r = organizar_em(a, destino / "com", false, /*usar_data_arquivo=*/true);
+  ASSERT_TRUE(r.resultado.ok());
+  const fs::path copia = destino / "com" / frase("pasta-biblioteca") / pasta_do_mes(2017, 8) / "IMG_9.jpg";
+  ASSERT_TRUE(fs::exists(copia));
+  EXPECT_EQ(ler(copia), *gravar_data_exif(jpeg_sem_exif(9), data(2017, 8, 9, 10, 11, 12)));
+  EXPECT_EQ(r.resultado->datas_gravadas, 1u);
+  EXPECT_EQ(r.resultado->sem_data, 0u);
+  const std::string json = ler_texto(r.resultado->pasta / "relatorio.json");
+  EXPECT_NE(json.find("\"fonte_data\": \"arquivo\""), std::string::npos);
+  EXPECT_NE(json.find("\"data\": \"2017-08-09T10:11:12\""), std::string::npos);
+}
+
+TEST_F(OrganizarTest, DataGravadaNaCopiaJpegByteAByte) {
+  const Bytes jpeg = jpeg_sem_exif(1);
+  const DataHoraLocal quando = data(2009, 3, 7, 5, 4, 3);
+  const Analise a = analise_de({com_data(item_em_disco(origem / "IMG_1.JPG", jpeg), quando, FonteData::nome)});
+  auto r = organizar_em(a, destino);
+  ASSERT_TRUE(r.resultado.ok());
+  const Bytes copia = ler(biblioteca() / pasta_do_mes(2009, 3) / "IMG_1.JPG");
+  // The 106-byte segment goes right after the JFIF APP0 (offset 20); every other byte is the source's.
+  ASSERT_EQ(copia.size(), jpeg.size() + TAMANHO_SEGMENTO_EXIF);
+  EXPECT_TRUE(std::equal(jpeg.begin(), jpeg.begin() + 20, copia.begin()));
+  EXPECT_TRUE(std::equal(jpeg.begin() + 20, jpeg.end(), copia.begin() + 20 + TAMANHO_SEGMENTO_EXIF));
+  const std::string valor(copia.begin() + 20 + 66, copia.begin() + 20 + 86);
+  EXPECT_EQ(valor, std::string("2009:03:07 05:04:03\0", 20));
+  EXPECT_EQ(r.resultado->datas_gravadas, 1u);
+  EXPECT_EQ(ler(origem / "IMG_1.JPG"), jpeg);  // the source is untouched
+}
+
+TEST_F(OrganizarTest, ComExifOuDataDoExifCopiaSemMudar) {
+  const Bytes jpeg = jpeg_sem_exif(2);
+  Item com_bloco = com_data(item_em_disco(origem / "a.jpg", jpeg), data(2009, 3, 7), FonteData::nome);
+  com_bloco.tem_exif = true;
+  Item do_exif = com_data(item_em_disco(origem / "b.jpeg", jpeg_sem_exif(3)), data(2009, 3, 7), FonteData::exif);
+  Item sem_ponto = com_data(item_em_disco(origem / "cjpg", jpeg_sem_exif(4)), data(2009, 3, 7), FonteData::nome);
+  const Analise a = analise_de({com_bloco, do_exif, sem_ponto});
+  auto r = organizar_em(a, destino);
+  ASSERT_TRUE(r.resultado.ok());
+  const fs::path mes = biblioteca() / pasta_do_mes(2009, 3);
+  EXPECT_EQ(ler(mes / "a.jpg"), jpeg);
+  EXPECT_EQ(ler(mes / "b.jpeg"), jpeg_sem_exif(3));
+  EXPECT_EQ(ler(mes / "cjpg"), jpeg_sem_exif(4));
+  EXPECT_EQ(r.resultado->datas_gravadas, 0u);
+}
+
+TEST_F(OrganizarTest, DatasDoArquivoDaCopiaSaoADataDaFoto) {
+  const Analise a = analise_de({com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2019, 3, 7, 5, 4, 3))});
+  auto r = organizar_em(a, destino);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_EQ(r.resultado->datas_ajustadas, 1u);
+  struct stat st;
+  ASSERT_EQ(::stat((biblioteca() / pasta_do_mes(2019, 3) / "a.png").c_str(), &st), 0);
+  // The tests run in America/Argentina/Buenos_Aires (UTC-3, no summer time in 2019).
+  EXPECT_EQ(st.st_mtim.tv_sec, 1551945843);  // 2019-03-07 08:04:03 UTC
+  EXPECT_EQ(st.st_mtim.tv_nsec, 0);
+  EXPECT_EQ(st.st_atim.tv_sec, st.st_mtim.tv_sec);
+}
+
+TEST_F(OrganizarTest, HoraPuladaCopiaSemAjustarDatas) {
+  FusoHorario fuso("Europe/Berlin");
+  const Analise a = analise_de({com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2021, 3, 28, 2, 30))});
+  auto r = organizar_em(a, destino);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_EQ(r.resultado->copiadas, 1u);
+  EXPECT_EQ(r.resultado->datas_ajustadas, 0u);
+}
+
+TEST_F(OrganizarTest, FonteQueMudouDepoisDaAnalise) {
+  Item fluxo = com_data(item_em_disco(origem / "a.png", bytes_de("original")), data(2019, 1, 1));
+  Item inteiro = com_data(item_em_disco(origem / "b.jpg", jpeg_sem_exif(5)), data(2019, 1, 1), FonteData::nome);
+  Item some = com_data(item_em_disco(origem / "c.png", bytes_de("vai sumir")), data(2019, 1, 1));
+  const Analise a = analise_de({fluxo, inteiro, some});
+  gravar(origem / "a.png", bytes_de("mudado!!"));        // same size, other bytes
+  gravar(origem / "b.jpg", jpeg_sem_exif(6));            // the date-writing way reads it whole
+  fs::remove(origem / "c.png");
+
+  auto r = organizar_em(a, destino);
+  ASSERT_TRUE(r.resultado.ok());
+  const auto& p = r.resultado->problemas;
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[0].item, (origem / "a.png").string());
+  EXPECT_EQ(p[0].motivo, frase("erro-mudou"));
+  EXPECT_EQ(p[1].motivo, frase("erro-mudou"));
+  EXPECT_EQ(p[2].motivo, std::make_error_code(std::errc::no_such_file_or_directory).message());
+  EXPECT_EQ(r.resultado->copiadas, 0u);
+  EXPECT_EQ(r.resultado->bytes, 0u);
+  EXPECT_FALSE(fs::exists(biblioteca() / pasta_do_mes(2019, 1) / "a.png"));
+  EXPECT_FALSE(algum_parcial(biblioteca()));
+  // Journal: início, three copy failures, fim.
+  ASSERT_EQ(r.diario.entradas.size(), 5u);
+  EXPECT_EQ(r.diario.entradas[1].tipo, TipoEntrada::Copia);
+  EXPECT_EQ(r.diario.entradas[1].tag, "cópia");
+  EXPECT_EQ(r.diario.entradas[1].texto, (origem / "a.png").string() + ": " + frase("erro-mudou"));
+  EXPECT_EQ(ler_texto(biblioteca() / "relatorio.json").find("\"copia\": \""), std::string::npos);
+}
+
+TEST_F(OrganizarTest, FonteQueCresceuNaoEhLidaAteOFim) {
+  Item it = com_data(item_em_disco(origem / "b.jpg", jpeg_sem_exif(5)), data(2019, 1, 1), FonteData::nome);
+  Bytes maior = jpeg_sem_exif(5);
+  maior.resize(maior.size() + 5'000'000, 0x55);
+  gravar(origem / "b.jpg", maior);
+  auto r = organizar_em(analise_de({it}), destino);
+  ASSERT_TRUE(r.resultado.ok());
+  ASSERT_EQ(r.resultado->problemas.size(), 1u);
+  EXPECT_EQ(r.resultado->problemas[0].motivo, frase("erro-mudou"));
+}
+
+TEST_F(OrganizarTest, AlbunsSaoLinksDoMesmoArquivo) {
+  Item it = com_data(item_em_disco(origem / "a.png", bytes_de("foto do álbum")), data(2020, 2, 2));
+  it.albuns = {"Viagem", "F\u00e9rias: 2020"};
+  Item outro = com_data(item_em_disco(origem / "b.png", bytes_de("outra")), data(2020, 2, 2));
+  outro.albuns = {"Viagem"};
+  auto r = organizar_em(analise_de({it, outro}), destino);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_TRUE(r.resultado->problemas.empty());
+  EXPECT_EQ(r.resultado->albuns, 2u);
+  const fs::path albuns = biblioteca() / frase("pasta-albuns");
+  struct stat copia, link1, link2;
+  ASSERT_EQ(::stat((biblioteca() / pasta_do_mes(2020, 2) / "a.png").c_str(), &copia), 0);
+  ASSERT_EQ(::stat((albuns / "Viagem" / "a.png").c_str(), &link1), 0);
+  ASSERT_EQ(::stat((albuns / "F\u00e9rias_ 2020" / "a.png").c_str(), &link2), 0);
+  EXPECT_EQ(copia.st_ino, link1.st_ino);
+  EXPECT_EQ(copia.st_ino, link2.st_ino);
+  EXPECT_EQ(copia.st_nlink, 3u);
+  EXPECT_TRUE(fs::exists(albuns / "Viagem" / "b.png"));
+}
+
+TEST_F(OrganizarTest, SemLinksOAlbumRecebeUmaCopiaProvada) {
+  TrocaChamadas troca;
+  chamadas_sistema().ligar = [](const char*, const char*) {
+    errno = EPERM;  // what a FAT file system says
+    return -1;
+  };
+  Item it = com_data(item_em_disco(origem / "IMG_2.jpg", jpeg_sem_exif(7)), data(2020, 2, 2), FonteData::nome);
+  it.albuns = {"Viagem"};
+  auto r = organizar_em(analise_de({it}), destino);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_TRUE(r.resultado->problemas.empty());
+  const fs::path copia = biblioteca() / pasta_do_mes(2020, 2) / "IMG_2.jpg";
+  const fs::path no_album = biblioteca() / frase("pasta-albuns") / "Viagem" / "IMG_2.jpg";
+  struct stat a, b;
+  ASSERT_EQ(::stat(copia.c_str(), &a), 0);
+  ASSERT_EQ(::stat(no_album.c_str(), &b), 0);
+  EXPECT_NE(a.st_ino, b.st_ino);
+  EXPECT_EQ(ler(no_album), ler(copia));  // the dated copy, not the source
+  EXPECT_EQ(r.resultado->albuns, 1u);
+  EXPECT_FALSE(algum_parcial(biblioteca()));
+}
+
+TEST_F(OrganizarTest, AlbumQueFalhaViraProblemaMasACopiaConta) {
+  TrocaChamadas troca;
+  chamadas_sistema().ligar = [](const char*, const char*) {
+    errno = EPERM;
+    return -1;
+  };
+  // Every write into the album folder fails: the fallback copy cannot be made either.
+  chamadas_sistema().escrever = [](int fd, const void* d, std::size_t n) -> ssize_t {
+    if (caminho_do_fd(fd).find("/Viagem/") != std::string::npos) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return ::write(fd, d, n);
+  };
+  Item it = com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2020, 2, 2));
+  it.albuns = {"Viagem"};
+  auto r = organizar_em(analise_de({it}), destino);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_EQ(r.resultado->copiadas, 1u);
+  EXPECT_EQ(r.resultado->albuns, 0u);
+  ASSERT_EQ(r.resultado->problemas.size(), 1u);
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("album", std::string("Viagem"));
+  args.adicionar("erro", std::make_error_code(std::errc::no_space_on_device).message());
+  EXPECT_EQ(r.resultado->problemas[0].motivo, nucleo::traduzir_frase("problema-album", &args));
+  EXPECT_EQ(r.diario.entradas.size(), 2u);  // no journal entry for an album
+  EXPECT_FALSE(algum_parcial(biblioteca()));
+}
+
+TEST_F(OrganizarTest, DiscoCheioNaoDeixaCopiaPelaMetadeNemContada) {
+  TrocaChamadas troca;
+  // The disk fills up after the first kilobyte of any file in the month folder.
+  chamadas_sistema().escrever = [](int fd, const void* d, std::size_t n) -> ssize_t {
+    if (caminho_do_fd(fd).find("/2019/") != std::string::npos) {
+      const off_t pos = ::lseek(fd, 0, SEEK_CUR);
+      if (pos >= 1024) {
+        errno = ENOSPC;
+        return -1;
+      }
+      n = std::min<std::size_t>(n, 1024 - static_cast<std::size_t>(pos));
+    }
+    return ::write(fd, d, n);
+  };
+  Bytes grande(300'000, 0x42);
+  Bytes grande_jpeg = jpeg_sem_exif(8);
+  grande_jpeg.insert(grande_jpeg.end() - 2, 10'000, 0x11);
+  const Analise a = analise_de({
+      com_data(item_em_disco(origem / "grande.mov", grande), data(2019, 5, 5)),
+      com_data(item_em_disco(origem / "grande.jpg", grande_jpeg), data(2019, 5, 5), FonteData::nome),
+      item_em_disco(origem / "sem-data.mov", grande),
+  });
+  auto r = organizar_em(a, destino);
+  ASSERT_TRUE(r.resultado.ok());
+  ASSERT_EQ(r.resultado->problemas.size(), 2u);
+  const std::string cheio = std::make_error_code(std::errc::no_space_on_device).message();
+  EXPECT_EQ(r.resultado->problemas[0].motivo, cheio);
+  EXPECT_EQ(r.resultado->problemas[1].motivo, cheio);
+  EXPECT_EQ(r.resultado->copiadas, 1u);  // only the undated one, outside the full folder
+  EXPECT_EQ(r.resultado->bytes, grande.size());
+  EXPECT_FALSE(algum_parcial(biblioteca()));
+  EXPECT_EQ(arquivos_sob(biblioteca() / pasta_do_mes(2019, 5).parent_path()).size(), 0u);
+}
+
+TEST_F(OrganizarTest, FechamentoQueFalhaEhCopiaQueFalha) {
+  TrocaChamadas troca;
+  chamadas_sistema().fechar = [](int fd) {
+    const bool na_biblioteca = caminho_do_fd(fd).ends_with(".parcial");
+    ::close(fd);
+    if (na_biblioteca) {
+      errno = EIO;
+      return -1;
+    }
+    return 0;
+  };
+  const Analise a = analise_de({com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2019, 5, 5))});
+  auto r = organizar_em(a, destino);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_EQ(r.resultado->copiadas, 0u);
+  ASSERT_EQ(r.resultado->problemas.size(), 1u);
+  EXPECT_EQ(r.resultado->problemas[0].motivo, std::make_error_code(std::errc::io_error).message());
+  EXPECT_FALSE(algum_parcial(biblioteca()));
+}
+
+TEST_F(OrganizarTest, DiscoCheioDeVerdadeNumTmpfsPequeno) {
+  const fs::path ponto = tmp / "pequeno";
+  fs::create_directories(ponto);
+  if (::mount("tmpfs", ponto.c_str(), "tmpfs", 0, "size=256k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  struct Desmonta {
+    fs::path p;
+    ~Desmonta() { ::umount2(p.c_str(), MNT_DETACH); }
+  } desmonta{ponto};
+  Bytes grande(400'000, 0x42);
+  const Analise a = analise_de({
+      com_data(item_em_disco(origem / "pequena.png", bytes_de("cabe")), data(2019, 5, 5)),
+      com_data(item_em_disco(origem / "grande.mov", grande), data(2019, 5, 5)),
+  });
+  auto r = organizar_em(a, ponto);
+  // The reports fit in what is left, so the run ends with its result.
+  ASSERT_TRUE(r.resultado.ok()) << r.resultado.erro().erro;
+  EXPECT_EQ(r.resultado->copiadas, 1u);
+  ASSERT_EQ(r.resultado->problemas.size(), 1u);
+  EXPECT_EQ(r.resultado->problemas[0].motivo, std::make_error_code(std::errc::no_space_on_device).message());
+  EXPECT_FALSE(algum_parcial(r.resultado->pasta));
+}
+
+TEST_F(OrganizarTest, ParadaAntesDoPrimeiroItem) {
+  Analise a = analise_de({com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2019, 5, 5))});
+  a.resumo.copias_iguais = 4;
+  a.resumo.bytes_iguais = 400;
+  auto r = organizar_em(a, destino, false, false, /*cancelado=*/true);
+  ASSERT_TRUE(r.resultado.ok());
+  std::vector<std::string> tags;
+  for (const auto& e : r.diario.entradas) tags.push_back(e.tag);
+  EXPECT_EQ(tags, (std::vector<std::string>{"início", "cancelado", "fim"}));
+  EXPECT_EQ(r.resultado->copiadas, 0u);
+  EXPECT_EQ(r.resultado->bytes, 0u);
+  EXPECT_EQ(r.resultado->iguais_deixadas, 4u);
+  EXPECT_EQ(r.resultado->bytes_economizados, 400u);
+  std::vector<std::string> esperados = {r.resultado->relatorio.filename().string(), "diario.txt", "relatorio.json"};
+  std::sort(esperados.begin(), esperados.end());
+  EXPECT_EQ(arquivos_sob(biblioteca()), esperados);
+  EXPECT_NE(ler_texto(biblioteca() / "relatorio.json").find("\"copia\": null"), std::string::npos);
+}
+
+TEST_F(OrganizarTest, ProgressoAntesDeCadaItemEUmUltimo) {
+  const Analise a = analise_de({item_em_disco(origem / "a.mov", bytes_de("a")),
+                                item_em_disco(origem / "b.mov", bytes_de("b"))});
+  std::vector<std::string> eventos;
+  // A clock that moves a second per reading, so the throttle lets every report through.
+  auto agora = std::chrono::steady_clock::now();
+  Progresso progresso([&](std::string_view, const std::string& p) { eventos.push_back(p); }, "organizando",
+                      [&] { return agora += std::chrono::seconds(1); });
+  Diario diario;
+  std::atomic<bool> cancelar{false};
+  auto r = organizar(a, {destino, false, false}, diario, cancelar, progresso);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(eventos, (std::vector<std::string>{
+                         R"({"etapa":"copiando","feitos":0,"total":2,"atual":"a.mov"})",
+                         R"({"etapa":"copiando","feitos":1,"total":2,"atual":"b.mov"})",
+                         R"({"etapa":"copiando","feitos":2,"total":2,"atual":""})",
+                     }));
+}
+
+TEST_F(OrganizarTest, ProblemasDeLeituraVemDepoisDosDeCopia) {
+  Item ruim;
+  ruim.nome = "ruim.jpg";
+  ruim.onde = Disco{origem / "ruim.jpg"};
+  ruim.erro = "Permission denied";
+  Item sumiu = com_data(item_em_disco(origem / "sumiu.png", bytes_de("x")), data(2019, 1, 1));
+  Analise a = analise_de({ruim, sumiu});
+  a.unicas = {1};
+  fs::remove(origem / "sumiu.png");
+  auto r = organizar_em(a, destino);
+  ASSERT_TRUE(r.resultado.ok());
+  ASSERT_EQ(r.resultado->problemas.size(), 2u);
+  EXPECT_EQ(r.resultado->problemas[0].item, (origem / "sumiu.png").string());
+  EXPECT_EQ(r.resultado->problemas[1].item, (origem / "ruim.jpg").string());
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("erro", std::string("Permission denied"));
+  EXPECT_EQ(r.resultado->problemas[1].motivo, nucleo::traduzir_frase("problema-ler", &args));
+}
+
+TEST_F(OrganizarTest, DestinoQueNaoPodeSerCriado) {
+  gravar(tmp / "arquivo", bytes_de("x"));
+  const Analise a = analise_de({item_em_disco(origem / "a.mov", bytes_de("a"))});
+  auto r = organizar_em(a, tmp / "arquivo" / "dentro");
+  ASSERT_FALSE(r.resultado.ok());
+  EXPECT_EQ(r.resultado.erro().tipo, Erro::Tipo::Destino);
+  EXPECT_TRUE(r.diario.entradas.empty());
+}
+
+TEST_F(OrganizarTest, RelatorioQueNaoPodeSerGravadoFalhaARodada) {
+  TrocaChamadas troca;
+  chamadas_sistema().escrever = [](int fd, const void* d, std::size_t n) -> ssize_t {
+    if (caminho_do_fd(fd).ends_with("/relatorio.json")) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return ::write(fd, d, n);
+  };
+  const Analise a = analise_de({item_em_disco(origem / "a.mov", bytes_de("a"))});
+  auto r = organizar_em(a, destino);
+  ASSERT_FALSE(r.resultado.ok());
+  EXPECT_EQ(r.resultado.erro().tipo, Erro::Tipo::Destino);
+  EXPECT_EQ(r.resultado.erro().erro, std::make_error_code(std::errc::no_space_on_device).message());
+  EXPECT_TRUE(fs::exists(biblioteca() / frase("pasta-sem-data") / "a.mov"));  // the copies stay
+  EXPECT_FALSE(fs::exists(biblioteca() / "diario.txt"));
+}
+
+TEST_F(OrganizarTest, UmParcialDaBibliotecaNuncaEhTruncado) {
+  // The first item is itself named like the partial file of the second.
+  const Analise a = analise_de({
+      com_data(item_em_disco(origem / "1" / "foto.jpg.parcial", bytes_de("sou uma foto")), data(2019, 3, 1)),
+      com_data(item_em_disco(origem / "2" / "foto.jpg", bytes_de("outra")), data(2019, 3, 1), FonteData::exif),
+  });
+  auto r = organizar_em(a, destino);
+  ASSERT_TRUE(r.resultado.ok());
+  const fs::path mes = biblioteca() / pasta_do_mes(2019, 3);
+  EXPECT_EQ(ler_texto(mes / "foto.jpg.parcial"), "sou uma foto");
+  EXPECT_EQ(ler_texto(mes / "foto (2).jpg"), "outra");
+  EXPECT_EQ(r.resultado->copiadas, 2u);
+}
+
+TEST_F(OrganizarTest, NomesQueNaoSaoUtf8ChegamAoDiarioEAosRelatorios) {
+  const fs::path estranho = origem / "caf\xe9.png";  // Latin-1 byte, not UTF-8
+  const Analise a = analise_de({com_data(item_em_disco(estranho, bytes_de("x")), data(2019, 1, 1))});
+  fs::remove(estranho);  // so that its failure shows in the journal
+  auto r = organizar_em(a, destino);
+  ASSERT_TRUE(r.resultado.ok());
+  const std::string diario = ler_texto(biblioteca() / "diario.txt");
+  EXPECT_NE(diario.find("caf\uFFFD.png: "), std::string::npos);
+  const std::string json = ler_texto(biblioteca() / "relatorio.json");
+  EXPECT_NE(json.find("caf\uFFFD.png"), std::string::npos);
+}
+
+TEST_F(OrganizarTest, MudarOIdiomaNoMeioNaoPerdeORelatorio) {
+  const auto antes = nucleo::idioma_atual();
+  const std::string relatorio_pt = frase("relatorio-arquivo") + ".html";
+  const Analise a = analise_de({item_em_disco(origem / "a.mov", bytes_de("a")),
+                                com_data(item_em_disco(origem / "b.mov", bytes_de("b")), data(2019, 3, 7))});
+  // The language changes when the first item is reported, before anything is copied.
+  Progresso progresso([](std::string_view, const std::string&) { nucleo::definir_idioma_atual("en"); }, "organizando");
+  Diario diario;
+  std::atomic<bool> cancelar{false};
+  auto r = organizar(a, {destino, false, false}, diario, cancelar, progresso);
+  const std::string sem_data_en = frase("pasta-sem-data");
+  const fs::path mes_en = pasta_do_mes(2019, 3);
+  nucleo::definir_idioma_atual(antes);
+  ASSERT_TRUE(r.ok());
+  // The page is written where the result says, under the name looked up when the run began.
+  EXPECT_EQ(r->relatorio.filename(), relatorio_pt);
+  EXPECT_TRUE(fs::exists(r->relatorio));
+  // Folders chosen after the change carry the new language's names.
+  EXPECT_TRUE(fs::exists(r->pasta / sem_data_en / "a.mov"));
+  EXPECT_TRUE(fs::exists(r->pasta / mes_en / "b.mov"));
+}
+
+}  // namespace
+}  // namespace fotos
