@@ -147,24 +147,6 @@ nucleo::Resultado<nucleo::Nada, std::error_code> fechar(int fd) {
   return nucleo::Nada{};
 }
 
-nucleo::Resultado<LeitorArquivo, std::error_code> LeitorArquivo::abrir(const Caminho& caminho) {
-  const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nucleo::Falha{erro_errno()};
-  return LeitorArquivo(fd);
-}
-
-LeitorArquivo::~LeitorArquivo() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-nucleo::Resultado<std::size_t, std::string> LeitorArquivo::ler(std::uint8_t* buffer, std::size_t capacidade) {
-  for (;;) {
-    const ssize_t n = ::read(fd_, buffer, capacidade);
-    if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) return nucleo::Falha{erro_errno().message()};
-  }
-}
-
 nucleo::Resultado<std::size_t, std::string> EscritaDupla::ler(std::uint8_t* buffer, std::size_t capacidade) {
   auto lidos = origem.ler(buffer, capacidade);
   if (!lidos) return lidos;

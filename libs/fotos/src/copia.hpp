@@ -68,20 +68,6 @@ class Leitor {
   virtual nucleo::Resultado<std::size_t, std::string> ler(std::uint8_t* buffer, std::size_t capacidade) = 0;
 };
 
-// A plain file opened for reading.
-class LeitorArquivo final : public Leitor {
- public:
-  static nucleo::Resultado<LeitorArquivo, std::error_code> abrir(const Caminho& caminho);
-  LeitorArquivo(LeitorArquivo&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
-  LeitorArquivo& operator=(LeitorArquivo&&) = delete;
-  ~LeitorArquivo() override;
-  nucleo::Resultado<std::size_t, std::string> ler(std::uint8_t* buffer, std::size_t capacidade) override;
-
- private:
-  explicit LeitorArquivo(int fd) : fd_(fd) {}
-  int fd_;
-};
-
 // The copying read step: every chunk read from `origem` is written whole to `destino` before it is returned, so
 // the fingerprint of what was returned is the fingerprint of what was handed to the copy.
 struct EscritaDupla {

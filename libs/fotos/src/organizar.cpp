@@ -22,8 +22,6 @@
 namespace fotos {
 namespace {
 
-// Above this size a JPEG is streamed like any other file instead of being read whole to receive a date.
-constexpr std::uint64_t LIMITE_FLUXO = 64ull * 1024 * 1024;
 constexpr mode_t MODO_PASTA_NOVA = 0777;  // the umask decides the rest
 
 std::string frase(std::string_view id) { return nucleo::traduzir_frase(id); }
@@ -47,7 +45,7 @@ std::string dois_digitos(unsigned n) {
 }
 
 // The date-writing way: a JPEG (by extension) with a date not read from its own Exif and no Exif block, small
-// enough to hold in memory.
+// enough to hold in memory (a larger one is streamed like any other file and keeps its bytes).
 bool recebe_data(const Item& item) {
   if (item.fonte_data == FonteData::exif || !item.data || item.tem_exif) return false;
   if (item.tamanho > LIMITE_FLUXO) return false;
@@ -111,11 +109,14 @@ ResultadoCopia copiar_em_fluxo(Leitor& origem, const Caminho& pasta, std::string
 // Reads the source whole, checks it against the analysis, writes it with the date inserted when that applies, and
 // reads the written file back before it gets its name.
 ResultadoCopia copiar_com_data(const Item& item, const Caminho& pasta, Fontes& fontes) {
-  auto bytes = fontes.ler_inteiro(item);
-  if (!bytes) return nucleo::Falha{bytes.erro()};
-  if (bytes->size() != item.tamanho || nucleo::hash_bytes(*bytes) != item.sha256) {
-    return nucleo::Falha{frase("erro-mudou")};
-  }
+  auto leitor = fontes.abrir(item.onde);
+  if (!leitor) return nucleo::Falha{leitor.erro()};
+  // A source whose size is not the recorded one changed; it is not read at all. One that grows while it is read
+  // is cut off one byte past the recorded size.
+  if ((*leitor)->tamanho() != item.tamanho) return nucleo::Falha{frase("erro-mudou")};
+  auto bytes = ler_inteiro((*leitor)->conteudo(), item.tamanho);
+  if (!bytes) return nucleo::Falha{std::move(bytes.erro().texto)};
+  if (nucleo::hash_bytes(*bytes) != item.sha256) return nucleo::Falha{frase("erro-mudou")};
   const auto com_data = gravar_data_exif(*bytes, *item.data);
   const std::vector<std::uint8_t>& escrever = com_data ? *com_data : *bytes;
   const std::string esperado = com_data ? nucleo::hash_bytes(escrever) : item.sha256;
@@ -142,13 +143,14 @@ ResultadoCopia copiar_com_data(const Item& item, const Caminho& pasta, Fontes& f
 
 ResultadoCopia copiar_item(const Item& item, const Caminho& pasta, Fontes& fontes) {
   if (recebe_data(item)) return copiar_com_data(item, pasta, fontes);
-  auto leitor = fontes.abrir(item);
+  auto leitor = fontes.abrir(item.onde);
   if (!leitor) return nucleo::Falha{leitor.erro()};
   return copiar_em_fluxo(**leitor, pasta, item.nome, item.sha256);
 }
 
 // A hard link to the copy in the album folder; a second, proven copy where the file system cannot link.
-nucleo::Resultado<Caminho, std::string> entrar_no_album(const CopiaFeita& copia, const Caminho& pasta) {
+nucleo::Resultado<Caminho, std::string> entrar_no_album(const CopiaFeita& copia, const Caminho& pasta,
+                                                        Fontes& fontes) {
   const std::string nome = copia.final.filename().string();
   const auto partes = partes_do_nome(nome_seguro(nome));
   for (std::uint64_t n = 1;; ++n) {
@@ -159,9 +161,9 @@ nucleo::Resultado<Caminho, std::string> entrar_no_album(const CopiaFeita& copia,
     if (errno == EEXIST) continue;
     break;
   }
-  auto origem = LeitorArquivo::abrir(copia.final);
-  if (!origem) return nucleo::Falha{origem.erro().message()};
-  auto feita = copiar_em_fluxo(*origem, pasta, nome, copia.sha256);
+  auto origem = fontes.abrir(Disco{copia.final});
+  if (!origem) return nucleo::Falha{origem.erro()};
+  auto feita = copiar_em_fluxo(**origem, pasta, nome, copia.sha256);
   if (!feita) return nucleo::Falha{feita.erro()};
   return feita->final;
 }
@@ -305,7 +307,7 @@ class Execucao {
       std::optional<std::string> erro;
       if (ec_album) {
         erro = ec_album.message();
-      } else if (auto entrou = entrar_no_album(*feita, pasta_album); !entrou) {
+      } else if (auto entrou = entrar_no_album(*feita, pasta_album, fontes_); !entrou) {
         erro = entrou.erro();
       }
       if (erro) {

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <atomic>
 #include <cstdint>
@@ -118,6 +119,44 @@ inline std::string frase_n(std::string_view id, std::string n) {
   nucleo::ArgumentosDaFrase args;
   args.adicionar("n", std::move(n));
   return nucleo::traduzir_frase(id, &args);
+}
+
+// A .zip with the given entries, stored uncompressed or deflated; returns the items for them (kept in the
+// order given), each pointing at its entry by position.
+inline std::vector<Item> criar_zip(const fs::path& caminho, const std::vector<std::pair<std::string, Bytes>>& entradas,
+                                   bool comprimir = true) {
+  fs::create_directories(caminho.parent_path());
+  int erro = 0;
+  zip_t* z = zip_open(caminho.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+  if (!z) throw std::runtime_error("zip_open");
+  for (const auto& [nome, bytes] : entradas) {
+    zip_source_t* fonte = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
+    const zip_int64_t i = zip_file_add(z, nome.c_str(), fonte, ZIP_FL_ENC_UTF_8);
+    if (i < 0) throw std::runtime_error("zip_file_add");
+    zip_set_file_compression(z, static_cast<zip_uint64_t>(i), comprimir ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+  }
+  if (zip_close(z) != 0) throw std::runtime_error("zip_close");
+  std::vector<Item> itens;
+  for (std::size_t i = 0; i < entradas.size(); ++i) {
+    const auto& [nome, bytes] = entradas[i];
+    Item it;
+    it.nome = fs::path(nome).filename().string();
+    it.onde = Zip{caminho, nome, i};
+    it.tamanho = bytes.size();
+    it.sha256 = nucleo::hash_bytes(bytes);
+    itens.push_back(std::move(it));
+  }
+  return itens;
+}
+
+// Flips one byte of the file where `trecho` first occurs (a stored zip entry's data, for instance).
+inline void estragar(const fs::path& caminho, std::string_view trecho) {
+  Bytes b = ler(caminho);
+  const std::string texto(b.begin(), b.end());
+  const auto pos = texto.find(trecho);
+  if (pos == std::string::npos) throw std::runtime_error("trecho não encontrado");
+  b[pos] ^= 0x20;
+  gravar(caminho, b);
 }
 
 // The month folder as the run names it in the current language.

@@ -6,6 +6,7 @@
 
 #include "fixtures_organizar.hpp"
 #include "fotos/exif_jpeg.hpp"
+#include "fotos/leitor.hpp"
 #include "fotos/tempo.hpp"
 #include "nucleo/idioma.hpp"
 #include "nucleo/nomes.hpp"
@@ -242,6 +243,56 @@ TEST_F(OrganizarTest, FonteQueCresceuNaoEhLidaAteOFim) {
   ASSERT_TRUE(r.resultado.ok());
   ASSERT_EQ(r.resultado->problemas.size(), 1u);
   EXPECT_EQ(r.resultado->problemas[0].motivo, frase("erro-mudou"));
+}
+
+TEST_F(OrganizarTest, JpegGrandeDemaisVaiPeloFluxoSemData) {
+  // Recorded as just above the limit of what is held in memory: streamed, so no date goes in.
+  Item it = com_data(item_em_disco(origem / "IMG_3.jpg", jpeg_sem_exif(3)), data(2019, 4, 4), FonteData::nome);
+  it.tamanho = LIMITE_FLUXO + 1;
+  auto r = organizar_em(analise_de({it}), destino);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_EQ(ler(biblioteca() / pasta_do_mes(2019, 4) / "IMG_3.jpg"), jpeg_sem_exif(3));
+  EXPECT_EQ(r.resultado->datas_gravadas, 0u);
+}
+
+TEST_F(OrganizarTest, EntradasDeZipSaoCopiadasEProvadas) {
+  Bytes grande;
+  for (int i = 0; i < 3'000'000; ++i) grande.push_back(static_cast<std::uint8_t>((i * 2654435761u) >> 13));
+  auto itens = criar_zip(origem / "takeout-001.zip", {
+                                                         {"Takeout/Google Fotos/Viagem/IMG_5.jpg", jpeg_sem_exif(5)},
+                                                         {"Takeout/Google Fotos/Viagem/VID.mp4", grande},
+                                                         {"Takeout/Google Fotos/a.png", bytes_de("png")},
+                                                     });
+  itens[0] = com_data(itens[0], data(2021, 7, 1), FonteData::google_fotos);
+  itens[1] = com_data(itens[1], data(2021, 7, 1), FonteData::google_fotos);
+  auto r = organizar_em(analise_de(itens), destino);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_TRUE(r.resultado->problemas.empty());
+  const fs::path mes = biblioteca() / pasta_do_mes(2021, 7);
+  EXPECT_EQ(ler(mes / "IMG_5.jpg"), *gravar_data_exif(jpeg_sem_exif(5), data(2021, 7, 1)));
+  EXPECT_EQ(ler(mes / "VID.mp4"), grande);
+  EXPECT_EQ(ler_texto(biblioteca() / frase("pasta-sem-data") / "a.png"), "png");
+  EXPECT_EQ(r.resultado->copiadas, 3u);
+  EXPECT_EQ(r.resultado->datas_gravadas, 1u);
+}
+
+TEST_F(OrganizarTest, EntradaDeZipIlegivelViraProblema) {
+  const std::string corpo = "conteudo-que-vai-ser-estragado-no-arquivo";
+  auto itens = criar_zip(origem / "t.zip", {{"ruim.png", bytes_de(corpo)}, {"boa.png", bytes_de("boa")}},
+                         /*comprimir=*/false);
+  estragar(origem / "t.zip", corpo);
+  Item sumido = itens[1];
+  sumido.onde = Zip{origem / "nao-existe.zip", "boa.png", 0};
+  itens.push_back(sumido);
+  auto r = organizar_em(analise_de(itens), destino);
+  ASSERT_TRUE(r.resultado.ok());
+  ASSERT_EQ(r.resultado->problemas.size(), 2u);
+  EXPECT_EQ(r.resultado->problemas[0].item, (origem / "t.zip").string() + " \u203a ruim.png");
+  EXPECT_FALSE(r.resultado->problemas[0].motivo.empty());
+  EXPECT_NE(r.resultado->problemas[0].motivo, frase("erro-mudou"));  // the archive's CRC test caught it first
+  EXPECT_EQ(r.resultado->problemas[1].item, (origem / "nao-existe.zip").string() + " \u203a boa.png");
+  EXPECT_EQ(r.resultado->copiadas, 1u);
+  EXPECT_FALSE(algum_parcial(biblioteca()));
 }
 
 TEST_F(OrganizarTest, AlbunsSaoLinksDoMesmoArquivo) {
