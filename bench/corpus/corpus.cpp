@@ -1,5 +1,8 @@
 #include "corpus.hpp"
 
+// jpeglib.h needs size_t and FILE declared before it.
+#include <cstddef>
+#include <cstdio>
 #include <jpeglib.h>
 #include <png.h>
 #include <zip.h>

@@ -1,0 +1,143 @@
+#pragma once
+// Small generated fixtures for the grouping and pipeline tests: PNGs of simple patterns, zips, file times.
+#include <fcntl.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fotos::teste {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with everything in it at scope end.
+class PastaTemporaria {
+ public:
+  PastaTemporaria() {
+    std::random_device rd;
+    caminho_ = fs::temp_directory_path() / ("qorvel-grupos-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(caminho_);
+  }
+  ~PastaTemporaria() {
+    std::error_code ec;
+    fs::remove_all(caminho_, ec);
+  }
+  PastaTemporaria(const PastaTemporaria&) = delete;
+  PastaTemporaria& operator=(const PastaTemporaria&) = delete;
+  const fs::path& caminho() const { return caminho_; }
+  fs::path operator/(const std::string& nome) const { return caminho_ / nome; }
+
+ private:
+  fs::path caminho_;
+};
+
+// The grey value of a pattern at (u, v) in the unit square; drawing by unit coordinates makes one pattern give
+// the same difference hash at every size.
+using Padrao = std::function<std::uint8_t(double u, double v)>;
+
+inline std::uint8_t sobe(double u, double) { return static_cast<std::uint8_t>(20 + u * 210); }
+inline std::uint8_t desce(double u, double) { return static_cast<std::uint8_t>(230 - u * 210); }
+// Rows of the 9 x 8 grid alternately rising and falling: bytes of the hash alternate between all ones and zeros.
+inline std::uint8_t zigue(double u, double v) {
+  return static_cast<int>(v * 8) % 2 == 0 ? sobe(u, v) : desce(u, v);
+}
+
+inline std::vector<std::uint8_t> png_bytes(std::uint32_t w, std::uint32_t h, const Padrao& padrao) {
+  std::vector<std::uint8_t> saida;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("png");
+  }
+  png_set_write_fn(
+      png, &saida,
+      [](png_structp p, png_bytep d, png_size_t n) {
+        auto* v = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+        v->insert(v->end(), d, d + n);
+      },
+      [](png_structp) {});
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<std::uint8_t> linha(std::size_t{w} * 3);
+  for (std::uint32_t y = 0; y < h; ++y) {
+    for (std::uint32_t x = 0; x < w; ++x) {
+      const std::uint8_t g = padrao((x + 0.5) / w, (y + 0.5) / h);
+      linha[3 * x] = linha[3 * x + 1] = linha[3 * x + 2] = g;
+    }
+    png_write_row(png, linha.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return saida;
+}
+
+inline void gravar(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!f) throw std::runtime_error("gravar " + p.string());
+}
+
+inline void gravar(const fs::path& p, const std::string& texto) {
+  gravar(p, std::vector<std::uint8_t>(texto.begin(), texto.end()));
+}
+
+inline std::vector<std::uint8_t> ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(f)), {});
+}
+
+struct EntradaZip {
+  std::string nome;
+  std::vector<std::uint8_t> bytes;
+};
+
+// Writes the entries stored without compression, so a test can find an entry's bytes in the file and damage them.
+inline void criar_zip(const fs::path& p, const std::vector<EntradaZip>& entradas) {
+  fs::create_directories(p.parent_path());
+  int erro = 0;
+  zip_t* z = zip_open(p.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+  if (!z) throw std::runtime_error("zip_open");
+  for (const auto& e : entradas) {
+    zip_source_t* s = zip_source_buffer(z, e.bytes.data(), e.bytes.size(), 0);
+    const zip_int64_t i = zip_file_add(z, e.nome.c_str(), s, ZIP_FL_ENC_UTF_8);
+    if (i < 0) throw std::runtime_error("zip_file_add");
+    zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
+  }
+  if (zip_close(z) != 0) throw std::runtime_error("zip_close");
+}
+
+// Flips one byte inside the first occurrence of `trecho` in the file (a stored entry's data: its CRC then fails).
+inline void estragar(const fs::path& p, const std::string& trecho) {
+  auto bytes = ler(p);
+  const std::string s(bytes.begin(), bytes.end());
+  const auto pos = s.find(trecho);
+  if (pos == std::string::npos) throw std::runtime_error("trecho ausente");
+  bytes[pos] ^= 0xFF;
+  gravar(p, bytes);
+}
+
+// Sets a file's modification time to a UTC Unix time.
+inline void definir_hora(const fs::path& p, std::int64_t segundos_utc) {
+  const timespec t[2] = {{static_cast<time_t>(segundos_utc), 0}, {static_cast<time_t>(segundos_utc), 0}};
+  if (utimensat(AT_FDCWD, p.c_str(), t, 0) != 0) throw std::runtime_error("utimensat");
+}
+
+inline std::string json_sidecar(const std::string& titulo, std::int64_t timestamp) {
+  return "{\"title\": \"" + titulo + "\", \"photoTakenTime\": {\"timestamp\": \"" + std::to_string(timestamp) +
+         "\"}}";
+}
+
+}  // namespace fotos::teste

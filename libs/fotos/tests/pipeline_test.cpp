@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "fixtures_grupos.hpp"
+#include "pipeline.hpp"
+
+namespace fotos {
+namespace {
+
+using namespace fotos::teste;
+using namespace std::chrono_literals;
+
+TEST(ContarTrabalhadores, NoMaximoOitoEQuatroSemContagem) {
+  EXPECT_EQ(contar_trabalhadores(0), 4u);
+  EXPECT_EQ(contar_trabalhadores(1), 1u);
+  EXPECT_EQ(contar_trabalhadores(8), 8u);
+  EXPECT_EQ(contar_trabalhadores(64), 8u);
+}
+
+// A folder of small photos, enough for several readers to have work.
+class Leitura : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 24; ++i) gravar(pasta / ("foto" + std::to_string(i) + ".png"), png_bytes(30 + i, 20, sobe));
+  }
+  std::vector<Caminho> origens() const { return {pasta.caminho()}; }
+  PastaTemporaria pasta;
+};
+
+TEST_F(Leitura, CanceladaAntesDeLerNaoTomaNenhumaEntrada) {
+  std::vector<Entrada> entradas(5);
+  for (std::size_t i = 0; i < entradas.size(); ++i) {
+    entradas[i].nome = "e" + std::to_string(i) + ".png";
+    entradas[i].onde = Disco{pasta / entradas[i].nome};
+  }
+  std::atomic<bool> cancelar{true};
+  ContextoLeitura contexto(cancelar, entradas);
+  std::vector<std::string> payloads;
+  Progresso progresso([&](std::string_view, const std::string& p) { payloads.push_back(p); }, "lendo");
+  const auto falhas = etapa_de_leitura(contexto, 8, progresso, &trabalhador, 1h);
+  EXPECT_TRUE(falhas.empty());
+  EXPECT_EQ(contexto.proxima.load(), 0u);
+  EXPECT_EQ(contexto.feitos.load(), 0u);
+  for (const auto& slot : contexto.tabela.slots) EXPECT_TRUE(std::holds_alternative<std::monostate>(slot));
+  ASSERT_EQ(payloads.size(), 1u);
+  EXPECT_EQ(payloads[0], "{\"etapa\":\"lendo\",\"feitos\":0,\"total\":5,\"atual\":\"e0.png\"}");
+}
+
+TEST_F(Leitura, CanceladaDuranteALeituraTerminaCancelada) {
+  // The flag is set by the first reading report, after the readers have started; even when they happen to have
+  // read everything by then, the run ends cancelled and returns nothing.
+  std::atomic<bool> cancelar{false};
+  Progresso progresso(
+      [&](std::string_view, const std::string& p) {
+        if (p.find("\"lendo\"") != std::string::npos) cancelar = true;
+      },
+      "lendo");
+  auto r = analisar_com(origens(), cancelar, progresso, OpcoesAnalise{});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro().tipo, Erro::Tipo::Cancelado);
+}
+
+TEST_F(Leitura, LeitoresParamAoVerOCancelamento) {
+  // Each reader takes one entry through the real loop, then the flag is set: nobody takes another.
+  std::atomic<bool> cancelar{false};
+  std::atomic<int> lidas{0};
+  std::atomic<std::size_t> tomadas{0};
+  OpcoesAnalise opcoes;
+  opcoes.trabalhadores = 3;
+  opcoes.corpo = [&](ContextoLeitura& c) -> nucleo::Resultado<nucleo::Nada, std::string> {
+    const std::size_t i = c.proxima.fetch_add(1);
+    if (i < c.n) {
+      lidas.fetch_add(1);
+      c.feitos.fetch_add(1);
+    }
+    cancelar = true;
+    auto fim = trabalhador(c);
+    std::size_t visto = c.proxima.load();
+    std::size_t antes = tomadas.load();
+    while (visto > antes && !tomadas.compare_exchange_weak(antes, visto)) {
+    }
+    return fim;
+  };
+  auto progresso = Progresso::mudo();
+  auto r = analisar_com(origens(), cancelar, progresso, opcoes);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro().tipo, Erro::Tipo::Cancelado);
+  EXPECT_EQ(lidas.load(), 3);
+  EXPECT_EQ(tomadas.load(), 3u) << "a reader took an entry after the cancel";
+}
+
+TEST_F(Leitura, LeitorQueMorreNaoPrendeOProgresso) {
+  // One reader takes an entry and dies without finishing it, so the done count never reaches the total. With an
+  // interval of an hour, the stage must still end as soon as the last reader has ended, and the run must fail.
+  struct Caso {
+    const char* descricao;
+    bool lanca;
+  };
+  for (const Caso caso : {Caso{"falha devolvida", false}, Caso{"excecao", true}}) {
+    std::atomic<bool> cancelar{false};
+    std::atomic<bool> primeiro{true};
+    OpcoesAnalise opcoes;
+    opcoes.trabalhadores = 4;
+    opcoes.intervalo = 1h;
+    opcoes.corpo = [&](ContextoLeitura& c) -> nucleo::Resultado<nucleo::Nada, std::string> {
+      if (primeiro.exchange(false)) {
+        (void)c.proxima.fetch_add(1);
+        if (caso.lanca) throw std::logic_error("acabou de entrar");
+        return nucleo::Falha{std::string("acabou de entrar")};
+      }
+      return trabalhador(c);
+    };
+    auto progresso = Progresso::mudo();
+    const auto inicio = std::chrono::steady_clock::now();
+    auto r = analisar_com(origens(), cancelar, progresso, opcoes);
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 30min) << caso.descricao;
+    ASSERT_FALSE(r.ok()) << caso.descricao;
+    EXPECT_EQ(r.erro().tipo, Erro::Tipo::Origem) << caso.descricao;
+    EXPECT_NE(r.erro().erro.find("acabou de entrar"), std::string::npos) << caso.descricao;
+  }
+}
+
+TEST_F(Leitura, TodosOsLeitoresLeemCadaEntradaUmaVez) {
+  std::atomic<bool> cancelar{false};
+  auto progresso = Progresso::mudo();
+  OpcoesAnalise opcoes;
+  opcoes.trabalhadores = 8;
+  auto r = analisar_com(origens(), cancelar, progresso, opcoes);
+  ASSERT_TRUE(r.ok()) << r.erro().mostrar();
+  ASSERT_EQ(r->itens.size(), 24u);
+  for (const Item& i : r->itens) {
+    EXPECT_FALSE(i.erro.has_value()) << i.nome;
+    EXPECT_TRUE(i.imagem.has_value()) << i.nome;
+  }
+  EXPECT_EQ(r->unicas.size(), 24u);
+}
+
+}  // namespace
+}  // namespace fotos
