@@ -12,7 +12,9 @@
 
 namespace teste {
 
-inline std::vector<std::uint8_t> jpeg_gradiente(unsigned largura, unsigned altura) {
+// A smooth gradient; with a seed, a grid of 9 x 8 blocks of pseudo-random greys instead, so that pictures of
+// different seeds are never taken for similar photos.
+inline std::vector<std::uint8_t> jpeg_gradiente(unsigned largura, unsigned altura, int semente = -1) {
   jpeg_compress_struct c{};
   jpeg_error_mgr erro{};
   c.err = jpeg_std_error(&erro);
@@ -30,9 +32,18 @@ inline std::vector<std::uint8_t> jpeg_gradiente(unsigned largura, unsigned altur
   std::vector<unsigned char> linha(largura * 3);
   while (c.next_scanline < altura) {
     for (unsigned x = 0; x < largura; ++x) {
-      linha[x * 3] = static_cast<unsigned char>(x * 255 / largura);
-      linha[x * 3 + 1] = static_cast<unsigned char>(c.next_scanline * 255 / altura);
-      linha[x * 3 + 2] = 128;
+      if (semente < 0) {
+        linha[x * 3] = static_cast<unsigned char>(x * 255 / largura);
+        linha[x * 3 + 1] = static_cast<unsigned char>(c.next_scanline * 255 / altura);
+        linha[x * 3 + 2] = 128;
+      } else {
+        std::uint32_t v = static_cast<std::uint32_t>(semente) * 2654435761u +
+                          (x * 9 / largura) * 40503u + (c.next_scanline * 8 / altura) * 69069u;
+        v ^= v >> 13;
+        v *= 0x5bd1e995u;
+        v ^= v >> 15;
+        linha[x * 3] = linha[x * 3 + 1] = linha[x * 3 + 2] = static_cast<unsigned char>(v & 0xFF);
+      }
     }
     JSAMPROW p = linha.data();
     jpeg_write_scanlines(&c, &p, 1);

@@ -144,3 +144,49 @@ TEST(OrganizarNoPool, CancelarEndsTheRunWithASuccessReply) {
 }
 
 }  // namespace
+
+#include "imagens_teste.hpp"
+#include "nucleo/hash.hpp"
+
+namespace {
+
+TEST(OrganizarDeVerdade, HandBuiltAnalysisIntoANewLibrary) {
+  teste::PastaTemporaria pasta;
+  teste::Registro registro;
+  qorvel_photos_app::Estado estado;
+  auto servicos = qorvel_photos_app::servicos_do_sistema(registro.emissor(), [](std::function<void()> f) { f(); });
+  const auto foto = pasta.caminho / "origem" / "IMG_20210305_140709.jpg";
+  const auto bytes = teste::jpeg_gradiente(64, 48);
+  teste::gravar(foto, bytes);
+  std::filesystem::create_directories(pasta.caminho / "destino");
+  {
+    auto g = estado.analise->travar();
+    auto& a = g.analise().emplace();
+    a.origens = {pasta.caminho / "origem"};
+    auto item = teste::item(foto.filename().string(), fotos::FonteData::nome, teste::data(2021, 3, 5, 14, 7, 9));
+    item.onde = fotos::Disco{foto};
+    item.tamanho = bytes.size();
+    item.sha256 = nucleo::hash_bytes(bytes);
+    a.itens.push_back(item);
+    a.unicas = {0};
+    a.resumo.arquivos = a.resumo.fotos = 1;
+    a.resumo.bytes = bytes.size();
+    a.resumo.por_fonte[fotos::FonteData::nome] = 1;
+  }
+  const auto r = teste::chamar(estado, servicos, "organizar",
+                               {{"destino", (pasta.caminho / "destino").string()},
+                                {"separarParecidas", false},
+                                {"usarDataDoArquivo", false}});
+  ASSERT_TRUE(r.ok) << r.json;
+  const auto j = teste::ler(r.json);
+  EXPECT_EQ(j["copiadas"], 1);
+  EXPECT_TRUE(std::filesystem::is_directory(j["pasta"].get<std::string>()));
+  EXPECT_TRUE(std::filesystem::is_regular_file(j["relatorio"].get<std::string>()));
+  const auto eventos = registro.eventos();
+  ASSERT_FALSE(eventos.empty());
+  EXPECT_EQ(eventos.back().first, "organizando");
+  EXPECT_EQ(teste::ler(eventos.back().second)["feitos"], teste::ler(eventos.back().second)["total"]);
+  EXPECT_TRUE(estado.analise->travar().analise().has_value());
+}
+
+}  // namespace

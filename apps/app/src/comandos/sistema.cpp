@@ -3,6 +3,7 @@
 
 #include <gio/gio.h>
 
+#include "fotos/organizar.hpp"
 #include "internos.hpp"
 
 namespace qorvel_photos_app {
@@ -44,6 +45,7 @@ Servicos servicos_do_sistema(Emissor emitir, ExecutorBloqueante executar) {
   s.relogio = &std::chrono::steady_clock::now;
   s.variavel = &variavel_do_processo;
   s.abrir = &abrir_com_gio;
+  s.organizar = &fotos::organizar;
   return s;
 }
 
