@@ -196,3 +196,36 @@ TEST(AnalisarNoPool, CancelarStopsARunningAnalysis) {
 }
 
 }  // namespace
+
+namespace {
+
+// While an analysis runs the slot is free: previa serves the analysis open before, fechar empties the slot at once,
+// and the finished analysis fills it again.
+TEST(AnalisarNoPool, TheSlotIsFreeWhileTheEngineRuns) {
+  teste::Registro registro;
+  qorvel_photos_app::Estado estado;
+  estado.analise->travar().analise() = uma_analise("anterior.jpg");
+  qorvel_photos_app::PoolBloqueante pool;
+  auto servicos = teste::servicos_em_linha(registro);
+  servicos.executar = pool.executor();
+  std::promise<void> comecou, pode_terminar;
+  auto termina = pode_terminar.get_future().share();
+  servicos.analisar = [&](const auto&, const std::atomic<bool>&, fotos::Progresso&) -> ResultadoMotor {
+    comecou.set_value();
+    termina.wait();
+    return uma_analise("nova.jpg");
+  };
+  ASSERT_TRUE(qorvel_photos_app::despachar_comando(estado, servicos,
+                                                   {"analisar", {{"origens", {"/fotos"}}}, registro.responder()}));
+  comecou.get_future().wait();
+  const auto previa = teste::chamar(estado, servicos, "previa", {{"aba", "sem_data"}, {"inicio", 0}, {"quantos", 5}});
+  EXPECT_EQ(teste::ler(previa.json)["grupos"][0]["fica"]["nome"], "anterior.jpg");
+  EXPECT_EQ(teste::chamar(estado, servicos, "fechar").json, "null");
+  EXPECT_FALSE(estado.analise->travar().analise().has_value());
+  pode_terminar.set_value();
+  const auto respostas = registro.esperar(1);
+  EXPECT_TRUE(respostas[0].ok);
+  EXPECT_EQ(estado.analise->travar().analise()->itens.at(0).nome, "nova.jpg");
+}
+
+}  // namespace
