@@ -191,3 +191,177 @@ TEST(DriverAbrir, WithoutAHandlerTheSystemsTextComesBack) {
 }
 
 }  // namespace
+namespace {
+
+struct Linha {
+  json j;
+  std::string texto;
+};
+
+std::vector<Linha> ler_linhas(const Execucao& e) {
+  std::vector<Linha> r;
+  for (const auto& l : e.linhas) r.push_back({json::parse(l), l});
+  return r;
+}
+
+// A small collection: two copies of one photo, a photo dated by its name, and a Takeout archive with one photo.
+struct Colecao {
+  teste::PastaTemporaria pasta;
+  std::filesystem::path origem = pasta.caminho / "origem";
+  std::filesystem::path destino = pasta.caminho / "destino";
+
+  Colecao() {
+    const auto a = teste::jpeg_gradiente(640, 480, 1);
+    teste::gravar(origem / "viagem/a.jpg", a);
+    teste::gravar(origem / "backup/a.jpg", a);
+    teste::gravar(origem / "IMG_20210305_140709.jpg", teste::jpeg_gradiente(300, 200, 2));
+    std::filesystem::create_directories(destino);
+    teste::gravar_zip(origem / "takeout-001.zip",
+                      {{"Takeout/Google Fotos/Natal/c.jpg", teste::jpeg_gradiente(100, 150, 3)}});
+  }
+};
+
+std::string comando(const std::string& nome, json args, bool espera = true) {
+  json j = {{"cmd", nome}, {"args", std::move(args)}};
+  if (!espera) j["espera"] = false;
+  return j.dump();
+}
+
+TEST(DriverColecao, AnalysePreviewThumbnailAndOrganise) {
+  Colecao c;
+  const auto e = rodar_driver(
+      {
+          comando("analisar", {{"origens", {c.origem.string()}}}),
+          comando("previa", {{"aba", "iguais"}, {"inicio", 0}, {"quantos", 24}}),
+          comando("previa", {{"aba", "datas"}, {"inicio", 0}, {"quantos", 24}}),
+          comando("miniatura", {{"indice", 0}}),
+          comando("organizar", {{"destino", c.destino.string()}, {"separarParecidas", true}, {"usarDataDoArquivo", false}}),
+          comando("analisar", {{"origens", json::array()}}),
+          comando("previa", {{"aba", "iguais"}, {"inicio", 0}, {"quantos", 24}}),
+          comando("fechar", json::object()),
+          comando("previa", {{"aba", "iguais"}, {"inicio", 0}, {"quantos", 24}}),
+      },
+      {{"HOME", c.pasta.caminho.string()}, {"QORVEL_PHOTOS_IDIOMA", "en"}});
+  EXPECT_EQ(e.status, 0);
+  const auto linhas = ler_linhas(e);
+
+  // Events come before the reply of their command, keys in order; replies come in the order of the script.
+  std::vector<std::string> respostas;
+  std::map<std::string, int> eventos;
+  for (const auto& l : linhas) {
+    if (l.j.contains("evento")) {
+      ++eventos[l.j["evento"]];
+      EXPECT_EQ(l.texto.rfind("{\"evento\":\"" + l.j["evento"].get<std::string>() + "\",\"dados\":{\"etapa\":", 0), 0u)
+          << l.texto;
+      EXPECT_EQ(respostas.size(), l.j["evento"] == "lendo" ? 0u : 4u) << l.texto;
+    } else {
+      respostas.push_back(l.j["cmd"]);
+    }
+  }
+  EXPECT_EQ(respostas, (std::vector<std::string>{"analisar", "previa", "previa", "miniatura", "organizar", "analisar",
+                                                 "previa", "fechar", "previa"}));
+  EXPECT_GE(eventos["lendo"], 2);
+  EXPECT_GE(eventos["organizando"], 1);
+
+  std::vector<Linha> r;
+  for (const auto& l : linhas) {
+    if (l.j.contains("cmd")) r.push_back(l);
+  }
+  ASSERT_EQ(r.size(), 9u);
+  const auto& analise = r[0].j;
+  ASSERT_TRUE(analise.contains("ok")) << r[0].texto;
+  EXPECT_EQ(r[0].texto.rfind("{\"cmd\":\"analisar\",\"ok\":{\"resumo\":{\"arquivos\":4,", 0), 0u) << r[0].texto;
+  EXPECT_EQ(analise["ok"]["resumo"]["copias_iguais"], 1);
+  EXPECT_EQ(analise["ok"]["resumo"]["zips"], 1);
+  EXPECT_EQ(analise["ok"]["unicas"], 3);
+  EXPECT_EQ(analise["ok"]["albuns"], json::array({"Natal"}));
+
+  ASSERT_TRUE(r[1].j.contains("ok")) << r[1].texto;
+  EXPECT_EQ(r[1].j["ok"]["total"], 1);
+  EXPECT_EQ(r[1].j["ok"]["grupos"][0]["fica"]["nome"], "a.jpg");
+  EXPECT_EQ(r[1].j["ok"]["grupos"][0]["outras"].size(), 1u);
+
+  bool com_data_do_nome = false;
+  for (const auto& g : r[2].j["ok"]["grupos"]) {
+    if (g["fica"]["nome"] == "IMG_20210305_140709.jpg") {
+      com_data_do_nome = true;
+      EXPECT_EQ(g["fica"]["data"], "2021-03-05T14:07:09");
+      EXPECT_EQ(g["fica"]["fonte_data"], "nome");
+      EXPECT_EQ(g["fica"]["largura"], 300);
+    }
+  }
+  EXPECT_TRUE(com_data_do_nome) << r[2].texto;
+
+  EXPECT_EQ(r[3].j["ok"].get<std::string>().rfind("data:image/jpeg;base64,", 0), 0u) << r[3].texto;
+
+  ASSERT_TRUE(r[4].j.contains("ok")) << r[4].texto;
+  const auto& org = r[4].j["ok"];
+  EXPECT_EQ(r[4].texto.rfind("{\"cmd\":\"organizar\",\"ok\":{\"pasta\":", 0), 0u);
+  EXPECT_EQ(org["copiadas"], 3);
+  EXPECT_EQ(org["iguais_deixadas"], 1);
+  EXPECT_TRUE(std::filesystem::is_directory(org["pasta"].get<std::string>()));
+  EXPECT_TRUE(std::filesystem::exists(org["relatorio"].get<std::string>()));
+  EXPECT_EQ(std::filesystem::path(org["pasta"].get<std::string>()).parent_path(), c.destino);
+
+  EXPECT_EQ(r[5].j["erro"]["codigo"], "vazio") << r[5].texto;
+  EXPECT_EQ(r[5].j["erro"]["mensagem"], nucleo::traduzir_frase_em("en", "erro-nada"));
+  EXPECT_TRUE(r[6].j.contains("ok"));  // the failed analysis left the open one in place
+  EXPECT_EQ(r[8].j["erro"], nucleo::traduzir_frase_em("en", "erro-nada-aberto"));
+}
+
+TEST(DriverColecao, CancelarReachesARunningAnalysisAndOrganisation) {
+  teste::PastaTemporaria pasta;
+  const auto origem = pasta.caminho / "origem";
+  const auto destino = pasta.caminho / "destino";
+  std::filesystem::create_directories(destino);
+  // Enough photos that the run is still going when the next line of the script is read.
+  constexpr int FOTOS = 400;
+  for (int i = 0; i < FOTOS; ++i) {
+    teste::gravar(origem / ("f" + std::to_string(i) + ".jpg"), teste::jpeg_gradiente(18, 16, i));
+  }
+  const std::map<std::string, std::string> ambiente = {{"HOME", pasta.caminho.string()},
+                                                       {"QORVEL_PHOTOS_IDIOMA", "en"}};
+  const auto respostas = [](const Execucao& e) {
+    std::vector<Linha> r;
+    for (const auto& l : ler_linhas(e)) {
+      if (l.j.contains("cmd")) r.push_back(l);
+    }
+    return r;
+  };
+
+  // The flag is shared by every run and cleared when one starts, so each run gets a script of its own: a second
+  // analisar sent before the first has seen the flag would clear it again.
+  auto r = respostas(rodar_driver(
+      {
+          comando("analisar", {{"origens", {origem.string()}}}, false),
+          comando("cancelar", json::object()),
+          comando("previa", {{"aba", "sem_data"}, {"inicio", 0}, {"quantos", 1}}),
+      },
+      ambiente));
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].texto, R"({"cmd":"cancelar","ok":null})");
+  // Sent while the analysis ran: nothing was open then.
+  EXPECT_EQ(r[1].j["erro"], nucleo::traduzir_frase_em("en", "erro-nada-aberto")) << r[1].texto;
+  EXPECT_EQ(r[2].texto, "{\"cmd\":\"analisar\",\"erro\":{\"codigo\":\"cancelado\",\"mensagem\":" +
+                            json(nucleo::traduzir_frase_em("en", "erro-cancelado")).dump() + "}}");
+
+  const json organizar = {{"destino", destino.string()}, {"separarParecidas", false}, {"usarDataDoArquivo", false}};
+  r = respostas(rodar_driver(
+      {
+          comando("cancelar", json::object()),  // an earlier cancel does not stop the next run
+          comando("analisar", {{"origens", {origem.string()}}}),
+          comando("organizar", organizar, false),
+          comando("cancelar", json::object()),
+      },
+      ambiente));
+  ASSERT_EQ(r.size(), 4u);
+  ASSERT_TRUE(r[1].j.contains("ok")) << r[1].texto;
+  EXPECT_EQ(r[1].j["ok"]["resumo"]["arquivos"], FOTOS);
+  const auto unicas = r[1].j["ok"]["unicas"].get<std::uint64_t>();
+  EXPECT_EQ(r[2].texto, R"({"cmd":"cancelar","ok":null})");
+  ASSERT_EQ(r[3].j["cmd"], "organizar");
+  ASSERT_TRUE(r[3].j.contains("ok")) << r[3].texto;  // a stopped organisation is no failure
+  EXPECT_LT(r[3].j["ok"]["copiadas"].get<std::uint64_t>(), unicas);
+}
+
+}  // namespace

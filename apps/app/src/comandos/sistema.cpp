@@ -3,6 +3,7 @@
 
 #include <gio/gio.h>
 
+#include "fotos/analise.hpp"
 #include "fotos/organizar.hpp"
 #include "internos.hpp"
 
@@ -45,6 +46,7 @@ Servicos servicos_do_sistema(Emissor emitir, ExecutorBloqueante executar) {
   s.relogio = &std::chrono::steady_clock::now;
   s.variavel = &variavel_do_processo;
   s.abrir = &abrir_com_gio;
+  s.analisar = &fotos::analisar;
   s.organizar = &fotos::organizar;
   return s;
 }
