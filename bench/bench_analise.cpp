@@ -241,11 +241,30 @@ Medida fase_base(const std::vector<fs::path>& origens, unsigned threads) {
 
 Medida fase_analise(const std::vector<fs::path>& origens) {
   std::atomic<bool> cancelar{false};
-  auto progresso = fotos::Progresso::mudo();
-  const auto inicio = std::chrono::steady_clock::now();
+  // The stage reports mark when listing ended (first reading report) and reading ended (the comparing report).
+  using Relogio = std::chrono::steady_clock;
+  std::optional<Relogio::time_point> lendo, comparando;
+  fotos::Progresso progresso(
+      [&](std::string_view, const std::string& p) {
+        if (!lendo && p.find("\"lendo\"") != std::string::npos) lendo = Relogio::now();
+        if (p.find("\"comparando\"") != std::string::npos) comparando = Relogio::now();
+      },
+      "lendo",
+      // A clock that moves a second per reading keeps the throttle from dropping the stage reports.
+      [falso = Relogio::time_point{}]() mutable { return falso += std::chrono::seconds(1); });
+  const auto inicio = Relogio::now();
   auto r = fotos::analisar(origens, cancelar, progresso);
+  const auto fim = Relogio::now();
   Medida m;
-  m.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+  m.segundos = std::chrono::duration<double>(fim - inicio).count();
+  auto seg = [](Relogio::time_point a, Relogio::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+  std::string etapas;
+  if (lendo && comparando) {
+    char t[160];
+    std::snprintf(t, sizeof t, " listar=%.2fs ler=%.2fs agrupar=%.2fs", seg(inicio, *lendo), seg(*lendo, *comparando),
+                  seg(*comparando, fim));
+    etapas = t;
+  }
   if (!r) {
     m.extra = "erro: " + r.erro().mostrar();
     return m;
@@ -258,7 +277,7 @@ Medida fase_analise(const std::vector<fs::path>& origens) {
   m.extra = "com_imagem=" + std::to_string(com_imagem) + " unicas=" + std::to_string(r->unicas.size()) +
             " copias=" + std::to_string(s.copias_iguais) + " parecidas=" + std::to_string(s.parecidas) + "/" +
             std::to_string(s.grupos_parecidas) + " problemas=" + std::to_string(s.com_problema) +
-            " albuns=" + std::to_string(s.albuns) + " zips=" + std::to_string(s.zips);
+            " albuns=" + std::to_string(s.albuns) + " zips=" + std::to_string(s.zips) + etapas;
   return m;
 }
 
