@@ -5,12 +5,13 @@
 //   organizar_bench PASTA [--fotos N] [--megapixels M] [--grande-mib G] [--rodadas R]
 //
 // PASTA/corpus is generated on the first run (and reused afterwards); --grande-mib adds one video of G MiB so
-// that memory can be seen not to follow file size. The analysis is made here by hand from the files (fingerprint,
-// size, Exif test, date from Exif or the name), so the benchmark measures the organiser alone.
+// that memory can be seen not to follow file size. The analysis (fotos::analisar) is not timed. For the baseline the
+// kept files are hard-linked (plain files) or extracted (zip entries) into one folder first, untimed.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,20 +26,14 @@
 #include <vector>
 
 #include "corpus/corpus.hpp"
-#include "fotos/datas.hpp"
-#include "fotos/exif_jpeg.hpp"
-#include "fotos/leitor.hpp"
+#include "fotos/analise.hpp"
 #include "fotos/organizar.hpp"
-#include "nucleo/hash.hpp"
-#include "nucleo/texto.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::uint64_t MIB = 1024 * 1024;
-const std::set<std::string> EXTENSOES = {"jpg", "jpeg", "jpe", "png", "gif", "tif", "tiff", "bmp", "webp",
-                                         "heic", "mp4", "mov", "avi", "mkv", "3gp", "m4v"};
 
 double segundos_desde(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -65,58 +60,18 @@ void gravar_video_grande(const fs::path& p, std::uint64_t mib) {
   }
 }
 
-// One item per media file, the first of every content kept: what an analysis of plain folders gives.
-fotos::Analise analisar_a_mao(const fs::path& raiz) {
-  fotos::Analise a;
-  a.origens = {raiz};
-  std::vector<fs::path> arquivos;
-  for (const auto& e : fs::recursive_directory_iterator(raiz)) {
-    if (!e.is_regular_file()) continue;
-    std::string ext = e.path().extension().string();
-    if (!ext.empty()) ext.erase(0, 1);
-    if (EXTENSOES.contains(nucleo::minusculas_ascii(ext))) arquivos.push_back(e.path());
-  }
-  std::sort(arquivos.begin(), arquivos.end());
-  std::map<std::string, fotos::Indice> vistos;
-  for (const auto& p : arquivos) {
-    fotos::Item it;
-    it.nome = p.filename().string();
-    it.onde = fotos::Disco{p};
-    it.tamanho = fs::file_size(p);
-    if (it.tamanho > fotos::LIMITE_FLUXO) {
-      it.tipo = fotos::TipoMidia::video;
-      it.sha256 = *nucleo::hash_arquivo(p);
-    } else {
-      std::vector<std::uint8_t> b(it.tamanho);
-      std::ifstream f(p, std::ios::binary);
-      f.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
-      b.resize(static_cast<std::size_t>(f.gcount()));
-      it.sha256 = nucleo::hash_bytes(b);
-      if (auto s = fotos::jpeg_tem_exif(b)) it.tem_exif = s->tem_exif;
-      if (auto d = fotos::data_exif(b)) {
-        it.data = d;
-        it.fonte_data = fotos::FonteData::exif;
-      }
-    }
-    if (!it.data) {
-      if (auto d = fotos::data_do_nome(it.nome)) {
-        it.data = d;
-        it.fonte_data = fotos::FonteData::nome;
-      }
-    }
-    const fotos::Indice i = a.itens.size();
-    ++a.resumo.arquivos;
-    a.resumo.bytes += it.tamanho;
-    ++a.resumo.por_fonte[it.fonte_data];
-    if (auto [pos, novo] = vistos.emplace(it.sha256, i); novo) {
-      a.unicas.push_back(i);
-    } else {
-      ++a.resumo.copias_iguais;
-      a.resumo.bytes_iguais += it.tamanho;
-    }
-    a.itens.push_back(std::move(it));
-  }
-  return a;
+// Extracts one zip entry (by position) to `alvo`, for the cp baseline.
+void extrair(const fs::path& zip, std::size_t indice, const fs::path& alvo) {
+  int erro = 0;
+  zip_t* z = zip_open(zip.c_str(), ZIP_RDONLY, &erro);
+  if (!z) throw std::runtime_error("zip_open " + zip.string());
+  zip_file_t* f = zip_fopen_index(z, indice, 0);
+  if (!f) throw std::runtime_error("zip_fopen_index");
+  std::ofstream saida(alvo, std::ios::binary);
+  std::vector<char> buffer(MIB);
+  for (zip_int64_t n; (n = zip_fread(f, buffer.data(), buffer.size())) > 0;) saida.write(buffer.data(), n);
+  zip_fclose(f);
+  zip_discard(z);
 }
 
 // `cp -r` of a folder holding hard links to the kept files, then `sync`.
@@ -199,27 +154,47 @@ int main(int argc, char** argv) {
     }
   }
   if (!fs::exists(o.destino / "corpus.txt")) bench::gerar_corpus(o);
-  if (grande_mib) gravar_video_grande(o.destino / "extra" / "VID_grande.mp4", grande_mib);
+  const auto origens = bench::origens_do_corpus(o.destino);
+  if (grande_mib) {
+    for (const auto& origem : origens) {
+      if (fs::is_directory(origem)) {
+        gravar_video_grande(origem / "Videos" / "VID_grande.mp4", grande_mib);
+        break;
+      }
+    }
+  }
 
   const auto t_analise = std::chrono::steady_clock::now();
-  const fotos::Analise a = analisar_a_mao(o.destino);
+  std::atomic<bool> cancelar{false};
+  auto progresso = fotos::Progresso::mudo();
+  auto analisada = fotos::analisar(origens, cancelar, progresso);
+  if (!analisada) {
+    std::fprintf(stderr, "analise falhou: %s\n", analisada.erro().mostrar().c_str());
+    return 1;
+  }
+  const fotos::Analise a = std::move(*analisada);
   std::uint64_t bytes_unicos = 0, maior = 0;
   for (auto k : a.unicas) {
     bytes_unicos += a.itens[k].tamanho;
     maior = std::max(maior, a.itens[k].tamanho);
   }
-  std::printf("corpus: %zu arquivos, %zu unicos, %.1f MiB a copiar (maior %.1f MiB); analise a mao %.2f s\n",
+  std::printf("corpus: %zu arquivos, %zu unicos, %.1f MiB a copiar (maior %.1f MiB); analise %.2f s\n",
               a.itens.size(), a.unicas.size(), bytes_unicos / double(MIB), maior / double(MIB),
               segundos_desde(t_analise));
 
-  // The same kept files, hard-linked into one tree for cp.
+  // The same kept files in one tree for cp.
   const fs::path estagio = pasta / "estagio";
   fs::remove_all(estagio);
   for (std::size_t i = 0; i < a.unicas.size(); ++i) {
-    const auto& origem = std::get<fotos::Disco>(a.itens[a.unicas[i]].onde).caminho;
-    const fs::path alvo = estagio / std::to_string(i / 500) / (std::to_string(i) + "-" + origem.filename().string());
+    const fotos::Item& item = a.itens[a.unicas[i]];
+    const fs::path alvo = estagio / std::to_string(i / 500) / (std::to_string(i) + "-" + item.nome);
     fs::create_directories(alvo.parent_path());
-    fs::create_hard_link(origem, alvo);
+    if (const auto* d = std::get_if<fotos::Disco>(&item.onde)) {
+      fs::create_hard_link(d->caminho, alvo);
+    } else {
+      const auto& z = std::get<fotos::Zip>(item.onde);
+      extrair(z.zip, z.indice, alvo);
+    }
   }
 
   std::vector<double> cp, org;
