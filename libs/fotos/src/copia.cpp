@@ -56,6 +56,12 @@ bool reservado_no_windows(char32_t c) {
 ssize_t escrever_posix(int fd, const void* dados, std::size_t n) { return ::write(fd, dados, n); }
 int fechar_posix(int fd) { return ::close(fd); }
 int ligar_posix(const char* de, const char* para) { return ::link(de, para); }
+ssize_t copiar_intervalo_posix(int de, int para, std::size_t n) {
+  return ::copy_file_range(de, nullptr, para, nullptr, n, 0);
+}
+
+// One call asks for at most this much; the loop goes on until the end of the file.
+constexpr std::size_t PEDACO_NO_NUCLEO = std::size_t{1} << 30;
 
 bool existe(const Caminho& c) {
   struct stat st;
@@ -120,7 +126,9 @@ std::error_code erro_escrita_incompleta() {
 
 std::optional<Instante> para_system_time(const DataHoraLocal& data) { return instante_de_local(data); }
 
-ChamadasSistema chamadas_padrao() { return {&escrever_posix, &fechar_posix, &ligar_posix}; }
+ChamadasSistema chamadas_padrao() {
+  return {&escrever_posix, &fechar_posix, &ligar_posix, &copiar_intervalo_posix};
+}
 
 ChamadasSistema& chamadas_sistema() {
   static ChamadasSistema chamadas = chamadas_padrao();
@@ -155,6 +163,30 @@ nucleo::Resultado<std::size_t, std::string> EscritaDupla::ler(std::uint8_t* buff
     return nucleo::Falha{escrito.erro().message()};
   }
   return n;
+}
+
+nucleo::Resultado<bool, std::error_code> copiar_no_nucleo(int origem, int destino) {
+  std::uint64_t copiados = 0;
+  for (;;) {
+    const ssize_t n = chamadas_sistema().copiar_intervalo(origem, destino, PEDACO_NO_NUCLEO);
+    if (n > 0) {
+      copiados += static_cast<std::uint64_t>(n);
+      continue;
+    }
+    if (n == 0) break;
+    if (errno == EINTR) continue;
+    const bool sem_suporte = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                             errno == EBADF || errno == ETXTBSY;
+    if (sem_suporte && copiados == 0) return false;
+    return nucleo::Falha{erro_errno()};
+  }
+  if (copiados == 0) {
+    // Some file systems answer 0 for files they cannot copy this way; an empty file is only trusted when its size
+    // says so.
+    struct stat st;
+    if (::fstat(origem, &st) != 0 || st.st_size != 0) return false;
+  }
+  return true;
 }
 
 nucleo::Resultado<Reserva, std::error_code> reservar_copia(const Caminho& pasta, std::string_view nome) {

@@ -43,6 +43,7 @@ struct ChamadasSistema {
   ssize_t (*escrever)(int fd, const void* dados, std::size_t n);
   int (*fechar)(int fd);
   int (*ligar)(const char* de, const char* para);
+  ssize_t (*copiar_intervalo)(int de, int para, std::size_t n);  // copy_file_range from the current offsets
 };
 ChamadasSistema& chamadas_sistema();
 ChamadasSistema chamadas_padrao();
@@ -75,6 +76,10 @@ struct EscritaDupla {
   int destino;
   nucleo::Resultado<std::size_t, std::string> ler(std::uint8_t* buffer, std::size_t capacidade);
 };
+
+// Copies everything from the open file `origem` to `destino` inside the kernel, without passing the bytes through
+// this process. False when the file systems cannot do that (nothing was written; the caller streams instead).
+[[nodiscard]] nucleo::Resultado<bool, std::error_code> copiar_no_nucleo(int origem, int destino);
 
 // A file created exclusively under the partial name of a free copy name in `pasta`.
 struct Reserva {

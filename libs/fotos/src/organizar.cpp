@@ -1,6 +1,7 @@
 // The organisation run: a new library folder, one proven copy of every distinct content, album links, reports.
 #include "fotos/organizar.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,8 +142,46 @@ ResultadoCopia copiar_com_data(const Item& item, const Caminho& pasta, Fontes& f
   return nomear(pasta, *reserva, esperado, com_data.has_value());
 }
 
+// A plain file copied inside the kernel, as cp does, then proven by the fingerprint of the copy read back from
+// disk: the bytes never pass through this process before that one read. Nothing when the file systems cannot copy
+// that way (nothing is left behind; the caller streams the file instead).
+std::optional<ResultadoCopia> copiar_pelo_nucleo(const Caminho& origem, const Caminho& pasta, std::string_view nome,
+                                                 const std::string& esperado) {
+  const int fonte = ::open(origem.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fonte < 0) return ResultadoCopia(nucleo::Falha{erro_errno().message()});
+  auto reserva = reservar_copia(pasta, nome);
+  if (!reserva) {
+    ::close(fonte);
+    return ResultadoCopia(nucleo::Falha{reserva.erro().message()});
+  }
+  auto copiado = copiar_no_nucleo(fonte, reserva->fd);
+  ::close(fonte);
+  if (copiado && !*copiado) {
+    (void)fechar(reserva->fd);
+    apagar(reserva->parcial);
+    return std::nullopt;
+  }
+  auto fechado = fechar(reserva->fd);
+  std::optional<std::string> erro;
+  if (!copiado) {
+    erro = copiado.erro().message();
+  } else if (!fechado) {
+    erro = fechado.erro().message();
+  } else {
+    erro = conferir_no_disco(reserva->parcial, esperado, frase("erro-mudou"));
+  }
+  if (erro) {
+    apagar(reserva->parcial);
+    return ResultadoCopia(nucleo::Falha{std::move(*erro)});
+  }
+  return nomear(pasta, *reserva, esperado, false);
+}
+
 ResultadoCopia copiar_item(const Item& item, const Caminho& pasta, Fontes& fontes) {
   if (recebe_data(item)) return copiar_com_data(item, pasta, fontes);
+  if (const auto* disco = std::get_if<Disco>(&item.onde)) {
+    if (auto feita = copiar_pelo_nucleo(disco->caminho, pasta, item.nome, item.sha256)) return std::move(*feita);
+  }
   auto leitor = fontes.abrir(item.onde);
   if (!leitor) return nucleo::Falha{leitor.erro()};
   return copiar_em_fluxo(**leitor, pasta, item.nome, item.sha256);

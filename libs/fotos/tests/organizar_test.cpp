@@ -366,38 +366,82 @@ TEST_F(OrganizarTest, AlbumQueFalhaViraProblemaMasACopiaConta) {
   EXPECT_FALSE(algum_parcial(biblioteca()));
 }
 
-TEST_F(OrganizarTest, DiscoCheioNaoDeixaCopiaPelaMetadeNemContada) {
-  TrocaChamadas troca;
-  // The disk fills up after the first kilobyte of any file in the month folder.
-  chamadas_sistema().escrever = [](int fd, const void* d, std::size_t n) -> ssize_t {
-    if (caminho_do_fd(fd).find("/2019/") != std::string::npos) {
-      const off_t pos = ::lseek(fd, 0, SEEK_CUR);
-      if (pos >= 1024) {
-        errno = ENOSPC;
-        return -1;
-      }
-      n = std::min<std::size_t>(n, 1024 - static_cast<std::size_t>(pos));
+// A disk that fills up after the first kilobyte of any file in the 2019 folders, for plain writes and for copies
+// made inside the kernel alike.
+ssize_t escrever_ate_encher(int fd, const void* d, std::size_t n) {
+  if (caminho_do_fd(fd).find("/2019/") != std::string::npos) {
+    const off_t pos = ::lseek(fd, 0, SEEK_CUR);
+    if (pos >= 1024) {
+      errno = ENOSPC;
+      return -1;
     }
+    n = std::min<std::size_t>(n, 1024 - static_cast<std::size_t>(pos));
+  }
+  return ::write(fd, d, n);
+}
+
+ssize_t copiar_ate_encher(int de, int para, std::size_t n) {
+  if (caminho_do_fd(para).find("/2019/") != std::string::npos) {
+    const off_t pos = ::lseek(para, 0, SEEK_CUR);
+    if (pos >= 1024) {
+      errno = ENOSPC;
+      return -1;
+    }
+    n = std::min<std::size_t>(n, 1024 - static_cast<std::size_t>(pos));
+  }
+  return ::copy_file_range(de, nullptr, para, nullptr, n, 0);
+}
+
+ssize_t sem_copia_no_nucleo(int, int, std::size_t) {
+  errno = EXDEV;
+  return -1;
+}
+
+TEST_F(OrganizarTest, DiscoCheioNaoDeixaCopiaPelaMetadeNemContada) {
+  for (const bool no_nucleo : {true, false}) {
+    TrocaChamadas troca;
+    chamadas_sistema().escrever = &escrever_ate_encher;
+    chamadas_sistema().copiar_intervalo = no_nucleo ? &copiar_ate_encher : &sem_copia_no_nucleo;
+    const fs::path origem = this->origem / std::to_string(no_nucleo);
+    const fs::path destino = this->destino / std::to_string(no_nucleo);
+    Bytes grande(300'000, 0x42);
+    Bytes grande_jpeg = jpeg_sem_exif(8);
+    grande_jpeg.insert(grande_jpeg.end() - 2, 10'000, 0x11);
+    const Analise a = analise_de({
+        com_data(item_em_disco(origem / "grande.mov", grande), data(2019, 5, 5)),
+        com_data(item_em_disco(origem / "grande.jpg", grande_jpeg), data(2019, 5, 5), FonteData::nome),
+        item_em_disco(origem / "sem-data.mov", grande),
+    });
+    auto r = organizar_em(a, destino);
+    ASSERT_TRUE(r.resultado.ok());
+    ASSERT_EQ(r.resultado->problemas.size(), 2u);
+    const std::string cheio = std::make_error_code(std::errc::no_space_on_device).message();
+    EXPECT_EQ(r.resultado->problemas[0].motivo, cheio);
+    EXPECT_EQ(r.resultado->problemas[1].motivo, cheio);
+    EXPECT_EQ(r.resultado->copiadas, 1u);  // only the undated one, outside the full folder
+    EXPECT_EQ(r.resultado->bytes, grande.size());
+    const fs::path biblioteca = destino / frase("pasta-biblioteca");
+    EXPECT_FALSE(algum_parcial(biblioteca));
+    EXPECT_EQ(arquivos_sob(biblioteca / pasta_do_mes(2019, 5).parent_path()).size(), 0u);
+  }
+}
+
+TEST_F(OrganizarTest, SemCopiaNoNucleoOArquivoEhLidoEEscrito) {
+  TrocaChamadas troca;
+  chamadas_sistema().copiar_intervalo = &sem_copia_no_nucleo;
+  static int escritas = 0;
+  escritas = 0;
+  chamadas_sistema().escrever = [](int fd, const void* d, std::size_t n) -> ssize_t {
+    ++escritas;
     return ::write(fd, d, n);
   };
-  Bytes grande(300'000, 0x42);
-  Bytes grande_jpeg = jpeg_sem_exif(8);
-  grande_jpeg.insert(grande_jpeg.end() - 2, 10'000, 0x11);
-  const Analise a = analise_de({
-      com_data(item_em_disco(origem / "grande.mov", grande), data(2019, 5, 5)),
-      com_data(item_em_disco(origem / "grande.jpg", grande_jpeg), data(2019, 5, 5), FonteData::nome),
-      item_em_disco(origem / "sem-data.mov", grande),
-  });
+  Bytes grande(3'000'000, 0x42);
+  const Analise a = analise_de({com_data(item_em_disco(origem / "v.mov", grande), data(2019, 5, 5))});
   auto r = organizar_em(a, destino);
   ASSERT_TRUE(r.resultado.ok());
-  ASSERT_EQ(r.resultado->problemas.size(), 2u);
-  const std::string cheio = std::make_error_code(std::errc::no_space_on_device).message();
-  EXPECT_EQ(r.resultado->problemas[0].motivo, cheio);
-  EXPECT_EQ(r.resultado->problemas[1].motivo, cheio);
-  EXPECT_EQ(r.resultado->copiadas, 1u);  // only the undated one, outside the full folder
-  EXPECT_EQ(r.resultado->bytes, grande.size());
-  EXPECT_FALSE(algum_parcial(biblioteca()));
-  EXPECT_EQ(arquivos_sob(biblioteca() / pasta_do_mes(2019, 5).parent_path()).size(), 0u);
+  EXPECT_EQ(r.resultado->copiadas, 1u);
+  EXPECT_EQ(ler(biblioteca() / pasta_do_mes(2019, 5) / "v.mov"), grande);
+  EXPECT_GE(escritas, 3);  // streamed in 1 MiB pieces
 }
 
 TEST_F(OrganizarTest, FechamentoQueFalhaEhCopiaQueFalha) {
