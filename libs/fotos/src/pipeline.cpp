@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -63,17 +64,24 @@ std::vector<std::string> etapa_de_leitura(ContextoLeitura& contexto, unsigned th
   }
 
   const std::size_t n = contexto.n;
-  while (n > 0) {
-    const std::size_t feitos = contexto.feitos.load();
-    const std::size_t k = std::min(n - 1, feitos);
-    progresso.informar(Andamento{Etapa::lendo, feitos, n, contexto.entradas[k].nome});
-    if (feitos >= n || contexto.cancelamento.load()) break;
-    std::unique_lock l(turma.trava);
-    if (turma.vivos == 0) break;
-    // Wakes early only when the last reader ends, so a finished stage does not wait out the interval.
-    turma.terminou.wait_for(l, intervalo, [&] { return turma.vivos == 0; });
+  std::optional<std::string> falha_do_relato;
+  try {
+    while (n > 0) {
+      const std::size_t feitos = contexto.feitos.load();
+      const std::size_t k = std::min(n - 1, feitos);
+      progresso.informar(Andamento{Etapa::lendo, feitos, n, contexto.entradas[k].nome});
+      if (feitos >= n || contexto.cancelamento.load()) break;
+      std::unique_lock l(turma.trava);
+      if (turma.vivos == 0) break;
+      // Wakes early only when the last reader ends, so a finished stage does not wait out the interval.
+      turma.terminou.wait_for(l, intervalo, [&] { return turma.vivos == 0; });
+    }
+  } catch (const std::exception& e) {
+    // The readers must still be joined: leaving with running threads would end the program.
+    falha_do_relato = e.what();
   }
   for (auto& t : leitores) t.join();
+  if (falha_do_relato) turma.falhas.push_back(std::move(*falha_do_relato));
   return std::move(turma.falhas);
 }
 
