@@ -31,6 +31,7 @@
 
 #include "corpus/corpus.hpp"
 #include "fotos/analise.hpp"
+#include "fotos/imagem.hpp"
 #include "nucleo/hash.hpp"
 
 namespace fs = std::filesystem;
@@ -171,7 +172,9 @@ struct Medida {
   std::string extra;
 };
 
-Medida fase_base(const std::vector<fs::path>& origens, unsigned threads) {
+// With `do_programa`, decoding goes through the program's own decoder and 9 x 8 reduction (calcular_dhash)
+// instead of plain libjpeg/libpng: the difference to the plain baseline is the cost of that path.
+Medida fase_base(const std::vector<fs::path>& origens, unsigned threads, bool do_programa) {
   const auto inicio = std::chrono::steady_clock::now();
   const std::vector<Arquivo> lista = listar(origens);
   std::atomic<std::size_t> proxima{0};
@@ -222,7 +225,8 @@ Medida fase_base(const std::vector<fs::path>& origens, unsigned threads) {
         }
         (void)nucleo::hash_bytes(bytes);
         bool ok = false;
-        if (bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8) ok = decodificar_jpeg(bytes);
+        if (do_programa) ok = fotos::calcular_dhash(bytes).has_value();
+        else if (bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8) ok = decodificar_jpeg(bytes);
         else if (bytes.size() > 8 && bytes[0] == 0x89 && bytes[1] == 'P') ok = decodificar_png(bytes);
         if (ok) decodificadas.fetch_add(1);
       }
@@ -357,7 +361,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!fase.empty()) {
-    const Medida m = fase == "base" ? fase_base(origens, threads) : fase_analise(origens);
+    const Medida m = fase == "analise" ? fase_analise(origens) : fase_base(origens, threads, fase == "dhash");
     std::printf("RESULTADO %.6f %llu %llu %llu %s\n", m.segundos, static_cast<unsigned long long>(bench::pico_memoria()),
                 static_cast<unsigned long long>(m.arquivos), static_cast<unsigned long long>(m.bytes), m.extra.c_str());
     return 0;
@@ -371,16 +375,19 @@ int main(int argc, char** argv) {
   }
   aquecer(origens);
 
-  std::optional<Medida> base, analise;
+  std::optional<Medida> base, analise, dhash;
   for (int r = 0; r < repeticoes; ++r) {
     // Alternate the phases so that a slow moment of the machine does not fall on one of them only.
     auto b = em_filho("base", origens, threads);
     auto a = em_filho("analise", origens, threads);
-    if (!b || !a) return 1;
-    std::printf("rodada %d: base %.3f s (%.1f MiB)  analise %.3f s (%.1f MiB)\n", r + 1, b->segundos,
-                b->pico / 1048576.0, a->segundos, a->pico / 1048576.0);
+    auto d = em_filho("dhash", origens, threads);
+    if (!b || !a || !d) return 1;
+    std::printf("rodada %d: base %.3f s (%.1f MiB)  analise %.3f s (%.1f MiB)  base+dhash %.3f s  razao %.3f\n", r + 1,
+                b->segundos, b->pico / 1048576.0, a->segundos, a->pico / 1048576.0, d->segundos,
+                a->segundos / b->segundos);
     if (!base || b->segundos < base->segundos) base = b;
     if (!analise || a->segundos < analise->segundos) analise = a;
+    if (!dhash || d->segundos < dhash->segundos) dhash = d;
   }
   const double mb = analise->bytes / 1e6;
   std::printf("\narquivos: %llu, %.1f MB, %u threads (melhor de %d)\n",
@@ -391,6 +398,9 @@ int main(int argc, char** argv) {
   std::printf("(b) analise completa:                       %8.3f s  %8.1f arquivos/s  %8.1f MB/s  pico %7.1f MiB  %s\n",
               analise->segundos, analise->arquivos / analise->segundos, mb / analise->segundos,
               analise->pico / 1048576.0, analise->extra.c_str());
-  std::printf("razao (b)/(a): %.3f (alvo <= 1.15)\n", analise->segundos / base->segundos);
+  std::printf("(c) base com o decodificador do programa:    %8.3f s  (o caminho calcular_dhash no lugar de libjpeg/libpng puros)\n",
+              dhash->segundos);
+  std::printf("razao (b)/(a): %.3f (alvo <= 1.15); (c)/(a): %.3f\n", analise->segundos / base->segundos,
+              dhash->segundos / base->segundos);
   return 0;
 }
