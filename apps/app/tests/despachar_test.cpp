@@ -192,6 +192,8 @@ TEST_F(Despacho, AbrirAcceptsWebAddressesAndExistingAbsolutePathsOnly) {
       {"javascript:alert(1)", false},
       {"ftp://qorvel.example/", false},
       {"httpx://qorvel.example/", false},
+      {std::string("https://qorvel.example/\0x", 25), false},
+      {pasta + std::string("\0/nao", 5), false},
       {"", false},
   };
   for (const auto& c : casos) {

@@ -25,6 +25,7 @@ struct Resposta {
   bool ok = true;
   std::string json;
 };
+// Immediate commands call it before the dispatcher returns; background commands call it later, from a job's thread.
 using Responder = std::function<void(Resposta)>;
 
 // Sends a named event with a compact JSON payload to the page. Called from background threads.

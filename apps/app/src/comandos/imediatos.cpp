@@ -37,8 +37,10 @@ Resposta comando_sobre(const LerVariavel& variavel) {
 Resposta comando_abrir(const Abridor& abrir, const std::string& caminho) {
   // Only what the page has reason to open: its guide pages on the web, and folders and files that exist.
   // Anything else (another scheme, a relative path, an option-like text) is refused before it reaches the desktop.
-  bool aceito = endereco_web(caminho);
-  if (!aceito && !caminho.empty() && caminho.front() == '/') {
+  // A NUL byte would cut the text short at the system's door: what is checked must be what is opened.
+  const bool sem_nul = caminho.find('\0') == std::string::npos;
+  bool aceito = sem_nul && endereco_web(caminho);
+  if (!aceito && sem_nul && !caminho.empty() && caminho.front() == '/') {
     std::error_code ec;
     aceito = std::filesystem::exists(std::filesystem::path(caminho), ec);
   }
