@@ -54,11 +54,11 @@ bool despachar_comando(Estado& estado, const Servicos& servicos, Mensagem m) {
 
   // Arguments are taken in the order of the command's parameters; the first missing or malformed one ends the
   // command with its error, and the body does not run.
-#define QORVEL_ARGUMENTO(variavel, expressao)       \
-  auto variavel = (expressao);                      \
-  if (!variavel) {                                  \
+#define QORVEL_ARGUMENTO(variavel, expressao)                     \
+  auto variavel = (expressao);                                    \
+  if (!variavel) {                                                \
     responder(m.responder, resposta_erro_texto(variavel.erro())); \
-    return true;                                    \
+    return true;                                                  \
   }
 
   switch (*comando) {
