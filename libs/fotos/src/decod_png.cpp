@@ -85,7 +85,8 @@ bool decodificar_png(std::span<const std::uint8_t> bytes, Receptor& receptor) {
   const bool configurado = protegido(ctx, [&] {
     if (tipo_cor == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(l.png);
     if (cinza && profundidade < 8) png_set_expand_gray_1_2_4_to_8(l.png);
-    if (tipo_cor & PNG_COLOR_MASK_ALPHA) png_set_strip_alpha(l.png);
+    // A palette with tRNS expands to RGBA: strip that alpha too, not only a stored one.
+    if (alfa) png_set_strip_alpha(l.png);
     if (fundo && std::endian::native == std::endian::little) png_set_swap(l.png);  // PNG stores big-endian
     passes = png_set_interlace_handling(l.png);
     png_read_update_info(l.png, l.info);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <cstdio>
 #include <random>
 #include <unistd.h>
@@ -350,6 +352,71 @@ TEST(Decodificar, ArquivosMutiladosNuncaDerrubam) {
     if (d.ok) {
       EXPECT_EQ(d.img.amostras.size(), static_cast<std::size_t>(d.img.cabecalho.largura) * d.img.cabecalho.altura *
                                             canais(d.img.cabecalho.formato));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fotos::decod
+
+namespace fotos::decod {
+namespace {
+
+// An indexed PNG with a 16-colour palette; `transparencia` adds a tRNS chunk, which libpng expands to alpha.
+Bytes png_paleta(std::uint32_t w, std::uint32_t h, int profundidade, bool transparencia) {
+  Bytes out;
+  png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(p);
+  if (setjmp(png_jmpbuf(p))) {
+    png_destroy_write_struct(&p, &info);
+    throw std::runtime_error("png paleta");
+  }
+  png_set_write_fn(
+      p, &out,
+      [](png_structp s, png_bytep d, png_size_t n) {
+        auto* v = static_cast<Bytes*>(png_get_io_ptr(s));
+        v->insert(v->end(), d, d + n);
+      },
+      nullptr);
+  png_set_IHDR(p, info, w, h, profundidade, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_color paleta[16];
+  for (int i = 0; i < 16; ++i) {
+    paleta[i] = {static_cast<png_byte>(i * 16), static_cast<png_byte>(255 - i * 16), static_cast<png_byte>(i * 5)};
+  }
+  png_set_PLTE(p, info, paleta, 16);
+  png_byte alfas[2] = {0, 128};
+  if (transparencia) png_set_tRNS(p, info, alfas, 2, nullptr);
+  png_write_info(p, info);
+  png_set_packing(p);  // rows below hold one index per byte
+  std::vector<png_byte> linha(w);
+  for (std::uint32_t y = 0; y < h; ++y) {
+    for (std::uint32_t x = 0; x < w; ++x) linha[x] = static_cast<png_byte>((x + y) % 16);
+    png_write_row(p, linha.data());
+  }
+  png_write_end(p, nullptr);
+  png_destroy_write_struct(&p, &info);
+  return out;
+}
+
+// Icons and screenshots are often indexed PNGs with transparency; they once came out with no picture at all.
+TEST(Decodificar, PngComPaletaETransparenciaDecodifica) {
+  for (const int profundidade : {4, 8}) {
+    for (const bool transparencia : {false, true}) {
+      SCOPED_TRACE(testing::Message() << profundidade << " bits, tRNS " << transparencia);
+      const auto d = decodificar_tudo(png_paleta(20, 12, profundidade, transparencia));
+      ASSERT_TRUE(d.ok);
+      EXPECT_EQ(d.img.cabecalho.formato, Formato::RGB8);
+      const Rgb rgb = como_rgb(d.img);
+      for (std::uint32_t y = 0; y < 12; ++y) {
+        for (std::uint32_t x = 0; x < 20; ++x) {
+          const unsigned i = (x + y) % 16;
+          const std::uint8_t* c = rgb.em(x, y);
+          ASSERT_EQ(c[0], i * 16);
+          ASSERT_EQ(c[1], 255 - i * 16);
+          ASSERT_EQ(c[2], i * 5);
+        }
+      }
     }
   }
 }
