@@ -29,17 +29,17 @@ struct Execucao {
 Execucao rodar_driver(const std::vector<std::string>& script, const std::map<std::string, std::string>& ambiente) {
   teste::PastaTemporaria pasta;
   {
-    std::ofstream entrada(pasta.caminho / "entrada.txt");
+    std::ofstream entrada(pasta.caminho() / "entrada.txt");
     for (const auto& l : script) entrada << l << '\n';
   }
   std::string comando = "env -i TZ=America/Argentina/Buenos_Aires";
   for (const auto& [k, v] : ambiente) comando += " " + k + "=" + aspas_do_shell(v);
-  comando += " " + aspas_do_shell(QORVEL_DRIVER) + " < " + aspas_do_shell((pasta.caminho / "entrada.txt").string()) +
-             " > " + aspas_do_shell((pasta.caminho / "saida.txt").string());
+  comando += " " + aspas_do_shell(QORVEL_DRIVER) + " < " + aspas_do_shell((pasta.caminho() / "entrada.txt").string()) +
+             " > " + aspas_do_shell((pasta.caminho() / "saida.txt").string());
   Execucao e;
   const int s = std::system(comando.c_str());
   e.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-  std::ifstream saida(pasta.caminho / "saida.txt");
+  std::ifstream saida(pasta.caminho() / "saida.txt");
   for (std::string l; std::getline(saida, l);) e.linhas.push_back(l);
   return e;
 }
@@ -112,30 +112,30 @@ namespace {
 // A desktop whose only application records the argument it was started with.
 struct AreaDeTrabalho {
   teste::PastaTemporaria pasta;
-  std::filesystem::path registro = pasta.caminho / "registro.txt";
+  std::filesystem::path registro = pasta.caminho() / "registro.txt";
 
   AreaDeTrabalho() {
-    const auto script = pasta.caminho / "registrar.sh";
+    const auto script = pasta.caminho() / "registrar.sh";
     {
       std::ofstream s(script);
       s << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << registro.string() << "'\n";
     }
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    std::filesystem::create_directories(pasta.caminho / "dados/applications");
-    std::filesystem::create_directories(pasta.caminho / "config");
-    std::filesystem::create_directories(pasta.caminho / "vazio");
-    std::ofstream(pasta.caminho / "dados/applications/registrador.desktop")
+    std::filesystem::create_directories(pasta.caminho() / "dados/applications");
+    std::filesystem::create_directories(pasta.caminho() / "config");
+    std::filesystem::create_directories(pasta.caminho() / "vazio");
+    std::ofstream(pasta.caminho() / "dados/applications/registrador.desktop")
         << "[Desktop Entry]\nType=Application\nName=Registrador\nExec=" << script.string() << " %u\n"
         << "MimeType=x-scheme-handler/http;x-scheme-handler/https;inode/directory;\n";
-    std::ofstream(pasta.caminho / "config/mimeapps.list")
+    std::ofstream(pasta.caminho() / "config/mimeapps.list")
         << "[Default Applications]\nx-scheme-handler/http=registrador.desktop\n"
         << "x-scheme-handler/https=registrador.desktop\ninode/directory=registrador.desktop\n";
   }
   std::map<std::string, std::string> ambiente(bool com_aplicacao) const {
-    const auto vazio = (pasta.caminho / "vazio").string();
-    return {{"HOME", pasta.caminho.string()},
-            {"XDG_DATA_HOME", com_aplicacao ? (pasta.caminho / "dados").string() : vazio},
-            {"XDG_CONFIG_HOME", com_aplicacao ? (pasta.caminho / "config").string() : vazio},
+    const auto vazio = (pasta.caminho() / "vazio").string();
+    return {{"HOME", pasta.caminho().string()},
+            {"XDG_DATA_HOME", com_aplicacao ? (pasta.caminho() / "dados").string() : vazio},
+            {"XDG_CONFIG_HOME", com_aplicacao ? (pasta.caminho() / "config").string() : vazio},
             {"XDG_DATA_DIRS", vazio},
             {"XDG_CONFIG_DIRS", vazio},
             {"PATH", "/usr/bin:/bin"}};
@@ -156,7 +156,7 @@ struct AreaDeTrabalho {
 
 TEST(DriverAbrir, OpensAddressesAndFoldersWithTheDesktopsHandler) {
   AreaDeTrabalho area;
-  const auto pasta = area.pasta.caminho / "Biblioteca com espaço";
+  const auto pasta = area.pasta.caminho() / "Biblioteca com espaço";
   std::filesystem::create_directories(pasta);
   const auto e = rodar_driver(
       {
@@ -207,8 +207,8 @@ std::vector<Linha> ler_linhas(const Execucao& e) {
 // A small collection: two copies of one photo, a photo dated by its name, and a Takeout archive with one photo.
 struct Colecao {
   teste::PastaTemporaria pasta;
-  std::filesystem::path origem = pasta.caminho / "origem";
-  std::filesystem::path destino = pasta.caminho / "destino";
+  std::filesystem::path origem = pasta.caminho() / "origem";
+  std::filesystem::path destino = pasta.caminho() / "destino";
 
   Colecao() {
     const auto a = teste::jpeg_gradiente(640, 480, 1);
@@ -241,7 +241,7 @@ TEST(DriverColecao, AnalysePreviewThumbnailAndOrganise) {
           comando("fechar", json::object()),
           comando("previa", {{"aba", "iguais"}, {"inicio", 0}, {"quantos", 24}}),
       },
-      {{"HOME", c.pasta.caminho.string()}, {"QORVEL_PHOTOS_IDIOMA", "en"}});
+      {{"HOME", c.pasta.caminho().string()}, {"QORVEL_PHOTOS_IDIOMA", "en"}});
   EXPECT_EQ(e.status, 0);
   const auto linhas = ler_linhas(e);
 
@@ -311,15 +311,15 @@ TEST(DriverColecao, AnalysePreviewThumbnailAndOrganise) {
 
 TEST(DriverColecao, CancelarReachesARunningAnalysisAndOrganisation) {
   teste::PastaTemporaria pasta;
-  const auto origem = pasta.caminho / "origem";
-  const auto destino = pasta.caminho / "destino";
+  const auto origem = pasta.caminho() / "origem";
+  const auto destino = pasta.caminho() / "destino";
   std::filesystem::create_directories(destino);
   // Enough photos that the run is still going when the next line of the script is read.
   constexpr int FOTOS = 400;
   for (int i = 0; i < FOTOS; ++i) {
     teste::gravar(origem / ("f" + std::to_string(i) + ".jpg"), teste::jpeg_gradiente(18, 16, i));
   }
-  const std::map<std::string, std::string> ambiente = {{"HOME", pasta.caminho.string()},
+  const std::map<std::string, std::string> ambiente = {{"HOME", pasta.caminho().string()},
                                                        {"QORVEL_PHOTOS_IDIOMA", "en"}};
   const auto respostas = [](const Execucao& e) {
     std::vector<Linha> r;

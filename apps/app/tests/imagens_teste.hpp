@@ -2,13 +2,14 @@
 // Generated fixtures: JPEG files of a given size (a smooth gradient), read back for their size, and zips.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <jpeglib.h>
 #include <zip.h>
+
+#include "apoio/pasta_temporaria.hpp"
 
 namespace teste {
 
@@ -69,11 +70,7 @@ inline std::pair<unsigned, unsigned> tamanho_jpeg(const std::vector<std::uint8_t
   return r;
 }
 
-inline void gravar(const std::filesystem::path& p, const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream f(p, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using apoio::gravar;
 
 // A zip holding the given entries (stored with deflate), in order.
 inline void gravar_zip(const std::filesystem::path& p,
@@ -87,17 +84,6 @@ inline void gravar_zip(const std::filesystem::path& p,
   zip_close(z);
 }
 
-// A fresh folder under the system's temporary folder, removed with the object.
-struct PastaTemporaria {
-  std::filesystem::path caminho;
-  PastaTemporaria() {
-    std::string modelo = (std::filesystem::temp_directory_path() / "qorvel-comandos-XXXXXX").string();
-    caminho = mkdtemp(modelo.data());
-  }
-  ~PastaTemporaria() {
-    std::error_code ec;
-    std::filesystem::remove_all(caminho, ec);
-  }
-};
+using apoio::PastaTemporaria;
 
 }  // namespace teste

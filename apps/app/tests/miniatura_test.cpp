@@ -51,9 +51,9 @@ struct Miniatura : ::testing::Test {
   std::vector<std::uint8_t> jpeg = teste::jpeg_gradiente(640, 480);
 
   fotos::Item no_disco(const std::string& nome) {
-    teste::gravar(pasta.caminho / nome, jpeg);
+    teste::gravar(pasta.caminho() / nome, jpeg);
     fotos::Item i = teste::item(nome);
-    i.onde = fotos::Disco{pasta.caminho / nome};
+    i.onde = fotos::Disco{pasta.caminho() / nome};
     i.tamanho = jpeg.size();
     return i;
   }
@@ -119,14 +119,14 @@ TEST_F(Miniatura, NullWithoutAnAnalysisOrPastTheItems) {
 
 TEST_F(Miniatura, UnreadableOrUndecodableContentGivesNull) {
   auto apagado = no_disco("apagado.jpg");
-  std::filesystem::remove(pasta.caminho / "apagado.jpg");
+  std::filesystem::remove(pasta.caminho() / "apagado.jpg");
   auto lixo = no_disco("lixo.jpg");
-  teste::gravar(pasta.caminho / "lixo.jpg", {'n', 'a', 'o', ' ', 'j', 'p', 'g'});
+  teste::gravar(pasta.caminho() / "lixo.jpg", {'n', 'a', 'o', ' ', 'j', 'p', 'g'});
   auto cortado = no_disco("cortado.jpg");
-  teste::gravar(pasta.caminho / "cortado.jpg", std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
+  teste::gravar(pasta.caminho() / "cortado.jpg", std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
   auto pasta_item = teste::item("pasta.jpg");
-  std::filesystem::create_directories(pasta.caminho / "pasta.jpg");
-  pasta_item.onde = fotos::Disco{pasta.caminho / "pasta.jpg"};
+  std::filesystem::create_directories(pasta.caminho() / "pasta.jpg");
+  pasta_item.onde = fotos::Disco{pasta.caminho() / "pasta.jpg"};
   abrir({apagado, lixo, cortado, pasta_item});
   for (std::uint64_t i = 0; i < 4; ++i) EXPECT_EQ(miniatura(i).json, "null") << i;
 }
@@ -139,7 +139,7 @@ TEST_F(Miniatura, ItemThatFailedDuringTheAnalysisIsReadAgain) {
 }
 
 TEST_F(Miniatura, ArchiveEntriesAreOpenedByTheirPosition) {
-  const auto zip = pasta.caminho / "takeout.zip";
+  const auto zip = pasta.caminho() / "takeout.zip";
   teste::gravar_zip(zip, {{"Takeout/leia.txt", {'o', 'i'}}, {"Takeout/Fotos/retrato.jpg", teste::jpeg_gradiente(200, 400)}});
   auto entrada = [&](std::string nome, std::size_t indice) {
     fotos::Item i = teste::item(nome);
@@ -167,7 +167,7 @@ TEST(MiniaturaNoPool, ManyAtOnceAllAnswer) {
     auto g = estado.analise->travar();
     auto& a = g.analise().emplace();
     for (int i = 0; i < 24; ++i) {
-      const auto p = pasta.caminho / ("f" + std::to_string(i) + ".jpg");
+      const auto p = pasta.caminho() / ("f" + std::to_string(i) + ".jpg");
       teste::gravar(p, jpeg);
       auto item = teste::item(p.filename().string());
       item.onde = fotos::Disco{p};

@@ -155,14 +155,14 @@ TEST(OrganizarDeVerdade, HandBuiltAnalysisIntoANewLibrary) {
   teste::Registro registro;
   qorvel_photos_app::Estado estado;
   auto servicos = qorvel_photos_app::servicos_do_sistema(registro.emissor(), [](std::function<void()> f) { f(); });
-  const auto foto = pasta.caminho / "origem" / "IMG_20210305_140709.jpg";
+  const auto foto = pasta.caminho() / "origem" / "IMG_20210305_140709.jpg";
   const auto bytes = teste::jpeg_gradiente(64, 48);
   teste::gravar(foto, bytes);
-  std::filesystem::create_directories(pasta.caminho / "destino");
+  std::filesystem::create_directories(pasta.caminho() / "destino");
   {
     auto g = estado.analise->travar();
     auto& a = g.analise().emplace();
-    a.origens = {pasta.caminho / "origem"};
+    a.origens = {pasta.caminho() / "origem"};
     auto item = teste::item(foto.filename().string(), fotos::FonteData::nome, teste::data(2021, 3, 5, 14, 7, 9));
     item.onde = fotos::Disco{foto};
     item.tamanho = bytes.size();
@@ -174,7 +174,7 @@ TEST(OrganizarDeVerdade, HandBuiltAnalysisIntoANewLibrary) {
     a.resumo.por_fonte[fotos::FonteData::nome] = 1;
   }
   const auto r = teste::chamar(estado, servicos, "organizar",
-                               {{"destino", (pasta.caminho / "destino").string()},
+                               {{"destino", (pasta.caminho() / "destino").string()},
                                 {"separarParecidas", false},
                                 {"usarDataDoArquivo", false}});
   ASSERT_TRUE(r.ok) << r.json;

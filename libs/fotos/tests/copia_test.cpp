@@ -42,18 +42,18 @@ TEST(CaminhoDaCopia, PegaOPrimeiroNomeLivre) {
   gravar(pasta / ".hidden", {});
   gravar(pasta / "archive.tar.gz", {});
   gravar(pasta / "IMG_1.JPG", {});
-  EXPECT_EQ(caminho_da_copia(*pasta, "foto.jpg"), pasta / "foto (3).jpg");
-  EXPECT_EQ(caminho_da_copia(*pasta, "foto"), pasta / "foto (2)");
-  EXPECT_EQ(caminho_da_copia(*pasta, ".hidden"), pasta / ".hidden (2)");
-  EXPECT_EQ(caminho_da_copia(*pasta, "archive.tar.gz"), pasta / "archive.tar (2).gz");
-  EXPECT_EQ(caminho_da_copia(*pasta, "IMG_1.JPG"), pasta / "IMG_1 (2).JPG");
-  EXPECT_EQ(caminho_da_copia(*pasta, "a:b.jpg"), pasta / "a_b.jpg");
+  EXPECT_EQ(caminho_da_copia(pasta.caminho(), "foto.jpg"), pasta / "foto (3).jpg");
+  EXPECT_EQ(caminho_da_copia(pasta.caminho(), "foto"), pasta / "foto (2)");
+  EXPECT_EQ(caminho_da_copia(pasta.caminho(), ".hidden"), pasta / ".hidden (2)");
+  EXPECT_EQ(caminho_da_copia(pasta.caminho(), "archive.tar.gz"), pasta / "archive.tar (2).gz");
+  EXPECT_EQ(caminho_da_copia(pasta.caminho(), "IMG_1.JPG"), pasta / "IMG_1 (2).JPG");
+  EXPECT_EQ(caminho_da_copia(pasta.caminho(), "a:b.jpg"), pasta / "a_b.jpg");
 }
 
 TEST(Reserva, NuncaTruncaUmParcialQueJaExiste) {
   PastaTemporaria pasta;
   gravar(pasta / "foto.jpg.parcial", bytes_de("de outra foto"));
-  auto r = reservar_copia(*pasta, "foto.jpg");
+  auto r = reservar_copia(pasta.caminho(), "foto.jpg");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r->parcial, pasta / "foto (2).jpg.parcial");
   ASSERT_TRUE(fechar(r->fd).ok());
@@ -62,13 +62,13 @@ TEST(Reserva, NuncaTruncaUmParcialQueJaExiste) {
 
 TEST(Reserva, ONomeTomadoNoMeioDoCaminhoPassaAoSeguinte) {
   PastaTemporaria pasta;
-  auto r = reservar_copia(*pasta, "foto.jpg");
+  auto r = reservar_copia(pasta.caminho(), "foto.jpg");
   ASSERT_TRUE(r.ok());
   ASSERT_TRUE(escrever_tudo(r->fd, reinterpret_cast<const std::uint8_t*>("nova"), 4).ok());
   ASSERT_TRUE(fechar(r->fd).ok());
   // Someone else takes foto.jpg between the reservation and the rename.
   gravar(pasta / "foto.jpg", bytes_de("alheia"));
-  auto final = dar_nome_final(*pasta, *r);
+  auto final = dar_nome_final(pasta.caminho(), *r);
   ASSERT_TRUE(final.ok());
   EXPECT_EQ(*final, pasta / "foto (2).jpg");
   EXPECT_EQ(ler_texto(pasta / "foto.jpg"), "alheia");

@@ -9,37 +9,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "apoio/pasta_temporaria.hpp"
 
 namespace fotos::teste {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed with everything in it at scope end.
-class PastaTemporaria {
- public:
-  PastaTemporaria() {
-    std::random_device rd;
-    caminho_ = fs::temp_directory_path() / ("qorvel-grupos-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(caminho_);
-  }
-  ~PastaTemporaria() {
-    std::error_code ec;
-    fs::remove_all(caminho_, ec);
-  }
-  PastaTemporaria(const PastaTemporaria&) = delete;
-  PastaTemporaria& operator=(const PastaTemporaria&) = delete;
-  const fs::path& caminho() const { return caminho_; }
-  fs::path operator/(const std::string& nome) const { return caminho_ / nome; }
-
- private:
-  fs::path caminho_;
-};
+using apoio::PastaTemporaria;
+using apoio::gravar;
+using apoio::ler;
 
 // The grey value of a pattern at (u, v) in the unit square; drawing by unit coordinates makes one pattern give
 // the same difference hash at every size.
@@ -81,22 +64,6 @@ inline std::vector<std::uint8_t> png_bytes(std::uint32_t w, std::uint32_t h, con
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return saida;
-}
-
-inline void gravar(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!f) throw std::runtime_error("gravar " + p.string());
-}
-
-inline void gravar(const fs::path& p, const std::string& texto) {
-  gravar(p, std::vector<std::uint8_t>(texto.begin(), texto.end()));
-}
-
-inline std::vector<std::uint8_t> ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(f)), {});
 }
 
 struct EntradaZip {

@@ -7,16 +7,16 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <optional>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "apoio/fuso_fixo.hpp"
+#include "apoio/pasta_temporaria.hpp"
 #include "fotos/modelo.hpp"
 
 namespace fixtures_motor1 {
@@ -25,57 +25,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes bytes_de(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
-// Pins the process's local time zone for one test and puts the old one back.
-class FusoFixo {
- public:
-  explicit FusoFixo(const char* tz) {
-    if (const char* v = std::getenv("TZ")) antigo_ = v;
-    ::setenv("TZ", tz, 1);
-    ::tzset();
-  }
-  ~FusoFixo() {
-    if (antigo_) {
-      ::setenv("TZ", antigo_->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
-  FusoFixo(const FusoFixo&) = delete;
-  FusoFixo& operator=(const FusoFixo&) = delete;
+using apoio::FusoFixo;
+using apoio::PastaTemporaria;
 
- private:
-  std::optional<std::string> antigo_;
-};
-
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class PastaTemporaria {
- public:
-  PastaTemporaria() {
-    std::random_device rd;
-    caminho_ = std::filesystem::temp_directory_path() /
-               ("motor1-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(caminho_);
-  }
-  ~PastaTemporaria() {
-    std::error_code ec;
-    std::filesystem::remove_all(caminho_, ec);
-  }
-  PastaTemporaria(const PastaTemporaria&) = delete;
-  PastaTemporaria& operator=(const PastaTemporaria&) = delete;
-  const std::filesystem::path& caminho() const { return caminho_; }
-  std::filesystem::path operator/(const std::filesystem::path& p) const { return caminho_ / p; }
-
- private:
-  std::filesystem::path caminho_;
-};
-
-inline void escrever(const std::filesystem::path& p, std::string_view conteudo) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream f(p, std::ios::binary);
-  f.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
-  if (!f) throw std::runtime_error("cannot write fixture " + p.string());
-}
+inline void escrever(const std::filesystem::path& p, std::string_view conteudo) { apoio::gravar(p, conteudo); }
 
 // One entry of a zip written by escrever_zip: a name stored exactly as given (raw bytes), with content; a name
 // ending in "/" is a folder entry.

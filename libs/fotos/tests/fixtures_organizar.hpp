@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "apoio/fuso_fixo.hpp"
+#include "apoio/pasta_temporaria.hpp"
 #include "copia.hpp"
 #include "fotos/modelo.hpp"
 #include "fotos/organizar.hpp"
@@ -26,39 +28,12 @@ namespace fotos::teste {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end of the test.
-class PastaTemporaria {
- public:
-  PastaTemporaria() {
-    std::string modelo = (fs::temp_directory_path() / "qorvel-org-XXXXXX").string();
-    if (!::mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp");
-    caminho_ = modelo;
-  }
-  ~PastaTemporaria() {
-    std::error_code ec;
-    fs::remove_all(caminho_, ec);
-  }
-  const fs::path& operator*() const { return caminho_; }
-  fs::path operator/(const fs::path& p) const { return caminho_ / p; }
-
- private:
-  fs::path caminho_;
-};
-
-using Bytes = std::vector<std::uint8_t>;
+using apoio::PastaTemporaria;
+using apoio::Bytes;
+using apoio::gravar;
+using apoio::ler;
 
 inline Bytes bytes_de(std::string_view s) { return Bytes(s.begin(), s.end()); }
-
-inline void gravar(const fs::path& caminho, const Bytes& bytes) {
-  fs::create_directories(caminho.parent_path());
-  std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline Bytes ler(const fs::path& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
 
 inline std::string ler_texto(const fs::path& caminho) {
   const Bytes b = ler(caminho);
@@ -214,25 +189,6 @@ inline std::string caminho_do_fd(int fd) {
   return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
 }
 
-// Sets TZ for one test and restores it after.
-class FusoHorario {
- public:
-  explicit FusoHorario(const char* tz) {
-    if (const char* v = ::getenv("TZ")) antes_ = v;
-    ::setenv("TZ", tz, 1);
-    ::tzset();
-  }
-  ~FusoHorario() {
-    if (antes_) {
-      ::setenv("TZ", antes_->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
-
- private:
-  std::optional<std::string> antes_;
-};
+using FusoHorario = apoio::FusoFixo;
 
 }  // namespace fotos::teste

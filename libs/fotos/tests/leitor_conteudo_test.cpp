@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include "apoio/pasta_temporaria.hpp"
 #include "fixtures_imagem.hpp"
 #include "fotos/leitor.hpp"
 
@@ -15,29 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using fixtures::Bytes;
 
-class PastaTemporaria {
- public:
-  PastaTemporaria() {
-    std::string modelo = (fs::temp_directory_path() / "leitor-XXXXXX").string();
-    if (!::mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp");
-    caminho = modelo;
-  }
-  ~PastaTemporaria() {
-    std::error_code e;
-    fs::remove_all(caminho, e);
-  }
-  fs::path caminho;
-};
-
-void gravar(const fs::path& p, const Bytes& b) {
-  std::ofstream f(p, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-Bytes ler_arquivo(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(f), {});
-}
+using apoio::gravar;
+using apoio::PastaTemporaria;
 
 Bytes aleatorios(std::size_t n, unsigned semente) {
   std::mt19937 g(semente);
@@ -62,7 +42,7 @@ void criar_zip(const fs::path& p, const std::vector<std::pair<std::string, Bytes
 
 // Rewrites a 32-bit field of the first entry in both its local and its central header.
 void remendar_primeira_entrada(const fs::path& p, std::size_t campo_local, std::size_t campo_central, std::uint32_t valor) {
-  Bytes b = ler_arquivo(p);
+  Bytes b = apoio::ler(p);
   for (std::size_t i = 0; i + 4 <= b.size(); ++i) {
     if (b[i] == 'P' && b[i + 1] == 'K' && b[i + 2] == 3 && b[i + 3] == 4) {
       fixtures::por_u32(b, i + campo_local, valor);
@@ -145,15 +125,15 @@ TEST(HashEmFluxo, PassoQueInformaMaisDoQueCabiaEFalhaInterna) {
 TEST(Conteudo, ArquivoInteiroEEmFluxoDaoOMesmoHash) {
   PastaTemporaria t;
   const Bytes dados = aleatorios(2 * BLOCO_FLUXO + 3, 4);
-  gravar(t.caminho / "a.jpg", dados);
+  gravar(t.caminho() / "a.jpg", dados);
   CacheZip cache;
-  auto c = abrir_conteudo(Disco{t.caminho / "a.jpg"}, cache);
+  auto c = abrir_conteudo(Disco{t.caminho() / "a.jpg"}, cache);
   ASSERT_TRUE(c.ok());
   EXPECT_EQ(c->tamanho(), dados.size());
   auto inteiro = ler_inteiro(*c, LIMITE_FLUXO);
   ASSERT_TRUE(inteiro.ok());
   EXPECT_EQ(*inteiro, dados);
-  auto d = abrir_conteudo(Disco{t.caminho / "a.jpg"}, cache);
+  auto d = abrir_conteudo(Disco{t.caminho() / "a.jpg"}, cache);
   ASSERT_TRUE(d.ok());
   auto h = hash_em_fluxo(*d, passo_de_leitura());
   ASSERT_TRUE(h.ok());
@@ -163,11 +143,11 @@ TEST(Conteudo, ArquivoInteiroEEmFluxoDaoOMesmoHash) {
 TEST(Conteudo, ErrosDeArquivoTemOTextoDoSistema) {
   PastaTemporaria t;
   CacheZip cache;
-  auto ausente = abrir_conteudo(Disco{t.caminho / "nao-existe.jpg"}, cache);
+  auto ausente = abrir_conteudo(Disco{t.caminho() / "nao-existe.jpg"}, cache);
   ASSERT_FALSE(ausente.ok());
   EXPECT_EQ(ausente.erro().texto, std::error_code(ENOENT, std::generic_category()).message());
   // A folder opens but cannot be read.
-  auto pasta = abrir_conteudo(Disco{t.caminho}, cache);
+  auto pasta = abrir_conteudo(Disco{t.caminho()}, cache);
   ASSERT_TRUE(pasta.ok());
   auto lido = ler_inteiro(*pasta, LIMITE_FLUXO);
   ASSERT_FALSE(lido.ok());
@@ -176,14 +156,14 @@ TEST(Conteudo, ErrosDeArquivoTemOTextoDoSistema) {
 
 TEST(Conteudo, LeituraInteiraParaNoLimite) {
   PastaTemporaria t;
-  gravar(t.caminho / "b.png", aleatorios(1000, 5));
+  gravar(t.caminho() / "b.png", aleatorios(1000, 5));
   CacheZip cache;
-  auto c = abrir_conteudo(Disco{t.caminho / "b.png"}, cache);
+  auto c = abrir_conteudo(Disco{t.caminho() / "b.png"}, cache);
   ASSERT_TRUE(c.ok());
   auto r = ler_inteiro(*c, 999);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro().texto, "File is larger than the reading limit");
-  auto d = abrir_conteudo(Disco{t.caminho / "b.png"}, cache);
+  auto d = abrir_conteudo(Disco{t.caminho() / "b.png"}, cache);
   ASSERT_TRUE(d.ok());
   EXPECT_TRUE(ler_inteiro(*d, 1000).ok());
 }
@@ -193,24 +173,24 @@ TEST(Conteudo, LeituraInteiraParaNoLimite) {
 TEST(ConteudoZip, EntradaPelaPosicaoInteiraOuEmFluxo) {
   PastaTemporaria t;
   const Bytes a = aleatorios(5000, 6), b = aleatorios(1'500'000, 7);
-  criar_zip(t.caminho / "x.zip", {{"Takeout/a.jpg", a}, {"Takeout/b.jpg", b}}, true);
+  criar_zip(t.caminho() / "x.zip", {{"Takeout/a.jpg", a}, {"Takeout/b.jpg", b}}, true);
   CacheZip cache;
   for (std::size_t i : {0u, 1u}) {
     const Bytes& esperado = i == 0 ? a : b;
     // The position decides, never the name.
-    auto c = abrir_conteudo(Zip{t.caminho / "x.zip", "Takeout/a.jpg", i}, cache);
+    auto c = abrir_conteudo(Zip{t.caminho() / "x.zip", "Takeout/a.jpg", i}, cache);
     ASSERT_TRUE(c.ok());
     EXPECT_EQ(c->tamanho(), esperado.size());
     auto inteiro = ler_inteiro(*c, LIMITE_FLUXO);
     ASSERT_TRUE(inteiro.ok()) << inteiro.erro().texto;
     EXPECT_EQ(*inteiro, esperado);
-    auto d = abrir_conteudo(Zip{t.caminho / "x.zip", "", i}, cache);
+    auto d = abrir_conteudo(Zip{t.caminho() / "x.zip", "", i}, cache);
     ASSERT_TRUE(d.ok());
     auto h = hash_em_fluxo(*d, passo_de_leitura());
     ASSERT_TRUE(h.ok());
     EXPECT_EQ(*h, nucleo::hash_bytes(esperado));
   }
-  auto fora = abrir_conteudo(Zip{t.caminho / "x.zip", "", 2}, cache);
+  auto fora = abrir_conteudo(Zip{t.caminho() / "x.zip", "", 2}, cache);
   EXPECT_FALSE(fora.ok());
 }
 
@@ -228,7 +208,7 @@ TEST(ConteudoZip, CrcErradoETamanhoMentidoSaoErrosDeLeitura) {
       {"tamanho", LOCAL_TAMANHO, CENTRAL_TAMANHO, 100, "File is larger than its declared uncompressed size"},
   };
   for (const auto& c : casos) {
-    const fs::path zip = t.caminho / (std::string(c.nome) + ".zip");
+    const fs::path zip = t.caminho() / (std::string(c.nome) + ".zip");
     criar_zip(zip, {{"foto.jpg", dados}});
     remendar_primeira_entrada(zip, c.local, c.central, c.valor);
     CacheZip cache;
@@ -247,17 +227,17 @@ TEST(ConteudoZip, CrcErradoETamanhoMentidoSaoErrosDeLeitura) {
 
 TEST(ConteudoZip, ArquivoQueNaoEZipEArquivoAusente) {
   PastaTemporaria t;
-  gravar(t.caminho / "falso.zip", aleatorios(3000, 9));
+  gravar(t.caminho() / "falso.zip", aleatorios(3000, 9));
   CacheZip cache;
-  auto r = abrir_conteudo(Zip{t.caminho / "falso.zip", "a.jpg", 0}, cache);
+  auto r = abrir_conteudo(Zip{t.caminho() / "falso.zip", "a.jpg", 0}, cache);
   ASSERT_FALSE(r.ok());
   EXPECT_FALSE(r.erro().texto.empty());
-  auto ausente = abrir_conteudo(Zip{t.caminho / "sumiu.zip", "a.jpg", 0}, cache);
+  auto ausente = abrir_conteudo(Zip{t.caminho() / "sumiu.zip", "a.jpg", 0}, cache);
   ASSERT_FALSE(ausente.ok());
   EXPECT_EQ(ausente.erro().texto, std::error_code(ENOENT, std::generic_category()).message());
   // Nothing was cached: once the archive is there, the next entry opens it.
-  criar_zip(t.caminho / "falso.zip", {{"a.jpg", Bytes{1, 2, 3}}});
-  EXPECT_TRUE(abrir_conteudo(Zip{t.caminho / "falso.zip", "a.jpg", 0}, cache).ok());
+  criar_zip(t.caminho() / "falso.zip", {{"a.jpg", Bytes{1, 2, 3}}});
+  EXPECT_TRUE(abrir_conteudo(Zip{t.caminho() / "falso.zip", "a.jpg", 0}, cache).ok());
 }
 
 }  // namespace

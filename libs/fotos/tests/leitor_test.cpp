@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "apoio/pasta_temporaria.hpp"
 #include "fixtures_imagem.hpp"
 #include "fotos/exif_jpeg.hpp"
 #include "fotos/leitor.hpp"
@@ -17,24 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using fixtures::Bytes;
 
-class PastaTemporaria {
- public:
-  PastaTemporaria() {
-    std::string modelo = (fs::temp_directory_path() / "leitor-XXXXXX").string();
-    if (!::mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp");
-    caminho = modelo;
-  }
-  ~PastaTemporaria() {
-    std::error_code e;
-    fs::remove_all(caminho, e);
-  }
-  fs::path caminho;
-};
-
-void gravar(const fs::path& p, const Bytes& b) {
-  std::ofstream f(p, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using apoio::gravar;
+using apoio::PastaTemporaria;
 
 const DataHoraLocal DATA{2019, 5, 4, 12 * 3600 + 30 * 60, 0};
 constexpr std::uint64_t TODOS = ~std::uint64_t{0};
@@ -76,8 +61,8 @@ TEST(LerEntrada, UmaLeituraDaTudoOQueOConteudoTem) {
       {"clipe.mp4", jpeg, TipoMidia::video, false, false, false},        // streamed: fingerprint only
   };
   for (const auto& c : casos) {
-    gravar(t.caminho / c.nome, c.bytes);
-    auto r = ler(t.caminho / c.nome, c.tipo);
+    gravar(t.caminho() / c.nome, c.bytes);
+    auto r = ler(t.caminho() / c.nome, c.tipo);
     ASSERT_TRUE(r.ok()) << c.nome;
     EXPECT_EQ(r->sha256, nucleo::hash_bytes(c.bytes)) << c.nome;
     EXPECT_EQ(r->imagem.has_value(), c.imagem) << c.nome;
@@ -96,7 +81,7 @@ TEST(LerEntrada, UmaLeituraDaTudoOQueOConteudoTem) {
 
 TEST(LerEntrada, ArquivoAusenteEErroDeLeitura) {
   PastaTemporaria t;
-  auto r = ler(t.caminho / "sumiu.jpg", TipoMidia::foto, 10);
+  auto r = ler(t.caminho() / "sumiu.jpg", TipoMidia::foto, 10);
   ASSERT_FALSE(r.ok());
   EXPECT_FALSE(r.erro().texto.empty());
 }
@@ -113,7 +98,7 @@ Bytes jpeg_com_tamanho(const fs::path& p, std::uint64_t tamanho) {
 
 TEST(LerEntrada, ExatamenteOLimiteELidoInteiroUmByteAMaisEmFluxo) {
   PastaTemporaria t;
-  const fs::path no_limite = t.caminho / "limite.jpg", acima = t.caminho / "acima.jpg";
+  const fs::path no_limite = t.caminho() / "limite.jpg", acima = t.caminho() / "acima.jpg";
   (void)jpeg_com_tamanho(no_limite, LIMITE_FLUXO);
   const Bytes bytes_acima = jpeg_com_tamanho(acima, LIMITE_FLUXO + 1);
 
@@ -135,7 +120,7 @@ TEST(LerEntrada, TamanhoRegistradoPequenoNaoFazLerInteiroUmArquivoEnorme) {
   // Recorded as 0 (metadata unreadable at scan time) or as small (the file grew): the size measured on the
   // open file still sends it down the streaming way, with the right fingerprint.
   PastaTemporaria t;
-  const fs::path grande = t.caminho / "cresceu.jpg";
+  const fs::path grande = t.caminho() / "cresceu.jpg";
   const Bytes bytes = jpeg_com_tamanho(grande, LIMITE_FLUXO + 4096);
   for (std::uint64_t registrado : {std::uint64_t{0}, std::uint64_t{1000}}) {
     auto r = ler(grande, TipoMidia::foto, registrado);
@@ -145,8 +130,8 @@ TEST(LerEntrada, TamanhoRegistradoPequenoNaoFazLerInteiroUmArquivoEnorme) {
     EXPECT_EQ(r->sha256, nucleo::hash_bytes(bytes));
   }
   // A small file recorded as 0 is read whole as usual.
-  gravar(t.caminho / "pequeno.jpg", jpeg_datado());
-  auto pequeno = ler(t.caminho / "pequeno.jpg", TipoMidia::foto, 0);
+  gravar(t.caminho() / "pequeno.jpg", jpeg_datado());
+  auto pequeno = ler(t.caminho() / "pequeno.jpg", TipoMidia::foto, 0);
   ASSERT_TRUE(pequeno.ok());
   EXPECT_TRUE(pequeno->imagem.has_value());
   EXPECT_TRUE(pequeno->data_exif.has_value());
@@ -167,7 +152,7 @@ void criar_zip(const fs::path& p, const std::vector<std::pair<std::string, Bytes
 TEST(LerEntrada, EntradaDeZipComCrcErradoEErroInteiraOuEmFluxo) {
   PastaTemporaria t;
   const Bytes jpeg = jpeg_datado();
-  const fs::path zip = t.caminho / "takeout.zip";
+  const fs::path zip = t.caminho() / "takeout.zip";
   criar_zip(zip, {{"Takeout/IMG_1.jpg", jpeg}});
   CacheZip cache;
   auto bom = ler_entrada("IMG_1.jpg", Zip{zip, "Takeout/IMG_1.jpg", 0}, jpeg.size(), TipoMidia::foto, cache);
@@ -184,7 +169,7 @@ TEST(LerEntrada, EntradaDeZipComCrcErradoEErroInteiraOuEmFluxo) {
     if (b[i] == 'P' && b[i + 1] == 'K' && b[i + 2] == 3 && b[i + 3] == 4) fixtures::por_u32(b, i + 14, 0x12345678);
     if (b[i] == 'P' && b[i + 1] == 'K' && b[i + 2] == 1 && b[i + 3] == 2) fixtures::por_u32(b, i + 16, 0x12345678);
   }
-  const fs::path ruim = t.caminho / "ruim.zip";
+  const fs::path ruim = t.caminho() / "ruim.zip";
   gravar(ruim, b);
   for (TipoMidia tipo : {TipoMidia::foto, TipoMidia::video}) {
     auto r = ler_entrada("IMG_1.jpg", Zip{ruim, "Takeout/IMG_1.jpg", 0}, jpeg.size(), tipo, cache);
@@ -209,12 +194,12 @@ TEST(LerItens, CadaEntradaLidaUmaVezEmSeuSlot) {
   std::vector<Entrada> entradas;
   std::vector<Bytes> conteudos;
   for (int i = 0; i < 40; ++i) {
-    const fs::path p = t.caminho / ("f" + std::to_string(i) + ".png");
+    const fs::path p = t.caminho() / ("f" + std::to_string(i) + ".png");
     conteudos.push_back(fixtures::png(fixtures::aleatoria(20 + static_cast<std::uint32_t>(i), 16, static_cast<unsigned>(i))));
     gravar(p, conteudos.back());
     entradas.push_back(entrada(p));
   }
-  entradas.push_back(entrada(t.caminho / "sumiu.jpg"));
+  entradas.push_back(entrada(t.caminho() / "sumiu.jpg"));
   const std::atomic<bool> cancelado{false};
   ContextoLeitura contexto(cancelado, entradas);
   ASSERT_EQ(contexto.n, entradas.size());
@@ -235,8 +220,8 @@ TEST(LerItens, CadaEntradaLidaUmaVezEmSeuSlot) {
 
 TEST(LerItens, ComCancelamentoJaLigadoNaoTomaNenhumaEntrada) {
   PastaTemporaria t;
-  gravar(t.caminho / "a.png", fixtures::png(fixtures::gradiente(16, 16, true)));
-  const std::vector<Entrada> entradas{entrada(t.caminho / "a.png")};
+  gravar(t.caminho() / "a.png", fixtures::png(fixtures::gradiente(16, 16, true)));
+  const std::vector<Entrada> entradas{entrada(t.caminho() / "a.png")};
   const std::atomic<bool> cancelado{true};
   ContextoLeitura contexto(cancelado, entradas);
   ler_itens(contexto);
@@ -247,8 +232,8 @@ TEST(LerItens, ComCancelamentoJaLigadoNaoTomaNenhumaEntrada) {
 
 TEST(LerItens, TravaEnvenenadaDescartaODesfechoMasContaComoFeito) {
   PastaTemporaria t;
-  gravar(t.caminho / "a.png", fixtures::png(fixtures::gradiente(16, 16, true)));
-  const std::vector<Entrada> entradas{entrada(t.caminho / "a.png")};
+  gravar(t.caminho() / "a.png", fixtures::png(fixtures::gradiente(16, 16, true)));
+  const std::vector<Entrada> entradas{entrada(t.caminho() / "a.png")};
   const std::atomic<bool> cancelado{false};
   ContextoLeitura contexto(cancelado, entradas);
   contexto.tabela.envenenada = true;
@@ -260,7 +245,7 @@ TEST(LerItens, TravaEnvenenadaDescartaODesfechoMasContaComoFeito) {
 TEST(LerItens, ArquivoIlegivelDaOMesmoErroATodasAsEntradas) {
   // An archive whose directory cannot be read gives every entry that error, and is not kept open.
   PastaTemporaria t;
-  const fs::path zip = t.caminho / "quebrado.zip";
+  const fs::path zip = t.caminho() / "quebrado.zip";
   gravar(zip, Bytes(2000, 0x33));
   std::vector<Entrada> entradas;
   for (std::size_t i = 0; i < 3; ++i) {

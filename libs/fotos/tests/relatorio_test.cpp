@@ -162,8 +162,8 @@ TEST(RelatorioJson, TextosQueNaoSaoUtf8SaemComSubstituicao) {
 TEST(GravarRelatorio, TresArquivosNaOrdemEAPrimeiraFalhaParaOResto) {
   PastaTemporaria pasta;
   Cenario c = cenario_completo();
-  c.raiz = *pasta;
-  c.resultado.pasta = *pasta;
+  c.raiz = pasta.caminho();
+  c.resultado.pasta = pasta.caminho();
   c.resultado.relatorio = pasta / "Relat\u00f3rio.html";
   std::vector<EntradaDiario> entradas = {{"2019-03-07 05:04:03", "fim", "ok", std::nullopt, TipoEntrada::Fim}};
   ASSERT_TRUE(gravar_relatorio(c.dados(), entradas).ok());
@@ -173,7 +173,7 @@ TEST(GravarRelatorio, TresArquivosNaOrdemEAPrimeiraFalhaParaOResto) {
 
   // A second time in the same folder: relatorio.json is there already and is not replaced.
   PastaTemporaria outra;
-  c.raiz = *outra;
+  c.raiz = outra.caminho();
   c.resultado.relatorio = outra / "Relat\u00f3rio.html";
   gravar(outra / "relatorio.json", bytes_de("de antes"));
   EXPECT_FALSE(gravar_relatorio(c.dados(), entradas).ok());
