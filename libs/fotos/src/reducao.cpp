@@ -16,16 +16,28 @@ std::uint32_t teto_limitado(float valor, std::uint32_t limite) {
   return static_cast<std::uint32_t>(teto);
 }
 
-template <class Amostra, unsigned Canais>
-void somar_colunas(const Amostra* linha, const std::vector<Bloco>& colunas, std::uint64_t* saida) {
+// Adds one row into the per-sample sums. Kept to a plain loop over packed samples so that it vectorises;
+// widening an unsigned sample and adding it cannot reorder anything that changes a result.
+template <class Amostra>
+void acumular(const Amostra* __restrict linha, std::uint32_t* __restrict somas, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) somas[k] += linha[k];
+}
+
+// Folds the per-sample sums of one row into each column block, and adds those into every output row of
+// [primeira, fim).
+template <unsigned Canais>
+void dobrar_colunas(const std::uint32_t* somas, const std::vector<Bloco>& colunas, std::uint64_t* celulas,
+                    std::size_t primeira, std::size_t fim) {
+  const std::size_t largura_celulas = colunas.size() * Canais;
   for (std::size_t ox = 0; ox < colunas.size(); ++ox) {
     std::uint64_t soma[Canais] = {};
-    const Amostra* p = linha + static_cast<std::size_t>(colunas[ox].inicio) * Canais;
+    const std::uint32_t* p = somas + static_cast<std::size_t>(colunas[ox].inicio) * Canais;
     for (std::uint32_t x = colunas[ox].inicio; x < colunas[ox].fim; ++x) {
       for (unsigned c = 0; c < Canais; ++c) soma[c] += p[c];
       p += Canais;
     }
-    for (unsigned c = 0; c < Canais; ++c) saida[ox * Canais + c] = soma[c];
+    for (std::size_t oy = primeira; oy < fim; ++oy)
+      for (unsigned c = 0; c < Canais; ++c) celulas[oy * largura_celulas + ox * Canais + c] += soma[c];
   }
 }
 
@@ -99,35 +111,49 @@ bool Redutor::comecar(const Cabecalho& cabecalho) {
   }
   const unsigned nc = canais(cabecalho.formato);
   somas_.assign(static_cast<std::size_t>(altura_destino_) * largura_destino_ * nc, 0);
-  somas_linha_.assign(static_cast<std::size_t>(largura_destino_) * nc, 0);
+  pendentes_.assign(static_cast<std::size_t>(cabecalho.largura) * nc, 0);
+  linhas_pendentes_ = 0;
+  limite_pendentes_ = limite_de_linhas(cabecalho.formato);
+  primeira_saida_ = fim_saida_ = 0;
   return true;
+}
+
+std::uint32_t Redutor::limite_de_linhas(Formato formato) {
+  return UINT32_MAX / maximo_amostra(formato);
+}
+
+void Redutor::dobrar_pendentes(std::vector<std::uint64_t>& destino) const {
+  if (linhas_pendentes_ == 0) return;
+  if (canais(cabecalho_.formato) == 1)
+    dobrar_colunas<1>(pendentes_.data(), colunas_, destino.data(), primeira_saida_, fim_saida_);
+  else
+    dobrar_colunas<3>(pendentes_.data(), colunas_, destino.data(), primeira_saida_, fim_saida_);
 }
 
 void Redutor::somar_linha(std::uint32_t y, const void* amostras) {
   // Blocks only move forward, so the blocks that hold row y are one run starting at the first whose end
   // lies beyond y. Rounding may make neighbouring blocks share a row; each of them then counts it.
-  auto it = std::partition_point(linhas_.begin(), linhas_.end(), [y](const Bloco& b) { return b.fim <= y; });
-  if (it == linhas_.end() || it->inicio > y) return;
+  const auto primeiro =
+      std::partition_point(linhas_.begin(), linhas_.end(), [y](const Bloco& b) { return b.fim <= y; });
+  if (primeiro == linhas_.end() || primeiro->inicio > y) return;
+  auto fim = primeiro;
+  while (fim != linhas_.end() && fim->inicio <= y) ++fim;
+  const auto primeira = static_cast<std::size_t>(primeiro - linhas_.begin());
+  const auto fim_saida = static_cast<std::size_t>(fim - linhas_.begin());
 
-  switch (cabecalho_.formato) {
-    case Formato::L8:
-      somar_colunas<std::uint8_t, 1>(static_cast<const std::uint8_t*>(amostras), colunas_, somas_linha_.data());
-      break;
-    case Formato::RGB8:
-      somar_colunas<std::uint8_t, 3>(static_cast<const std::uint8_t*>(amostras), colunas_, somas_linha_.data());
-      break;
-    case Formato::L16:
-      somar_colunas<std::uint16_t, 1>(static_cast<const std::uint16_t*>(amostras), colunas_, somas_linha_.data());
-      break;
-    case Formato::RGB16:
-      somar_colunas<std::uint16_t, 3>(static_cast<const std::uint16_t*>(amostras), colunas_, somas_linha_.data());
-      break;
+  if (linhas_pendentes_ != 0 &&
+      (primeira != primeira_saida_ || fim_saida != fim_saida_ || linhas_pendentes_ == limite_pendentes_)) {
+    dobrar_pendentes(somas_);
+    std::fill(pendentes_.begin(), pendentes_.end(), 0u);
+    linhas_pendentes_ = 0;
   }
-  const std::size_t largura_somas = somas_linha_.size();
-  for (; it != linhas_.end() && it->inicio <= y; ++it) {
-    std::uint64_t* destino = somas_.data() + static_cast<std::size_t>(it - linhas_.begin()) * largura_somas;
-    for (std::size_t k = 0; k < largura_somas; ++k) destino[k] += somas_linha_[k];
-  }
+  primeira_saida_ = primeira;
+  fim_saida_ = fim_saida;
+  if (profundo(cabecalho_.formato))
+    acumular(static_cast<const std::uint16_t*>(amostras), pendentes_.data(), pendentes_.size());
+  else
+    acumular(static_cast<const std::uint8_t*>(amostras), pendentes_.data(), pendentes_.size());
+  ++linhas_pendentes_;
 }
 
 Reduzida Redutor::resultado() const {
@@ -136,14 +162,16 @@ Reduzida Redutor::resultado() const {
   r.altura = altura_destino_;
   r.formato = cabecalho_.formato;
   const unsigned nc = canais(r.formato);
-  r.amostras.resize(somas_.size());
+  std::vector<std::uint64_t> somas = somas_;
+  dobrar_pendentes(somas);
+  r.amostras.resize(somas.size());
   for (std::uint32_t oy = 0; oy < altura_destino_; ++oy) {
     for (std::uint32_t ox = 0; ox < largura_destino_; ++ox) {
       const std::uint64_t n = static_cast<std::uint64_t>(linhas_[oy].fim - linhas_[oy].inicio) *
                               (colunas_[ox].fim - colunas_[ox].inicio);
       for (unsigned c = 0; c < nc; ++c) {
         const std::size_t k = (static_cast<std::size_t>(oy) * largura_destino_ + ox) * nc + c;
-        r.amostras[k] = media(somas_[k], n);
+        r.amostras[k] = media(somas[k], n);
       }
     }
   }

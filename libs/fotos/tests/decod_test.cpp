@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <unistd.h>
@@ -167,6 +168,53 @@ TEST(Decodificar, JpegCoresCinzaECmyk) {
 Bytes cortado(Bytes b, std::size_t fim) {
   b.resize(fim);
   return b;
+}
+
+// libjpeg's own RGB, asked one row per call with its default settings.
+std::vector<std::uint8_t> jpeg_linha_a_linha(const Bytes& b) {
+  jpeg_decompress_struct c{};
+  jpeg_error_mgr erro{};
+  c.err = jpeg_std_error(&erro);
+  jpeg_create_decompress(&c);
+  jpeg_mem_src(&c, b.data(), static_cast<unsigned long>(b.size()));
+  jpeg_read_header(&c, TRUE);
+  c.out_color_space = c.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_start_decompress(&c);
+  const std::size_t n = static_cast<std::size_t>(c.output_width) * c.output_components;
+  std::vector<std::uint8_t> tudo(n * c.output_height);
+  while (c.output_scanline < c.output_height) {
+    JSAMPROW l = tudo.data() + n * c.output_scanline;
+    jpeg_read_scanlines(&c, &l, 1);
+  }
+  jpeg_finish_decompress(&c);
+  jpeg_destroy_decompress(&c);
+  return tudo;
+}
+
+TEST(Decodificar, JpegDaOsMesmosPixelsQueOLibjpegComOsSeusPadroes) {
+  // The hash must match what plain libjpeg makes of a file (same DCT, same upsampling, no colour
+  // shortcuts) whatever the sampling factors, the scan order or the height against the row groups.
+  struct Caso {
+    int h, v;
+    bool progressivo;
+    bool cinza;
+  };
+  const Caso casos[] = {{1, 1, false, false}, {2, 2, false, false}, {2, 1, false, false}, {1, 2, false, false},
+                        {1, 4, false, false}, {4, 2, false, false}, {2, 2, true, false},  {1, 2, false, true}};
+  const Rgb img = fixtures::desenhar(29, 37, [](std::uint32_t x, std::uint32_t y) {
+    return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 6),
+                                       static_cast<std::uint8_t>((x * y) % 251)};
+  });
+  for (const auto& c : casos) {
+    const Bytes b = fixtures::jpeg(
+        img, {.qualidade = 90, .cinza = c.cinza, .progressivo = c.progressivo, .fator_h = c.h, .fator_v = c.v});
+    const auto d = decodificar_tudo(b);
+    ASSERT_TRUE(d.ok) << c.h << "x" << c.v;
+    const auto esperado = jpeg_linha_a_linha(b);
+    ASSERT_EQ(d.img.amostras.size(), esperado.size()) << c.h << "x" << c.v;
+    EXPECT_TRUE(std::equal(esperado.begin(), esperado.end(), d.img.amostras.begin()))
+        << c.h << "x" << c.v << (c.progressivo ? " progressivo" : "") << (c.cinza ? " cinza" : "");
+  }
 }
 
 TEST(Decodificar, ConteudoCortadoOuEstragadoNaoDecodifica) {

@@ -139,6 +139,8 @@ struct OpcoesJpeg {
   bool subamostrar = true;  // 4:2:0 chroma
   bool cmyk = false;        // written as Adobe (inverted) CMYK
   bool progressivo = false;
+  int fator_h = 0;  // when set, the first component's sampling factors (the others stay 1 x 1)
+  int fator_v = 0;
 };
 
 inline Bytes jpeg(const Rgb& img, const OpcoesJpeg& o = {}) {
@@ -158,6 +160,11 @@ inline Bytes jpeg(const Rgb& img, const OpcoesJpeg& o = {}) {
   jpeg_set_quality(&c, o.qualidade, TRUE);
   if (!o.subamostrar)
     for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+  if (o.fator_h > 0 && o.fator_v > 0) {
+    for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+    c.comp_info[0].h_samp_factor = o.fator_h;
+    c.comp_info[0].v_samp_factor = o.fator_v;
+  }
   if (o.progressivo) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
   std::vector<std::uint8_t> linha(img.largura * 4);

@@ -96,6 +96,30 @@ TEST(Reducao, EmFluxoIgualAReducaoDaImagemInteira) {
   }
 }
 
+TEST(Reducao, ColunasAltasDeAmostrasMaximasNaoTransbordamASomaDe32Bits) {
+  // Rows are summed per sample in 32 bits until they are folded into the cells: a block taller than a
+  // 32-bit sum holds at full scale must come out exact, in order and out of order.
+  struct Caso {
+    Formato f;
+    std::uint32_t w, tw, th;
+  };
+  const Caso casos[] = {{Formato::L16, 1, 1, 1}, {Formato::RGB16, 3, 2, 1}, {Formato::L16, 2, 1, 2}};
+  for (const auto& c : casos) {
+    const std::uint32_t h = Redutor::limite_de_linhas(c.f) * 2 + 3;
+    ImagemCheia img;
+    img.cabecalho = {c.w, h, c.f};
+    img.amostras.resize(static_cast<std::size_t>(c.w) * h * canais(c.f));
+    // Near full scale, so that a sum wrapped at 32 bits would be far off.
+    for (std::size_t i = 0; i < img.amostras.size(); ++i) img.amostras[i] = static_cast<std::uint16_t>(65535 - i % 7);
+    std::vector<std::uint32_t> ordem(h);
+    std::iota(ordem.begin(), ordem.end(), 0u);
+    const auto inteira = reduzir_inteira(img, c.tw, c.th);
+    EXPECT_EQ(reduzir_em_fluxo(img, c.tw, c.th, ordem).amostras, inteira.amostras) << int(c.f) << " " << c.w;
+    std::reverse(ordem.begin(), ordem.end());
+    EXPECT_EQ(reduzir_em_fluxo(img, c.tw, c.th, ordem).amostras, inteira.amostras) << int(c.f) << " " << c.w;
+  }
+}
+
 TEST(Reducao, MediaArredondaAMetadeParaCima) {
   // 2 x 1 pixels into 1 x 1: (1 + 2 + 1) / 2 = 2; (1 + 1 + 1) / 2 = 1.
   ImagemCheia img;
