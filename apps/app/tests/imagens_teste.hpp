@@ -1,5 +1,7 @@
 #pragma once
 // Generated fixtures: JPEG files of a given size (a smooth gradient), read back for their size, and zips.
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,50 +12,27 @@
 #include <zip.h>
 
 #include "apoio/pasta_temporaria.hpp"
+#include "fixtures_imagem.hpp"
 
 namespace teste {
 
 // A smooth gradient; with a seed, a grid of 9 x 8 blocks of pseudo-random greys instead, so that pictures of
 // different seeds are never taken for similar photos.
 inline std::vector<std::uint8_t> jpeg_gradiente(unsigned largura, unsigned altura, int semente = -1) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr erro{};
-  c.err = jpeg_std_error(&erro);
-  jpeg_create_compress(&c);
-  unsigned char* saida = nullptr;
-  unsigned long tamanho = 0;
-  jpeg_mem_dest(&c, &saida, &tamanho);
-  c.image_width = largura;
-  c.image_height = altura;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 90, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> linha(largura * 3);
-  while (c.next_scanline < altura) {
-    for (unsigned x = 0; x < largura; ++x) {
-      if (semente < 0) {
-        linha[x * 3] = static_cast<unsigned char>(x * 255 / largura);
-        linha[x * 3 + 1] = static_cast<unsigned char>(c.next_scanline * 255 / altura);
-        linha[x * 3 + 2] = 128;
-      } else {
-        std::uint32_t v = static_cast<std::uint32_t>(semente) * 2654435761u +
-                          (x * 9 / largura) * 40503u + (c.next_scanline * 8 / altura) * 69069u;
-        v ^= v >> 13;
-        v *= 0x5bd1e995u;
-        v ^= v >> 15;
-        linha[x * 3] = linha[x * 3 + 1] = linha[x * 3 + 2] = static_cast<unsigned char>(v & 0xFF);
-      }
+  const auto img = fixtures::desenhar(largura, altura, [&](std::uint32_t x, std::uint32_t y) {
+    if (semente < 0) {
+      return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(x * 255 / largura),
+                                         static_cast<std::uint8_t>(y * 255 / altura), 128};
     }
-    JSAMPROW p = linha.data();
-    jpeg_write_scanlines(&c, &p, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::vector<std::uint8_t> bytes(saida, saida + tamanho);
-  jpeg_destroy_compress(&c);
-  std::free(saida);
-  return bytes;
+    std::uint32_t v = static_cast<std::uint32_t>(semente) * 2654435761u + (x * 9 / largura) * 40503u +
+                      (y * 8 / altura) * 69069u;
+    v ^= v >> 13;
+    v *= 0x5bd1e995u;
+    v ^= v >> 15;
+    const auto g = static_cast<std::uint8_t>(v & 0xFF);
+    return std::array<std::uint8_t, 3>{g, g, g};
+  });
+  return fixtures::jpeg(img, {.qualidade = 90});
 }
 
 // Width and height from a JPEG's header; {0, 0} when it does not read.

@@ -1,11 +1,11 @@
 #pragma once
 // Small generated fixtures for the grouping and pipeline tests: PNGs of simple patterns, zips, file times.
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "apoio/pasta_temporaria.hpp"
+#include "fixtures_imagem.hpp"
 
 namespace fotos::teste {
 
@@ -35,35 +36,13 @@ inline std::uint8_t zigue(double u, double v) {
   return static_cast<int>(v * 8) % 2 == 0 ? sobe(u, v) : desce(u, v);
 }
 
+// Grey RGB at libpng's own compression level, sampled at each pixel's centre.
 inline std::vector<std::uint8_t> png_bytes(std::uint32_t w, std::uint32_t h, const Padrao& padrao) {
-  std::vector<std::uint8_t> saida;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    throw std::runtime_error("png");
-  }
-  png_set_write_fn(
-      png, &saida,
-      [](png_structp p, png_bytep d, png_size_t n) {
-        auto* v = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
-        v->insert(v->end(), d, d + n);
-      },
-      [](png_structp) {});
-  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<std::uint8_t> linha(std::size_t{w} * 3);
-  for (std::uint32_t y = 0; y < h; ++y) {
-    for (std::uint32_t x = 0; x < w; ++x) {
-      const std::uint8_t g = padrao((x + 0.5) / w, (y + 0.5) / h);
-      linha[3 * x] = linha[3 * x + 1] = linha[3 * x + 2] = g;
-    }
-    png_write_row(png, linha.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return saida;
+  const auto img = fixtures::desenhar(w, h, [&](std::uint32_t x, std::uint32_t y) {
+    const std::uint8_t g = padrao((x + 0.5) / w, (y + 0.5) / h);
+    return std::array<std::uint8_t, 3>{g, g, g};
+  });
+  return fixtures::png(img, {.compressao = -1});
 }
 
 struct EntradaZip {

@@ -76,6 +76,7 @@ struct OpcoesPng {
   bool entrelacado = false;
   bool alfa = false;  // an alpha channel; `transparente` pixels get alpha 0
   std::function<bool(std::uint32_t, std::uint32_t)> transparente = nullptr;
+  int compressao = 1;  // zlib level; fast by default, Z_DEFAULT_COMPRESSION (-1) for libpng's own choice
 };
 
 inline Bytes png(const Rgb& img, const OpcoesPng& o = {}) {
@@ -98,7 +99,7 @@ inline Bytes png(const Rgb& img, const OpcoesPng& o = {}) {
   png_set_IHDR(p, info, img.largura, img.altura, o.dezesseis ? 16 : 8, tipo,
                o.entrelacado ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(p, 1);
+  png_set_compression_level(p, o.compressao);
   png_write_info(p, info);
   const unsigned canais = (o.cinza ? 1 : 3) + (o.alfa ? 1 : 0);
   const unsigned bps = o.dezesseis ? 2 : 1;
