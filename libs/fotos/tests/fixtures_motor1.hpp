@@ -21,9 +21,8 @@
 
 namespace fixtures_motor1 {
 
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes bytes_de(std::string_view s) { return Bytes(s.begin(), s.end()); }
+using apoio::Bytes;
+using apoio::bytes_de;
 
 using apoio::FusoFixo;
 using apoio::PastaTemporaria;

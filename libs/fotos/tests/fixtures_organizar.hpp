@@ -30,10 +30,9 @@ namespace fs = std::filesystem;
 
 using apoio::PastaTemporaria;
 using apoio::Bytes;
+using apoio::bytes_de;
 using apoio::gravar;
 using apoio::ler;
-
-inline Bytes bytes_de(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
 inline std::string ler_texto(const fs::path& caminho) {
   const Bytes b = ler(caminho);

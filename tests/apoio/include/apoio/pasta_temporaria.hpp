@@ -17,6 +17,8 @@ namespace apoio {
 
 using Bytes = std::vector<std::uint8_t>;
 
+inline Bytes bytes_de(std::string_view s) { return Bytes(s.begin(), s.end()); }
+
 // Writes `conteudo` to `caminho`, making its folders first; a fixture that cannot be written stops the test.
 inline void gravar(const std::filesystem::path& caminho, const Bytes& conteudo) {
   if (caminho.has_parent_path()) std::filesystem::create_directories(caminho.parent_path());
