@@ -1,4 +1,5 @@
 // The command driver as a separate process: a script in, one JSON line per happening out.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -339,11 +340,19 @@ TEST(DriverColecao, CancelarReachesARunningAnalysisAndOrganisation) {
       },
       ambiente));
   ASSERT_EQ(r.size(), 3u);
-  EXPECT_EQ(r[0].texto, R"({"cmd":"cancelar","ok":null})");
-  // Sent while the analysis ran: nothing was open then.
-  EXPECT_EQ(r[1].j["erro"], nucleo::traduzir_frase_em("en", "erro-nada-aberto")) << r[1].texto;
-  EXPECT_EQ(r[2].texto, "{\"cmd\":\"analisar\",\"erro\":{\"codigo\":\"cancelado\",\"mensagem\":" +
-                            json(nucleo::traduzir_frase_em("en", "erro-cancelado")).dump() + "}}");
+  // The stopped analysis answers from its own thread, so its reply may come before or after the two immediate
+  // ones: find each reply by name.
+  const auto resposta_de = [&r](std::string_view cmd) {
+    const auto it = std::find_if(r.begin(), r.end(), [cmd](const Linha& l) { return l.j["cmd"] == cmd; });
+    return it == r.end() ? Linha{} : *it;
+  };
+  EXPECT_EQ(resposta_de("cancelar").texto, R"({"cmd":"cancelar","ok":null})");
+  // Nothing was ever stored: the only analysis of this script was stopped.
+  const Linha previa = resposta_de("previa");
+  EXPECT_EQ(previa.j["erro"], nucleo::traduzir_frase_em("en", "erro-nada-aberto")) << previa.texto;
+  EXPECT_EQ(resposta_de("analisar").texto,
+            "{\"cmd\":\"analisar\",\"erro\":{\"codigo\":\"cancelado\",\"mensagem\":" +
+                json(nucleo::traduzir_frase_em("en", "erro-cancelado")).dump() + "}}");
 
   const json organizar = {{"destino", destino.string()}, {"separarParecidas", false}, {"usarDataDoArquivo", false}};
   r = respostas(rodar_driver(
@@ -358,10 +367,14 @@ TEST(DriverColecao, CancelarReachesARunningAnalysisAndOrganisation) {
   ASSERT_TRUE(r[1].j.contains("ok")) << r[1].texto;
   EXPECT_EQ(r[1].j["ok"]["resumo"]["arquivos"], FOTOS);
   const auto unicas = r[1].j["ok"]["unicas"].get<std::uint64_t>();
-  EXPECT_EQ(r[2].texto, R"({"cmd":"cancelar","ok":null})");
-  ASSERT_EQ(r[3].j["cmd"], "organizar");
-  ASSERT_TRUE(r[3].j.contains("ok")) << r[3].texto;  // a stopped organisation is no failure
-  EXPECT_LT(r[3].j["ok"]["copiadas"].get<std::uint64_t>(), unicas);
+  // As above, the stopped organisation and the cancel that stopped it may answer in either order.
+  const bool cancel_primeiro = r[2].j["cmd"] == "cancelar";
+  const Linha& cancelar = r[cancel_primeiro ? 2 : 3];
+  const Linha& organizou = r[cancel_primeiro ? 3 : 2];
+  EXPECT_EQ(cancelar.texto, R"({"cmd":"cancelar","ok":null})");
+  ASSERT_EQ(organizou.j["cmd"], "organizar");
+  ASSERT_TRUE(organizou.j.contains("ok")) << organizou.texto;  // a stopped organisation is no failure
+  EXPECT_LT(organizou.j["ok"]["copiadas"].get<std::uint64_t>(), unicas);
 }
 
 }  // namespace
