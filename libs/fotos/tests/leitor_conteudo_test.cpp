@@ -75,7 +75,7 @@ struct Pedacos {
 nucleo::Resultado<std::size_t, ErroLeitura> ler_pedacos(Pedacos& p, std::uint8_t* b, std::size_t cap) {
   if (p.pos >= p.falhar_em) return nucleo::Falha{ErroLeitura{"falhou no meio"}};
   const std::size_t n = std::min({cap, p.pedaco, p.dados->size() - p.pos});
-  std::memcpy(b, p.dados->data() + p.pos, n);
+  if (n) std::memcpy(b, p.dados->data() + p.pos, n);  // an empty input has no data pointer
   p.pos += n;
   return n;
 }
