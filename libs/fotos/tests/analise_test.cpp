@@ -10,7 +10,7 @@
 #include "fixtures_grupos.hpp"
 #include "fotos/analise.hpp"
 #include "nucleo/frases.hpp"
-#include "pipeline.hpp"
+#include "analise/pipeline.hpp"
 
 namespace fotos {
 namespace {

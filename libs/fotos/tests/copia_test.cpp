@@ -1,10 +1,10 @@
-#include "copia.hpp"
+#include "organizar/copia.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "fixtures_organizar.hpp"
-#include "organizar_fontes.hpp"
+#include "organizar/organizar_fontes.hpp"
 
 namespace fotos {
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "fixtures_motor1.hpp"
-#include "fotos/datas.hpp"
+#include "datas/datas.hpp"
 
 namespace {
 

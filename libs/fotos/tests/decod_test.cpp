@@ -7,7 +7,7 @@
 #include <random>
 #include <unistd.h>
 
-#include "decodificar.hpp"
+#include "imagem/decodificar.hpp"
 #include "fixtures_imagem.hpp"
 
 namespace fotos::decod {

@@ -1,4 +1,4 @@
-#include "diario.hpp"
+#include "relatorio/diario.hpp"
 
 #include <gtest/gtest.h>
 

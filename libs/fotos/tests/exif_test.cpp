@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "fixtures_motor1.hpp"
-#include "fotos/datas.hpp"
-#include "fotos/exif_jpeg.hpp"
+#include "datas/datas.hpp"
+#include "exif/exif_jpeg.hpp"
 
 namespace {
 

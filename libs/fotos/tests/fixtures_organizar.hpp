@@ -17,7 +17,7 @@
 
 #include "apoio/fuso_fixo.hpp"
 #include "apoio/pasta_temporaria.hpp"
-#include "copia.hpp"
+#include "organizar/copia.hpp"
 #include "fotos/modelo.hpp"
 #include "fotos/organizar.hpp"
 #include "fotos/progresso.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "grupos.hpp"
+#include "analise/grupos.hpp"
 
 namespace fotos {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "fixtures_organizar.hpp"
 #include "nucleo/idioma.hpp"
-#include "relatorio.hpp"
+#include "relatorio/relatorio.hpp"
 
 namespace fotos {
 namespace {

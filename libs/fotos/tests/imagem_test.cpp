@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "decodificar.hpp"
+#include "imagem/decodificar.hpp"
 #include "fixtures_imagem.hpp"
 #include "fotos/imagem.hpp"
-#include "reducao.hpp"
+#include "imagem/reducao.hpp"
 
 namespace fotos {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "apoio/pasta_temporaria.hpp"
 #include "fixtures_imagem.hpp"
-#include "fotos/exif_jpeg.hpp"
+#include "exif/exif_jpeg.hpp"
 #include "fotos/leitor.hpp"
-#include "fotos/varredura.hpp"
+#include "analise/varredura.hpp"
 
 namespace fotos {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "decodificar.hpp"
+#include "imagem/decodificar.hpp"
 #include "fixtures_imagem.hpp"
 #include "fotos/imagem.hpp"
 

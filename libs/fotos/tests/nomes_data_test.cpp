@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "fixtures_motor1.hpp"
-#include "fotos/datas.hpp"
-#include "fotos/tempo.hpp"
+#include "datas/datas.hpp"
+#include "base/tempo.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ordem.hpp"
+#include "analise/ordem.hpp"
 
 namespace fotos {
 namespace {

@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 
 #include "fixtures_organizar.hpp"
-#include "fotos/exif_jpeg.hpp"
+#include "exif/exif_jpeg.hpp"
 #include "fotos/leitor.hpp"
-#include "fotos/tempo.hpp"
+#include "base/tempo.hpp"
 #include "nucleo/idioma.hpp"
 #include "nucleo/nomes.hpp"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fixtures_grupos.hpp"
-#include "pipeline.hpp"
+#include "analise/pipeline.hpp"
 
 namespace fotos {
 namespace {

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <random>
 
-#include "reducao.hpp"
+#include "imagem/reducao.hpp"
 
 namespace fotos::decod {
 namespace {

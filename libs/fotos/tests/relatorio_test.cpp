@@ -1,4 +1,4 @@
-#include "relatorio.hpp"
+#include "relatorio/relatorio.hpp"
 
 #include <gtest/gtest.h>
 

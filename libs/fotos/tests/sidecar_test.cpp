@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures_motor1.hpp"
-#include "fotos/datas.hpp"
+#include "datas/datas.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The source scan over generated folders and zips.
-#include "fotos/varredura.hpp"
+#include "analise/varredura.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <random>
 #include <set>
 
-#include "cp437.hpp"
+#include "analise/cp437.hpp"
 #include "fixtures_motor1.hpp"
 
 namespace {

@@ -1,0 +1,57 @@
+#include "analise/ordem.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "nucleo/texto.hpp"
+
+namespace fotos {
+
+bool nome_de_copia(std::string_view nome) {
+  const std::string minusculo = nucleo::minusculas_unicode(nome);
+  return std::any_of(MARCAS_DE_COPIA.begin(), MARCAS_DE_COPIA.end(),
+                     [&](std::string_view marca) { return minusculo.find(marca) != std::string::npos; });
+}
+
+ChaveCopia chave_copia(const std::vector<Item>& itens, Indice i) {
+  const Item& item = itens.at(i);
+  return ChaveCopia{item.fonte_data, !item.albuns.empty(), nome_de_copia(item.nome), item.nome.size()};
+}
+
+void ordenar_copias(std::vector<Indice>& membros, const std::vector<Item>& itens) {
+  // Groups are small: the key (with its lower-casing) is recomputed on every comparison rather than cached.
+  std::stable_sort(membros.begin(), membros.end(),
+                   [&](Indice a, Indice b) { return chave_copia(itens, a) < chave_copia(itens, b); });
+}
+
+namespace {
+
+std::uint64_t pixels(const Item& item) {
+  if (!item.largura || !item.altura) return 0;
+  return std::uint64_t{*item.largura} * std::uint64_t{*item.altura};
+}
+
+}  // namespace
+
+void ordenar_grupo_parecidas(std::vector<Indice>& membros, const std::vector<Item>& itens) {
+  std::stable_sort(membros.begin(), membros.end(), [&](Indice ia, Indice ib) {
+    const Item& a = itens.at(ia);
+    const Item& b = itens.at(ib);
+    // The order of the rule: more pixels, then the better date source, then the bigger file.
+    if (pixels(a) != pixels(b)) return pixels(a) > pixels(b);
+    if (a.fonte_data != b.fonte_data) return a.fonte_data < b.fonte_data;
+    return a.tamanho > b.tamanho;
+  });
+}
+
+void ordenar_por_data(std::vector<Indice>& unicas, const std::vector<Item>& itens) {
+  std::stable_sort(unicas.begin(), unicas.end(), [&](Indice ia, Indice ib) {
+    const auto& da = itens.at(ia).data;
+    const auto& db = itens.at(ib).data;
+    if (da.has_value() != db.has_value()) return da.has_value();
+    if (da && *da != *db) return *da < *db;
+    return ia < ib;
+  });
+}
+
+}  // namespace fotos

@@ -1,0 +1,328 @@
+#include "analise/varredura.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <string_view>
+#include <system_error>
+#include <unordered_set>
+
+#include "analise/cp437.hpp"
+#include "base/tempo.hpp"
+#include "nucleo/texto.hpp"
+
+namespace fotos {
+namespace {
+
+constexpr std::array<std::string_view, 20> EXTENSOES_FOTO = {
+    "jpg", "jpe", "png", "gif", "tif", "bmp", "dng", "cr2", "cr3", "nef",
+    "arw", "raf", "orf", "rw2", "jpeg", "webp", "heic", "heif", "avif", "tiff"};
+constexpr std::array<std::string_view, 10> EXTENSOES_VIDEO = {"mp4", "mov", "m4v", "3gp", "avi",
+                                                              "mkv", "mts", "wmv", "m2ts", "webm"};
+constexpr std::size_t BLOCO_LEITURA_SIDECAR = 65536;
+
+// ---- plain files ------------------------------------------------------------------------------------------
+
+std::optional<DataHoraLocal> hora_de_modificacao(const struct stat& st) {
+  return local_de_instante({static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::uint32_t>(st.st_mtim.tv_nsec)});
+}
+
+// Reads a whole file of at most `limite` bytes; nothing when it cannot be read or turns out longer.
+std::optional<std::string> ler_arquivo_limitado(const Caminho& caminho, std::uint64_t limite) {
+  const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  std::string conteudo;
+  std::array<char, BLOCO_LEITURA_SIDECAR> buf{};
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, buf.data(), buf.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    conteudo.append(buf.data(), static_cast<std::size_t>(n));
+    if (conteudo.size() > limite) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return conteudo;
+}
+
+std::vector<std::string> componentes_da_pasta(const Caminho& caminho) {
+  std::vector<std::string> pastas;
+  for (const auto& c : caminho.parent_path()) pastas.push_back(nucleo::mostrar_caminho(c));
+  return pastas;
+}
+
+// ---- archives -------------------------------------------------------------------------------------------------
+
+struct FecharZip {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct FecharArquivoZip {
+  void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+// The decompressed bytes of one entry, never more than its declared size; nothing on any read or CRC error.
+std::optional<std::string> ler_entrada_zip(zip_t* za, zip_uint64_t indice, std::uint64_t declarado) {
+  std::unique_ptr<zip_file_t, FecharArquivoZip> f(zip_fopen_index(za, indice, 0));
+  if (!f) return std::nullopt;
+  std::string conteudo;
+  std::array<char, BLOCO_LEITURA_SIDECAR> buf{};
+  for (;;) {
+    const zip_int64_t n = zip_fread(f.get(), buf.data(), buf.size());
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    conteudo.append(buf.data(), static_cast<std::size_t>(n));
+    if (conteudo.size() > declarado) return std::nullopt;
+  }
+  return conteudo;
+}
+
+// ---- the scan -----------------------------------------------------------------------------------------------
+
+class Varredor {
+ public:
+  Varredor(const std::atomic<bool>& cancelamento, Progresso& progresso)
+      : cancelamento_(cancelamento), progresso_(progresso) {}
+
+  // false when the run must end as Cancelado.
+  bool candidato(const Caminho& caminho);
+  Varredura resultado() && { return std::move(v_); }
+
+ private:
+  void arquivo_json(const Caminho& caminho, const std::vector<std::string>& pastas, const std::string& nome);
+  void arquivo_midia(const Caminho& caminho, std::vector<std::string> pastas, std::string nome, TipoMidia tipo);
+  void arquivo_zip(const Caminho& caminho, const std::string& nome);
+
+  const std::atomic<bool>& cancelamento_;
+  Progresso& progresso_;
+  Varredura v_;
+  std::unordered_set<std::string> vistos_;
+};
+
+bool Varredor::candidato(const Caminho& caminho) {
+  if (cancelamento_.load()) return false;
+  std::error_code ec;
+  const Caminho canonico = std::filesystem::canonical(caminho, ec);
+  const std::string& chave = ec ? caminho.native() : canonico.native();
+  if (!vistos_.insert(chave).second) return true;
+
+  std::string nome = nucleo::utf8_com_substituicao(caminho.filename().native());
+  if (ignorar_nome(nome)) return true;
+  std::vector<std::string> pastas = componentes_da_pasta(caminho);
+  const std::string ext = extensao_minuscula(nome);
+  if (ext == "json") {
+    arquivo_json(caminho, pastas, nome);
+  } else if (ext == "zip") {
+    arquivo_zip(caminho, nome);
+  } else {
+    const TipoMidia tipo = tipo_por_extensao(nome);
+    if (tipo != TipoMidia::outro) arquivo_midia(caminho, std::move(pastas), std::move(nome), tipo);
+  }
+  return true;
+}
+
+void Varredor::arquivo_json(const Caminho& caminho, const std::vector<std::string>& pastas, const std::string& nome) {
+  struct stat st {};
+  if (::stat(caminho.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (static_cast<std::uint64_t>(st.st_size) > LIMITE_SIDECAR) return;
+  const auto conteudo = ler_arquivo_limitado(caminho, LIMITE_SIDECAR);
+  if (!conteudo) return;
+  ler_sidecar_google(v_.sidecars, pastas, nome, *conteudo);
+}
+
+void Varredor::arquivo_midia(const Caminho& caminho, std::vector<std::string> pastas, std::string nome,
+                             TipoMidia tipo) {
+  Entrada e;
+  e.nome = std::move(nome);
+  e.pastas = std::move(pastas);
+  e.onde = Disco{caminho};
+  e.tipo = tipo;
+  struct stat st {};
+  if (::stat(caminho.c_str(), &st) == 0) {
+    e.tamanho = static_cast<std::uint64_t>(st.st_size);
+    e.modificado = hora_de_modificacao(st);
+  }
+  v_.entradas.push_back(std::move(e));
+  const auto n = static_cast<std::uint64_t>(v_.entradas.size());
+  if (n % PASSO_LISTAGEM == 0)
+    progresso_.informar({Etapa::listando, n, 0, nucleo::mostrar_caminho(caminho)});
+}
+
+void Varredor::arquivo_zip(const Caminho& caminho, const std::string& nome) {
+  progresso_.informar({Etapa::listando, static_cast<std::uint64_t>(v_.entradas.size()), 0, nome});
+  int erro = 0;
+  std::unique_ptr<zip_t, FecharZip> za(zip_open(caminho.c_str(), ZIP_RDONLY, &erro));
+  if (!za) return;
+  ++v_.zips;
+  const zip_int64_t total = zip_get_num_entries(za.get(), 0);
+  for (zip_int64_t i = 0; i < total; ++i) {
+    if (cancelamento_.load()) break;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const auto indice = static_cast<zip_uint64_t>(i);
+    if (zip_stat_index(za.get(), indice, ZIP_FL_ENC_RAW, &st) != 0) continue;
+    if (!(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE) || st.name == nullptr) continue;
+    const std::string_view bruto(st.name);
+    if (!bruto.empty() && (bruto.back() == '/' || bruto.back() == '\\')) continue;
+    std::string entrada = decodificar_nome_zip(bruto);
+
+    Entrada e;
+    const auto barra = entrada.rfind('/');
+    if (barra == std::string::npos) {
+      e.nome = entrada;
+    } else {
+      e.nome = entrada.substr(barra + 1);
+      std::string_view resto(entrada.data(), barra);
+      for (;;) {
+        const auto p = resto.find('/');
+        e.pastas.emplace_back(resto.substr(0, p));
+        if (p == std::string_view::npos) break;
+        resto.remove_prefix(p + 1);
+      }
+    }
+    if (ignorar_nome(e.nome)) continue;
+    if (extensao_minuscula(e.nome) == "json") {
+      if (st.size <= LIMITE_SIDECAR) {
+        if (const auto conteudo = ler_entrada_zip(za.get(), indice, st.size))
+          ler_sidecar_google(v_.sidecars, e.pastas, e.nome, *conteudo);
+      }
+      continue;
+    }
+    e.tipo = tipo_por_extensao(e.nome);
+    if (e.tipo == TipoMidia::outro) continue;
+    e.onde = Zip{caminho, std::move(entrada), static_cast<std::size_t>(indice)};
+    e.tamanho = st.size;
+    v_.entradas.push_back(std::move(e));
+  }
+}
+
+}  // namespace
+
+// ---- names ------------------------------------------------------------------------------------------------------
+
+bool ignorar_nome(std::string_view nome) {
+  if (nome.empty()) return false;
+  if (nome.front() == '.') return true;
+  const std::string baixo = nucleo::minusculas_ascii(nome);
+  return baixo == "desktop.ini" || baixo == "thumbs.db";
+}
+
+std::string extensao_minuscula(std::string_view nome) {
+  const auto ponto = nome.rfind('.');
+  if (ponto == std::string_view::npos) return {};
+  return nucleo::minusculas_unicode(nome.substr(ponto + 1));
+}
+
+TipoMidia tipo_por_extensao(std::string_view nome) {
+  const std::string ext = extensao_minuscula(nome);
+  if (ext.empty()) return TipoMidia::outro;
+  if (std::find(EXTENSOES_FOTO.begin(), EXTENSOES_FOTO.end(), ext) != EXTENSOES_FOTO.end()) return TipoMidia::foto;
+  if (std::find(EXTENSOES_VIDEO.begin(), EXTENSOES_VIDEO.end(), ext) != EXTENSOES_VIDEO.end())
+    return TipoMidia::video;
+  return TipoMidia::outro;
+}
+
+// ---- the folder walk ----------------------------------------------------------------------------------------------
+
+struct Caminhada::Estado {
+  struct Nivel {
+    Caminho pasta;
+    std::vector<std::string> nomes;  // sorted by bytes
+    std::size_t proximo = 0;
+  };
+  std::vector<Nivel> pilha;
+
+  void entrar(const Caminho& pasta) {
+    DIR* d = ::opendir(pasta.c_str());
+    if (!d) return;  // an unreadable folder is skipped with all below it
+    Nivel nivel{pasta, {}, 0};
+    for (;;) {
+      errno = 0;
+      const dirent* e = ::readdir(d);
+      if (!e) break;  // end, or an error: keep what was listed
+      const std::string_view n(e->d_name);
+      if (n == "." || n == "..") continue;
+      nivel.nomes.emplace_back(n);
+    }
+    ::closedir(d);
+    std::sort(nivel.nomes.begin(), nivel.nomes.end());
+    pilha.push_back(std::move(nivel));
+  }
+};
+
+Caminhada::Caminhada(const Caminho& raiz) : estado_(std::make_unique<Estado>()) { estado_->entrar(raiz); }
+Caminhada::~Caminhada() = default;
+Caminhada::Caminhada(Caminhada&&) noexcept = default;
+Caminhada& Caminhada::operator=(Caminhada&&) noexcept = default;
+
+std::optional<Caminho> Caminhada::proximo() {
+  auto& pilha = estado_->pilha;
+  while (!pilha.empty()) {
+    auto& topo = pilha.back();
+    if (topo.proximo >= topo.nomes.size()) {
+      pilha.pop_back();
+      continue;
+    }
+    Caminho caminho = topo.pasta / topo.nomes[topo.proximo++];
+    struct stat st {};
+    if (::lstat(caminho.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      estado_->entrar(caminho);  // may push a level; `topo` is not used after this
+      continue;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      // A link counts only when it leads to a plain file; links to folders are never followed.
+      if (::stat(caminho.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      return caminho;
+    }
+    if (S_ISREG(st.st_mode)) return caminho;
+    // FIFOs, sockets and devices are no photos, and opening some of them would block.
+  }
+  return std::nullopt;
+}
+
+// ---- entry point ------------------------------------------------------------------------------------------------
+
+nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& origens,
+                                                 const std::atomic<bool>& cancelamento, Progresso& progresso) {
+  Varredor varredor(cancelamento, progresso);
+  for (const Caminho& origem : origens) {
+    struct stat st {};
+    if (::stat(origem.c_str(), &st) != 0) {
+      const std::error_code ec(errno, std::generic_category());
+      return nucleo::Falha{Erro::origem(nucleo::mostrar_caminho(origem) + " (" + ec.message() + ")")};
+    }
+    if (S_ISDIR(st.st_mode)) {
+      // A chosen folder that cannot be listed is a failure of the run; below it, unreadable folders are skipped.
+      if (DIR* d = ::opendir(origem.c_str())) {
+        ::closedir(d);
+      } else {
+        const std::error_code ec(errno, std::generic_category());
+        return nucleo::Falha{Erro::origem(nucleo::mostrar_caminho(origem) + " (" + ec.message() + ")")};
+      }
+      Caminhada caminhada(origem);
+      while (auto caminho = caminhada.proximo()) {
+        if (!varredor.candidato(*caminho)) return nucleo::Falha{Erro::cancelado()};
+      }
+    } else if (S_ISREG(st.st_mode)) {
+      if (!varredor.candidato(origem)) return nucleo::Falha{Erro::cancelado()};
+    }
+    // Any other kind of source (FIFO, socket, device) holds no photos: nothing is listed from it.
+  }
+  return std::move(varredor).resultado();
+}
+
+}  // namespace fotos

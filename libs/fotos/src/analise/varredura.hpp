@@ -1,0 +1,68 @@
+#pragma once
+// The first stage of an analysis: every photo and video of the chosen folders, files and Takeout zips, plus the
+// side files met on the way. Only side files are read.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datas/datas.hpp"
+#include "fotos/modelo.hpp"
+#include "fotos/progresso.hpp"
+#include "nucleo/resultado.hpp"
+
+namespace fotos {
+
+inline constexpr std::uint64_t PASSO_LISTAGEM = 500;        // a listing report each time the count hits a multiple
+inline constexpr std::uint64_t LIMITE_SIDECAR = 1'048'576;  // larger .json files are ignored
+
+// One photo or video found.
+struct Entrada {
+  std::string nome;                 // final name as UTF-8 (U+FFFD for invalid bytes)
+  std::vector<std::string> pastas;  // folders leading to it, outermost first ("/" is the first for absolute paths)
+  Onde onde;
+  std::uint64_t tamanho = 0;
+  std::optional<DataHoraLocal> modificado;  // last-write time in local time; absent in archives
+  TipoMidia tipo = TipoMidia::foto;
+};
+
+// Names never listed: beginning with "." and, ASCII case ignored, "desktop.ini" and "thumbs.db".
+[[nodiscard]] bool ignorar_nome(std::string_view nome);
+// The text after the last "." with full Unicode lower-casing; empty without ".".
+[[nodiscard]] std::string extensao_minuscula(std::string_view nome);
+// foto, video or outro by extension.
+[[nodiscard]] TipoMidia tipo_por_extensao(std::string_view nome);
+
+// Depth-first walk over one folder yielding plain files (and links to plain files) in byte order of their names.
+// A folder that cannot be listed is skipped with everything below it; links to folders are not followed.
+class Caminhada {
+ public:
+  explicit Caminhada(const Caminho& raiz);
+  ~Caminhada();
+  Caminhada(Caminhada&&) noexcept;
+  Caminhada& operator=(Caminhada&&) noexcept;
+  // The next file path (the root joined with the names below it), or nothing at the end.
+  std::optional<Caminho> proximo();
+
+ private:
+  struct Estado;
+  std::unique_ptr<Estado> estado_;
+};
+
+// The outcome of a scan.
+struct Varredura {
+  std::vector<Entrada> entradas;  // entry i becomes item i of the analysis
+  SidecarsPorPasta sidecars;
+  std::uint64_t zips = 0;  // archives opened and walked
+};
+
+// Scans the sources in order. Fails with Origem when a source cannot be read, with Cancelado when the flag is set
+// before a candidate path.
+[[nodiscard]] nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& origens,
+                                                               const std::atomic<bool>& cancelamento,
+                                                               Progresso& progresso);
+
+}  // namespace fotos

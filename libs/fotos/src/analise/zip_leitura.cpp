@@ -1,0 +1,210 @@
+// Opening an item's content: a plain file, or an entry of a .zip archive through libzip. An archive entry is
+// read only up to its declared size whatever the archive holds (libzip will hand out more), and its CRC-32
+// is checked at its end.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <map>
+#include <system_error>
+
+#include "fotos/leitor.hpp"
+#include "analise/leitor_interno.hpp"
+
+namespace fotos {
+
+namespace {
+
+constexpr const char* TEXTO_CRC = "Invalid checksum";
+constexpr const char* TEXTO_MAIOR = "File is larger than its declared uncompressed size";
+constexpr const char* TEXTO_MENOR = "File is smaller than its declared uncompressed size";
+constexpr const char* TEXTO_LIMITE = "File is larger than the reading limit";
+constexpr std::size_t BLOCO_EXTRA = 65'536;
+
+ErroLeitura erro_do_sistema(int codigo) { return {std::error_code(codigo, std::generic_category()).message()}; }
+
+ErroLeitura erro_zip(zip_error_t* erro) {
+  if (zip_error_code_zip(erro) == ZIP_ER_CRC) return {TEXTO_CRC};
+  return {zip_error_strerror(erro)};
+}
+
+}  // namespace
+
+struct CacheZip::Impl {
+  std::map<Caminho, zip_t*> arquivos;
+  ~Impl() {
+    for (auto& [caminho, arquivo] : arquivos) zip_discard(arquivo);
+  }
+};
+
+CacheZip::CacheZip() : impl_(std::make_unique<Impl>()) {}
+CacheZip::~CacheZip() = default;
+
+struct Conteudo::Impl {
+  virtual ~Impl() = default;
+  virtual std::uint64_t tamanho() const = 0;
+  virtual nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t capacidade) = 0;
+};
+
+namespace {
+
+class ConteudoArquivo final : public Conteudo::Impl {
+ public:
+  ConteudoArquivo(int fd, std::uint64_t tamanho) : fd_(fd), tamanho_(tamanho) {}
+  ~ConteudoArquivo() override { ::close(fd_); }
+  std::uint64_t tamanho() const override { return tamanho_; }
+  nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t capacidade) override {
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer, capacidade);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) return nucleo::Falha{erro_do_sistema(errno)};
+    }
+  }
+
+ private:
+  int fd_;
+  std::uint64_t tamanho_;
+};
+
+class ConteudoZip final : public Conteudo::Impl {
+ public:
+  ConteudoZip(zip_file_t* arquivo, std::uint64_t declarado) : arquivo_(arquivo), declarado_(declarado) {}
+  ~ConteudoZip() override { zip_fclose(arquivo_); }
+  std::uint64_t tamanho() const override { return declarado_; }
+
+  nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t capacidade) override {
+    if (terminado_ || capacidade == 0) return std::size_t{0};
+    const std::uint64_t restante = declarado_ - lidos_;
+    if (restante == 0) {
+      // The declared size is reached: one more byte means the entry lies about its size; none lets libzip
+      // finish the entry and check its CRC-32.
+      std::uint8_t sobra = 0;
+      const zip_int64_t n = zip_fread(arquivo_, &sobra, 1);
+      if (n < 0) return nucleo::Falha{erro_zip(zip_file_get_error(arquivo_))};
+      if (n > 0) return nucleo::Falha{ErroLeitura{TEXTO_MAIOR}};
+      terminado_ = true;
+      return std::size_t{0};
+    }
+    const auto pedido = static_cast<zip_uint64_t>(std::min<std::uint64_t>(capacidade, restante));
+    const zip_int64_t n = zip_fread(arquivo_, buffer, pedido);
+    if (n < 0) return nucleo::Falha{erro_zip(zip_file_get_error(arquivo_))};
+    if (n == 0) return nucleo::Falha{ErroLeitura{TEXTO_MENOR}};
+    lidos_ += static_cast<std::uint64_t>(n);
+    return static_cast<std::size_t>(n);
+  }
+
+ private:
+  zip_file_t* arquivo_;
+  std::uint64_t declarado_;
+  std::uint64_t lidos_ = 0;
+  bool terminado_ = false;
+};
+
+nucleo::Resultado<Conteudo, ErroLeitura> abrir_arquivo(const Caminho& caminho) {
+  const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nucleo::Falha{erro_do_sistema(errno)};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int e = errno;
+    ::close(fd);
+    return nucleo::Falha{erro_do_sistema(e)};
+  }
+  const std::uint64_t tamanho = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+  return Conteudo(std::make_unique<ConteudoArquivo>(fd, tamanho));
+}
+
+nucleo::Resultado<zip_t*, ErroLeitura> abrir_zip(const Caminho& caminho) {
+  const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nucleo::Falha{erro_do_sistema(errno)};
+  int codigo = 0;
+  // libzip reads through a stdio stream on the descriptor (glibc buffers it by 8 KiB).
+  zip_t* arquivo = zip_fdopen(fd, ZIP_RDONLY, &codigo);
+  if (!arquivo) {
+    ::close(fd);
+    zip_error_t erro;
+    zip_error_init_with_code(&erro, codigo);
+    ErroLeitura e = erro_zip(&erro);
+    zip_error_fini(&erro);
+    return nucleo::Falha{std::move(e)};
+  }
+  return arquivo;
+}
+
+nucleo::Resultado<Conteudo, ErroLeitura> abrir_entrada(const Zip& local, CacheZip& cache) {
+  auto& arquivos = cache.impl().arquivos;
+  if (arquivos.find(local.zip) == arquivos.end()) {
+    auto aberto = abrir_zip(local.zip);
+    if (!aberto) return nucleo::Falha{std::move(aberto.erro())};
+    arquivos.emplace(local.zip, *aberto);
+  }
+  const auto it = arquivos.find(local.zip);
+  if (it == arquivos.end()) throw std::logic_error("acabou de entrar");
+  zip_t* arquivo = it->second;
+
+  // By position, never by name: two entries may share a name.
+  const auto indice = static_cast<zip_uint64_t>(local.indice);
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(arquivo, indice, 0, &st) != 0) return nucleo::Falha{erro_zip(zip_get_error(arquivo))};
+  if ((st.valid & ZIP_STAT_SIZE) == 0) return nucleo::Falha{ErroLeitura{zip_error_strerror(zip_get_error(arquivo))}};
+  zip_file_t* entrada = zip_fopen_index(arquivo, indice, 0);
+  if (!entrada) return nucleo::Falha{erro_zip(zip_get_error(arquivo))};
+  return Conteudo(std::make_unique<ConteudoZip>(entrada, st.size));
+}
+
+}  // namespace
+
+Conteudo::Conteudo(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Conteudo::Conteudo(Conteudo&&) noexcept = default;
+Conteudo& Conteudo::operator=(Conteudo&&) noexcept = default;
+Conteudo::~Conteudo() = default;
+
+std::uint64_t Conteudo::tamanho() const { return impl_->tamanho(); }
+
+nucleo::Resultado<std::size_t, ErroLeitura> Conteudo::ler(std::uint8_t* buffer, std::size_t capacidade) {
+  return impl_->ler(buffer, capacidade);
+}
+
+nucleo::Resultado<Conteudo, ErroLeitura> abrir_conteudo(const Onde& onde, CacheZip& cache) {
+  if (const auto* disco = std::get_if<Disco>(&onde)) return abrir_arquivo(disco->caminho);
+  return abrir_entrada(std::get<Zip>(onde), cache);
+}
+
+nucleo::Resultado<bool, ErroLeitura> ler_ate(Conteudo& conteudo, std::uint64_t limite, std::vector<std::uint8_t>& bytes) {
+  // The measured size is reserved; past it the content is read through a small buffer, so that a file
+  // that grew (or whose size was unknown) never takes more than limite + 1 bytes.
+  const std::uint64_t teto = limite == UINT64_MAX ? limite : limite + 1;
+  bytes.assign(static_cast<std::size_t>(std::min(conteudo.tamanho(), limite)), 0);
+  std::size_t usados = 0;
+  std::vector<std::uint8_t> extra;
+  for (;;) {
+    if (usados < bytes.size()) {
+      auto n = conteudo.ler(bytes.data() + usados, bytes.size() - usados);
+      if (!n) return nucleo::Falha{std::move(n.erro())};
+      if (*n == 0) break;
+      usados += *n;
+      continue;
+    }
+    if (usados >= teto) break;
+    extra.resize(static_cast<std::size_t>(std::min<std::uint64_t>(BLOCO_EXTRA, teto - usados)));
+    auto n = conteudo.ler(extra.data(), extra.size());
+    if (!n) return nucleo::Falha{std::move(n.erro())};
+    if (*n == 0) break;
+    bytes.insert(bytes.end(), extra.begin(), extra.begin() + static_cast<std::ptrdiff_t>(*n));
+    usados += *n;
+  }
+  bytes.resize(usados);
+  return usados > limite;
+}
+
+nucleo::Resultado<std::vector<std::uint8_t>, ErroLeitura> ler_inteiro(Conteudo& conteudo, std::uint64_t limite) {
+  std::vector<std::uint8_t> bytes;
+  auto passou = ler_ate(conteudo, limite, bytes);
+  if (!passou) return nucleo::Falha{std::move(passou.erro())};
+  if (*passou) return nucleo::Falha{ErroLeitura{TEXTO_LIMITE}};
+  return bytes;
+}
+
+}  // namespace fotos

@@ -1,0 +1,385 @@
+// The organisation run: a new library folder, one proven copy of every distinct content, album links, reports.
+#include "fotos/organizar.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "organizar/copia.hpp"
+#include "exif/exif_jpeg.hpp"
+#include "nucleo/frases.hpp"
+#include "nucleo/hash.hpp"
+#include "nucleo/nomes.hpp"
+#include "nucleo/texto.hpp"
+#include "organizar/organizar_fontes.hpp"
+#include "relatorio/relatorio.hpp"
+
+namespace fotos {
+namespace {
+
+constexpr mode_t MODO_PASTA_NOVA = 0777;  // the umask decides the rest
+
+std::string frase(std::string_view id) { return nucleo::traduzir_frase(id); }
+
+std::string frase_com(std::string_view id, std::initializer_list<std::pair<std::string_view, nucleo::ValorArgumento>> a) {
+  nucleo::ArgumentosDaFrase args;
+  for (const auto& [nome, valor] : a) args.adicionar(nome, valor);
+  return nucleo::traduzir_frase(id, &args);
+}
+
+std::string tres_digitos(std::size_t n) {
+  std::array<char, 32> buf{};
+  std::snprintf(buf.data(), buf.size(), "%03zu", n);
+  return buf.data();
+}
+
+std::string dois_digitos(unsigned n) {
+  std::array<char, 16> buf{};
+  std::snprintf(buf.data(), buf.size(), "%02u", n);
+  return buf.data();
+}
+
+// The date-writing way: a JPEG (by extension) with a date not read from its own Exif and no Exif block, small
+// enough to hold in memory (a larger one is streamed like any other file and keeps its bytes).
+bool recebe_data(const Item& item) {
+  if (item.fonte_data == FonteData::exif || !item.data || item.tem_exif) return false;
+  if (item.tamanho > LIMITE_FLUXO) return false;
+  const auto ponto = item.nome.rfind('.');
+  if (ponto == std::string::npos) return false;
+  const std::string extensao = nucleo::minusculas_unicode(std::string_view(item.nome).substr(ponto + 1));
+  return extensao.starts_with("jp");
+}
+
+void apagar(const Caminho& c) { ::unlink(c.c_str()); }
+
+struct CopiaFeita {
+  Caminho final;
+  std::string sha256;  // of the bytes now in the library (differs from the item's when a date went in)
+  bool datada = false;
+};
+using ResultadoCopia = nucleo::Resultado<CopiaFeita, std::string>;
+
+// Fingerprints the finished partial file from disk; a mismatch is reported with `texto_diferente`.
+std::optional<std::string> conferir_no_disco(const Caminho& parcial, const std::string& esperado,
+                                             const std::string& texto_diferente) {
+  auto lido = nucleo::hash_arquivo(parcial);
+  if (!lido) return lido.erro().message();
+  if (*lido != esperado) return texto_diferente;
+  return std::nullopt;
+}
+
+ResultadoCopia nomear(const Caminho& pasta, const Reserva& reserva, std::string sha256, bool datada) {
+  auto final = dar_nome_final(pasta, reserva);
+  // A proven copy that cannot take its name stays under its partial name.
+  if (!final) return nucleo::Falha{final.erro().message()};
+  return CopiaFeita{std::move(*final), std::move(sha256), datada};
+}
+
+// Streams `origem` into a new file of `pasta` named after `nome`, proving it against `esperado` twice: the bytes
+// streamed, then the file read back.
+ResultadoCopia copiar_em_fluxo(Leitor& origem, const Caminho& pasta, std::string_view nome,
+                               const std::string& esperado) {
+  auto reserva = reservar_copia(pasta, nome);
+  if (!reserva) return nucleo::Falha{reserva.erro().message()};
+  EscritaDupla dupla{origem, reserva->fd};
+  auto sha = hash_copiando(dupla);
+  auto fechado = fechar(reserva->fd);
+  std::optional<std::string> erro;
+  if (!sha) {
+    erro = sha.erro();
+  } else if (!fechado) {
+    erro = fechado.erro().message();
+  } else if (*sha != esperado) {
+    erro = frase("erro-mudou");
+  } else {
+    erro = conferir_no_disco(reserva->parcial, esperado, frase("erro-mudou"));
+  }
+  if (erro) {
+    apagar(reserva->parcial);
+    return nucleo::Falha{std::move(*erro)};
+  }
+  return nomear(pasta, *reserva, esperado, false);
+}
+
+// Reads the source whole, checks it against the analysis, writes it with the date inserted when that applies, and
+// reads the written file back before it gets its name.
+ResultadoCopia copiar_com_data(const Item& item, const Caminho& pasta, Fontes& fontes) {
+  auto leitor = fontes.abrir(item.onde);
+  if (!leitor) return nucleo::Falha{leitor.erro()};
+  // A source whose size is not the recorded one changed; it is not read at all. One that grows while it is read
+  // is cut off one byte past the recorded size.
+  if ((*leitor)->tamanho() != item.tamanho) return nucleo::Falha{frase("erro-mudou")};
+  auto bytes = ler_inteiro((*leitor)->conteudo(), item.tamanho);
+  if (!bytes) return nucleo::Falha{std::move(bytes.erro().texto)};
+  if (nucleo::hash_bytes(*bytes) != item.sha256) return nucleo::Falha{frase("erro-mudou")};
+  const auto com_data = gravar_data_exif(*bytes, *item.data);
+  const std::vector<std::uint8_t>& escrever = com_data ? *com_data : *bytes;
+  const std::string esperado = com_data ? nucleo::hash_bytes(escrever) : item.sha256;
+
+  auto reserva = reservar_copia(pasta, item.nome);
+  if (!reserva) return nucleo::Falha{reserva.erro().message()};
+  auto escrito = escrever_tudo(reserva->fd, escrever.data(), escrever.size());
+  auto fechado = fechar(reserva->fd);
+  std::optional<std::string> erro;
+  if (!escrito) {
+    erro = escrito.erro().message();
+  } else if (!fechado) {
+    erro = fechado.erro().message();
+  } else {
+    // What the disk gives back must be what was handed to it.
+    erro = conferir_no_disco(reserva->parcial, esperado, std::make_error_code(std::errc::io_error).message());
+  }
+  if (erro) {
+    apagar(reserva->parcial);
+    return nucleo::Falha{std::move(*erro)};
+  }
+  return nomear(pasta, *reserva, esperado, com_data.has_value());
+}
+
+// A plain file copied inside the kernel, as cp does, then proven by the fingerprint of the copy read back from
+// disk: the bytes never pass through this process before that one read. Nothing when the file systems cannot copy
+// that way (nothing is left behind; the caller streams the file instead).
+std::optional<ResultadoCopia> copiar_pelo_nucleo(const Caminho& origem, const Caminho& pasta, std::string_view nome,
+                                                 const std::string& esperado) {
+  const int fonte = ::open(origem.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fonte < 0) return ResultadoCopia(nucleo::Falha{erro_errno().message()});
+  auto reserva = reservar_copia(pasta, nome);
+  if (!reserva) {
+    ::close(fonte);
+    return ResultadoCopia(nucleo::Falha{reserva.erro().message()});
+  }
+  auto copiado = copiar_no_nucleo(fonte, reserva->fd);
+  ::close(fonte);
+  if (copiado && !*copiado) {
+    (void)fechar(reserva->fd);
+    apagar(reserva->parcial);
+    return std::nullopt;
+  }
+  auto fechado = fechar(reserva->fd);
+  std::optional<std::string> erro;
+  if (!copiado) {
+    erro = copiado.erro().message();
+  } else if (!fechado) {
+    erro = fechado.erro().message();
+  } else {
+    erro = conferir_no_disco(reserva->parcial, esperado, frase("erro-mudou"));
+  }
+  if (erro) {
+    apagar(reserva->parcial);
+    return ResultadoCopia(nucleo::Falha{std::move(*erro)});
+  }
+  return nomear(pasta, *reserva, esperado, false);
+}
+
+ResultadoCopia copiar_item(const Item& item, const Caminho& pasta, Fontes& fontes) {
+  if (recebe_data(item)) return copiar_com_data(item, pasta, fontes);
+  if (const auto* disco = std::get_if<Disco>(&item.onde)) {
+    if (auto feita = copiar_pelo_nucleo(disco->caminho, pasta, item.nome, item.sha256)) return std::move(*feita);
+  }
+  auto leitor = fontes.abrir(item.onde);
+  if (!leitor) return nucleo::Falha{leitor.erro()};
+  return copiar_em_fluxo(**leitor, pasta, item.nome, item.sha256);
+}
+
+// A hard link to the copy in the album folder; a second, proven copy where the file system cannot link.
+nucleo::Resultado<Caminho, std::string> entrar_no_album(const CopiaFeita& copia, const Caminho& pasta,
+                                                        Fontes& fontes) {
+  const std::string nome = copia.final.filename().string();
+  const auto partes = partes_do_nome(nome_seguro(nome));
+  for (std::uint64_t n = 1;; ++n) {
+    const Caminho link = candidato_de_copia(pasta, partes, n);
+    struct stat st;
+    if (::stat(link.c_str(), &st) == 0) continue;
+    if (chamadas_sistema().ligar(copia.final.c_str(), link.c_str()) == 0) return link;
+    if (errno == EEXIST) continue;
+    break;
+  }
+  auto origem = fontes.abrir(Disco{copia.final});
+  if (!origem) return nucleo::Falha{origem.erro()};
+  auto feita = copiar_em_fluxo(**origem, pasta, nome, copia.sha256);
+  if (!feita) return nucleo::Falha{feita.erro()};
+  return feita->final;
+}
+
+class Execucao {
+ public:
+  Execucao(const Analise& analise, const OpcoesOrganizar& opcoes, Diario& diario, const std::atomic<bool>& cancelar,
+           Progresso& progresso)
+      : a_(analise), op_(opcoes), diario_(diario), cancelar_(cancelar), progresso_(progresso) {}
+
+  nucleo::Resultado<ResultadoOrganizacao, Erro> rodar() {
+    std::error_code ec;
+    std::filesystem::create_directories(op_.destino, ec);
+    if (ec) return nucleo::Falha{Erro::destino(ec.message())};
+    auto raiz = criar_biblioteca();
+    if (!raiz) return nucleo::Falha{Erro::destino(raiz.erro().message())};
+    raiz_ = std::move(*raiz);
+
+    diario_.registrar(TipoEntrada::Inicio, "início",
+                      frase_com("diario-inicio", {{"pasta", nucleo::mostrar_caminho(raiz_)}}));
+    montar_revisao();
+    montar_itens();
+    copias_.assign(a_.itens.size(), std::nullopt);
+
+    Caminho relatorio = raiz_;
+    relatorio /= frase("relatorio-arquivo") + ".html";
+    res_.pasta = raiz_;
+    res_.relatorio = std::move(relatorio);
+    res_.iguais_deixadas = a_.resumo.copias_iguais;
+    res_.bytes_economizados = a_.resumo.bytes_iguais;
+
+    const std::uint64_t total = a_.unicas.size();
+    for (std::size_t i = 0; i < a_.unicas.size(); ++i) {
+      if (cancelar_.load()) {
+        diario_.registrar(TipoEntrada::Cancelado, "cancelado", frase("diario-cancelado"));
+        break;
+      }
+      const Indice k = a_.unicas[i];
+      progresso_.informar({Etapa::copiando, i, total, itens_.at(k).nome});
+      copiar(k);
+    }
+
+    for (const Item& item : itens_) {
+      if (item.erro) {
+        res_.problemas.push_back({mostrar_local(item.onde), frase_com("problema-ler", {{"erro", *item.erro}})});
+      }
+    }
+    res_.albuns = albuns_.size();
+    progresso_.informar({Etapa::copiando, total, total, {}});
+    diario_.registrar(TipoEntrada::Fim, "fim",
+                      frase_com("diario-fim", {{"copiadas", res_.copiadas},
+                                               {"revisar", res_.para_revisar},
+                                               {"iguais", res_.iguais_deixadas},
+                                               {"tamanho", nucleo::tamanho_legivel(res_.bytes_economizados)}}));
+
+    const DadosRelatorio dados{raiz_, a_, itens_, copias_, res_};
+    if (auto gravado = gravar_relatorio(dados, diario_.entradas); !gravado) {
+      return nucleo::Falha{Erro::destino(gravado.erro().message())};
+    }
+    return std::move(res_);
+  }
+
+ private:
+  // The first free name, created exclusively, so that no earlier library is ever written into.
+  nucleo::Resultado<Caminho, std::error_code> criar_biblioteca() {
+    const std::string nome = frase("pasta-biblioteca");
+    for (std::uint64_t n = 1;; ++n) {
+      Caminho candidato =
+          nucleo::montar_caminho(op_.destino, nome, n == 1 ? std::string() : " (" + std::to_string(n) + ")", "");
+      if (::mkdir(candidato.c_str(), MODO_PASTA_NOVA) == 0) return candidato;
+      if (errno != EEXIST) return nucleo::Falha{erro_errno()};
+    }
+  }
+
+  void montar_revisao() {
+    if (!op_.separarParecidas) return;
+    for (std::size_t g = 0; g < a_.parecidas.size(); ++g) {
+      for (Indice k : a_.parecidas[g].outras) grupo_de_revisao_.try_emplace(k, g + 1);
+    }
+  }
+
+  void montar_itens() {
+    itens_ = a_.itens;
+    if (!op_.usarDataDoArquivo) return;
+    for (Indice k : a_.unicas) {
+      Item& item = itens_.at(k);
+      if (!item.data && item.data_arquivo) {
+        item.data = item.data_arquivo;
+        item.fonte_data = FonteData::arquivo;
+      }
+    }
+  }
+
+  Caminho pasta_do_item(Indice k) const {
+    if (auto g = grupo_de_revisao_.find(k); g != grupo_de_revisao_.end()) {
+      return raiz_ / frase("pasta-parecidas") / frase_com("pasta-grupo", {{"n", tres_digitos(g->second)}});
+    }
+    const Item& item = itens_.at(k);
+    if (item.data) {
+      const unsigned mes = item.data->mes;
+      return raiz_ / std::to_string(item.data->ano) /
+             (dois_digitos(mes) + " - " + frase("mes-" + std::to_string(mes)));
+    }
+    return raiz_ / frase("pasta-sem-data");
+  }
+
+  void falhou(const Item& item, const std::string& motivo) {
+    const std::string local = mostrar_local(item.onde);
+    diario_.registrar(TipoEntrada::Copia, "cópia", local + ": " + motivo);
+    res_.problemas.push_back({local, motivo});
+  }
+
+  void copiar(Indice k) {
+    const Item& item = itens_.at(k);
+    const Caminho pasta = pasta_do_item(k);
+    std::error_code ec;
+    std::filesystem::create_directories(pasta, ec);
+    if (ec) return falhou(item, ec.message());
+
+    auto feita = copiar_item(item, pasta, fontes_);
+    if (!feita) return falhou(item, feita.erro());
+
+    bool ajustada = false;
+    if (item.data) {
+      if (auto instante = para_system_time(*item.data)) ajustada = ajustar_datas_arquivo(feita->final, *instante).ok();
+    }
+    res_.bytes += item.tamanho;
+    if (grupo_de_revisao_.contains(k)) {
+      ++res_.para_revisar;
+    } else {
+      ++res_.copiadas;
+      if (!item.data) ++res_.sem_data;
+    }
+    if (feita->datada) ++res_.datas_gravadas;
+    if (ajustada) ++res_.datas_ajustadas;
+
+    for (const std::string& album : item.albuns) {
+      const Caminho pasta_album = raiz_ / frase("pasta-albuns") / nome_seguro(album);
+      std::error_code ec_album;
+      std::filesystem::create_directories(pasta_album, ec_album);
+      std::optional<std::string> erro;
+      if (ec_album) {
+        erro = ec_album.message();
+      } else if (auto entrou = entrar_no_album(*feita, pasta_album, fontes_); !entrou) {
+        erro = entrou.erro();
+      }
+      if (erro) {
+        res_.problemas.push_back(
+            {mostrar_local(item.onde), frase_com("problema-album", {{"album", album}, {"erro", *erro}})});
+      } else {
+        albuns_.insert(album);
+      }
+    }
+    copias_[k] = std::move(feita->final);
+  }
+
+  const Analise& a_;
+  const OpcoesOrganizar& op_;
+  Diario& diario_;
+  const std::atomic<bool>& cancelar_;
+  Progresso& progresso_;
+
+  Caminho raiz_;
+  std::map<Indice, std::size_t> grupo_de_revisao_;  // kept item → its similar group, counted from 1
+  std::vector<Item> itens_;
+  TabelaCopias copias_;
+  ResultadoOrganizacao res_;
+  std::set<std::string> albuns_;
+  Fontes fontes_;
+};
+
+}  // namespace
+
+nucleo::Resultado<ResultadoOrganizacao, Erro> organizar(const Analise& analise, const OpcoesOrganizar& opcoes,
+                                                        Diario& diario, const std::atomic<bool>& cancelar,
+                                                        Progresso& progresso) {
+  return Execucao(analise, opcoes, diario, cancelar, progresso).rodar();
+}
+
+}  // namespace fotos

@@ -1,0 +1,255 @@
+// The HTML report: one self-contained page, built as one growing text.
+#include <array>
+#include <cstdio>
+
+#include "base/tempo.hpp"
+#include "nucleo/frases.hpp"
+#include "nucleo/idioma.hpp"
+#include "nucleo/nomes.hpp"
+#include "nucleo/texto.hpp"
+#include "relatorio/relatorio.hpp"
+
+namespace fotos {
+namespace {
+
+constexpr std::array<std::string_view, 8> FOLHA_DE_ESTILO = {
+    ":root{color-scheme:light dark;--fundo:#f6f8fa;--cartao:#fff;--texto:#14202b;--fraco:#5b6b78;--linha:#dde3e8;"
+    "--marca:#0f9aa8}",
+    "@media (prefers-color-scheme:dark){:root{--fundo:#0e151b;--cartao:#151f27;--texto:#e6edf2;--fraco:#93a3b0;"
+    "--linha:#24323d}}",
+    "body{margin:0;background:var(--fundo);color:var(--texto);font:15px/1.5 system-ui,Segoe UI,sans-serif}",
+    "main{max-width:980px;margin:0 auto;padding:28px 16px 60px}h1{margin:0 0 4px;font-size:24px}h2{margin:32px 0 "
+    "10px;font-size:18px}",
+    ".fraco{color:var(--fraco)}.cartoes{display:grid;grid-template-columns:repeat(auto-fit,minmax(170px,1fr));gap:"
+    "10px;margin-top:18px}",
+    ".c{background:var(--cartao);border:1px solid var(--linha);border-radius:10px;padding:12px 14px}.c b{display:"
+    "block;font-size:22px;color:var(--marca)}",
+    "table{width:100%;border-collapse:collapse;background:var(--cartao);border:1px solid var(--linha);border-radius:"
+    "10px;overflow:hidden;font-size:13px}",
+    "td,th{text-align:start;padding:7px 10px;border-top:1px solid var(--linha);vertical-align:top;word-break:break-"
+    "all;unicode-bidi:plaintext}th{border-top:0;color:var(--fraco);font-weight:600}",
+};
+
+std::string frase(std::string_view id) { return nucleo::traduzir_frase(id); }
+
+std::string frase_n(std::string_view id, std::uint64_t n) {
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("n", n);
+  return nucleo::traduzir_frase(id, &args);
+}
+
+std::string frase_n_tamanho(std::string_view id, std::uint64_t n, std::uint64_t bytes) {
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("n", n);
+  args.adicionar("tamanho", nucleo::tamanho_legivel(bytes));
+  return nucleo::traduzir_frase(id, &args);
+}
+
+std::string frase_pasta(std::string_view id, std::string pasta) {
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("pasta", std::move(pasta));
+  return nucleo::traduzir_frase(id, &args);
+}
+
+// At least three digits, zero-padded: 7 reads "007", 1000 stays "1000".
+std::string numero_do_grupo(std::size_t g) {
+  std::array<char, 32> buf{};
+  std::snprintf(buf.data(), buf.size(), "%03zu", g);
+  return buf.data();
+}
+
+std::string_view formato_de_data(std::string_view codigo) {
+  if (codigo == "en") return "%m/%d/%Y %H:%M";
+  if (codigo == "de") return "%d.%m.%Y %H:%M";
+  if (codigo == "ja") return "%Y/%m/%d %H:%M";
+  return "%d/%m/%Y %H:%M";
+}
+
+class Pagina {
+ public:
+  explicit Pagina(const DadosRelatorio& d) : d_(d) {}
+
+  std::string montar() {
+    cabeca();
+    cartoes();
+    fontes();
+    if (!d_.analise.iguais.empty()) iguais();
+    if (!d_.analise.parecidas.empty()) parecidas();
+    sem_data();
+    if (!d_.resultado.problemas.empty()) problemas();
+    todas();
+    s_ += "</table></main></body></html>";
+    return std::move(s_);
+  }
+
+ private:
+  std::string local(Indice i) const { return escapar_html(mostrar_local(d_.itens.at(i).onde)); }
+
+  std::string tamanho(Indice i) const {
+    const Item& item = d_.itens.at(i);
+    return " (" + std::to_string(item.largura.value_or(0)) + " x " + std::to_string(item.altura.value_or(0)) + ")";
+  }
+
+  void cabeca() {
+    const std::string codigo(nucleo::idioma_atual());
+    const std::string titulo = escapar_html(frase("rel-titulo"));
+    s_ += "<!doctype html><html lang=\"" + escapar_html(codigo) + "\" dir=\"" + (codigo == "ar" ? "rtl" : "ltr") +
+          "\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+          "content=\"width=device-width,initial-scale=1\">\n<title>" +
+          titulo + "</title><style>\n";
+    for (auto linha : FOLHA_DE_ESTILO) s_.append(linha).append("\n");
+    s_ += "</style></head><body><main>\n<h1>" + titulo + "</h1><p class=\"fraco\">";
+    // The introduction keeps its <b> element, so only the folder inside it is escaped.
+    s_ += frase_pasta("rel-intro", "<b>" + escapar_html(nucleo::mostrar_caminho(d_.raiz)) + "</b>");
+    s_ += "</p>\n";
+  }
+
+  void cartao(std::uint64_t n, const std::string& texto) {
+    s_ += "<div class=\"c\"><b>" + std::to_string(n) + "</b>" + escapar_html(texto) + "</div>\n";
+  }
+
+  void cartoes() {
+    const auto& r = d_.analise.resumo;
+    const auto& o = d_.resultado;
+    s_ += "<div class=\"cartoes\">\n";
+    cartao(r.arquivos, frase_n_tamanho("rel-lidos", r.arquivos, r.bytes));
+    cartao(o.copiadas, frase_n("rel-na-biblioteca", o.copiadas));
+    cartao(o.iguais_deixadas, frase_n_tamanho("rel-iguais", o.iguais_deixadas, o.bytes_economizados));
+    cartao(o.para_revisar, frase_n("rel-parecidas", o.para_revisar));
+    cartao(r.datas_corrigidas, frase_n("rel-datas", r.datas_corrigidas));
+    cartao(o.sem_data, frase_n("rel-sem-data", o.sem_data));
+    s_ += "</div>";
+  }
+
+  void secao(const std::string& titulo, const std::string* nota, std::initializer_list<std::string_view> colunas) {
+    s_ += "<h2>" + escapar_html(titulo) + "</h2>";
+    if (nota) s_ += "<p class=\"fraco\">" + escapar_html(*nota) + "</p>";
+    s_ += "<table><tr>";
+    for (auto id : colunas) s_ += "<th>" + escapar_html(frase(id)) + "</th>";
+    s_ += "</tr>";
+  }
+
+  void linha(std::initializer_list<std::string> celulas) {
+    s_ += "<tr>";
+    for (const auto& c : celulas) s_ += "<td>" + c + "</td>";
+    s_ += "</tr>";
+  }
+
+  void fontes() {
+    secao(frase("rel-de-onde"), nullptr, {"rel-fonte", "rel-fotos"});
+    for (const auto& [fonte, n] : d_.analise.resumo.por_fonte) {
+      linha({escapar_html(frase(id_frase_fonte(fonte))), std::to_string(n)});
+    }
+    s_ += "</table><p class=\"fraco\">" + escapar_html(frase_n("rel-gravadas", d_.resultado.datas_gravadas)) + " " +
+          escapar_html(frase_n("rel-ajustadas", d_.resultado.datas_ajustadas)) + "</p>";
+  }
+
+  void iguais() {
+    secao(frase("rel-repetidas"), nullptr, {"rel-ficou", "rel-copias-fora"});
+    std::size_t linhas = 0;
+    for (const auto& g : d_.analise.iguais) {
+      if (linhas++ == LINHAS_POR_TABELA) break;
+      std::string fora;
+      for (std::size_t j = 0; j < g.outras.size(); ++j) fora += (j ? "<br>" : "") + local(g.outras[j]);
+      linha({local(g.fica) + "<br><span class=\"fraco\">" + escapar_html(texto_copia(d_.copias, d_.raiz, g.fica)) +
+                 "</span>",
+             fora});
+    }
+    s_ += "</table>";
+  }
+
+  void parecidas() {
+    const std::string nota = frase_pasta("rel-parecidas-explica", frase("pasta-parecidas"));
+    secao(frase("rel-parecidas-titulo"), &nota, {"rel-grupo", "rel-ficou", "rel-para-revisar"});
+    for (std::size_t g = 0; g < d_.analise.parecidas.size() && g < LINHAS_POR_TABELA; ++g) {
+      const auto& grupo = d_.analise.parecidas[g];
+      std::string outras;
+      for (std::size_t j = 0; j < grupo.outras.size(); ++j) {
+        outras += (j ? "<br>" : "") + local(grupo.outras[j]) + tamanho(grupo.outras[j]);
+      }
+      linha({numero_do_grupo(g + 1), local(grupo.fica) + tamanho(grupo.fica), outras});
+    }
+    s_ += "</table>";
+  }
+
+  void sem_data() {
+    std::vector<Indice> sem;
+    for (Indice k : d_.analise.unicas) {
+      if (d_.itens.at(k).fonte_data == FonteData::nenhuma) sem.push_back(k);
+    }
+    if (sem.empty()) return;
+    const std::string pasta = frase("pasta-sem-data");
+    const std::string nota = frase_pasta("rel-sem-data-explica", pasta);
+    secao(pasta, &nota, {"rel-foto"});
+    for (std::size_t i = 0; i < sem.size() && i < LINHAS_POR_TABELA; ++i) linha({local(sem[i])});
+    s_ += "</table>";
+  }
+
+  void problemas() {
+    secao(frase("rel-problemas"), nullptr, {"rel-arquivo", "rel-o-que-houve"});
+    const auto& lista = d_.resultado.problemas;
+    for (std::size_t i = 0; i < lista.size() && i < LINHAS_POR_TABELA; ++i) {
+      linha({escapar_html(nucleo::utf8_com_substituicao(lista[i].item)),
+             escapar_html(nucleo::utf8_com_substituicao(lista[i].motivo))});
+    }
+    s_ += "</table>";
+  }
+
+  void todas() {
+    secao(frase("rel-todas"), nullptr, {"rel-data", "rel-na-biblioteca-col", "rel-original"});
+    const auto& unicas = d_.analise.unicas;
+    for (std::size_t i = 0; i < unicas.size() && i < LINHAS_POR_TABELA; ++i) {
+      const Item& item = d_.itens.at(unicas[i]);
+      // The date text is digits and separators (or a phrase of our own), so it goes in as it is.
+      const std::string data = item.data
+                                   ? formatar_data(*item.data, formato_de_data(nucleo::idioma_atual()))
+                                   : frase("fonte-nenhuma");
+      linha({data + "<br><span class=\"fraco\">" + escapar_html(frase(id_frase_fonte(item.fonte_data))) + "</span>",
+             escapar_html(texto_copia(d_.copias, d_.raiz, unicas[i])), local(unicas[i])});
+    }
+    if (unicas.size() > LINHAS_POR_TABELA) {
+      s_ += "<tr><td colspan=\"3\" class=\"fraco\">" +
+            escapar_html(frase_n("rel-mais", unicas.size() - LINHAS_POR_TABELA)) + "</td></tr>";
+    }
+  }
+
+  const DadosRelatorio& d_;
+  std::string s_;
+};
+
+}  // namespace
+
+std::string escapar_html(std::string_view texto) {
+  std::string s;
+  s.reserve(texto.size());
+  for (char c : texto) {
+    switch (c) {
+      case '&': s += "&amp;"; break;
+      case '<': s += "&lt;"; break;
+      case '>': s += "&gt;"; break;
+      case '"': s += "&quot;"; break;
+      default: s.push_back(c);
+    }
+  }
+  return s;
+}
+
+std::string texto_copia(const TabelaCopias& copias, const Caminho& raiz, Indice indice) {
+  if (indice >= copias.size() || !copias[indice]) return frase("rel-nao-copiada");
+  const Caminho& copia = *copias[indice];
+  // Lexical: the copy was made under the root by this run, so no link has to be followed.
+  auto r = copia.begin();
+  auto p = raiz.begin();
+  for (; p != raiz.end() && r != copia.end(); ++p, ++r) {
+    if (*p != *r) break;
+  }
+  const bool dentro = p == raiz.end() || (std::next(p) == raiz.end() && p->empty());
+  if (!dentro || r == copia.end()) return nucleo::mostrar_caminho(copia);
+  Caminho relativo;
+  for (; r != copia.end(); ++r) relativo /= *r;
+  return nucleo::mostrar_caminho(relativo);
+}
+
+std::string relatorio_html(const DadosRelatorio& dados) { return Pagina(dados).montar(); }
+
+}  // namespace fotos

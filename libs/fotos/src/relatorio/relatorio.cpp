@@ -1,0 +1,156 @@
+#include "relatorio/relatorio.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "organizar/copia.hpp"
+#include "relatorio/diario.hpp"
+#include "nucleo/texto.hpp"
+
+namespace fotos {
+namespace {
+
+constexpr std::uint32_t NANOS_POR_SEGUNDO = 1'000'000'000;
+
+// Every text goes in through the lossy display rule: paths and names are bytes on Linux, and the JSON writer
+// refuses anything that is not UTF-8.
+std::string texto(std::string_view bytes) { return nucleo::utf8_com_substituicao(bytes); }
+
+std::string local(const std::vector<Item>& itens, Indice i) { return texto(mostrar_local(itens.at(i).onde)); }
+
+nlohmann::json resumo_json(const Resumo& r) {
+  nlohmann::json por_fonte = nlohmann::json::object();
+  for (const auto& [fonte, n] : r.por_fonte) por_fonte[nome_fonte(fonte)] = n;
+  return {
+      {"albuns", r.albuns},
+      {"arquivos", r.arquivos},
+      {"bytes", r.bytes},
+      {"bytes_iguais", r.bytes_iguais},
+      {"com_problema", r.com_problema},
+      {"copias_iguais", r.copias_iguais},
+      {"datas_corrigidas", r.datas_corrigidas},
+      {"fotos", r.fotos},
+      {"grupos_parecidas", r.grupos_parecidas},
+      {"parecidas", r.parecidas},
+      {"por_fonte", std::move(por_fonte)},
+      {"videos", r.videos},
+      {"zips", r.zips},
+  };
+}
+
+nlohmann::json resultado_json(const ResultadoOrganizacao& r) {
+  nlohmann::json problemas = nlohmann::json::array();
+  for (const auto& p : r.problemas) problemas.push_back({{"item", texto(p.item)}, {"motivo", texto(p.motivo)}});
+  return {
+      {"albuns", r.albuns},
+      {"bytes", r.bytes},
+      {"bytes_economizados", r.bytes_economizados},
+      {"copiadas", r.copiadas},
+      {"datas_ajustadas", r.datas_ajustadas},
+      {"datas_gravadas", r.datas_gravadas},
+      {"iguais_deixadas", r.iguais_deixadas},
+      {"para_revisar", r.para_revisar},
+      {"pasta", nucleo::mostrar_caminho(r.pasta)},
+      {"problemas", std::move(problemas)},
+      {"relatorio", nucleo::mostrar_caminho(r.relatorio)},
+      {"sem_data", r.sem_data},
+  };
+}
+
+}  // namespace
+
+std::string data_iso(const DataHoraLocal& d) {
+  std::uint32_t segundo = d.segundo();
+  std::uint32_t fracao = d.nanos;
+  if (fracao >= NANOS_POR_SEGUNDO) {  // a leap second carries its extra second in the fraction
+    fracao -= NANOS_POR_SEGUNDO;
+    segundo += 1;
+  }
+  std::array<char, 64> buf{};
+  if (d.ano >= 0 && d.ano <= 9999) {
+    std::snprintf(buf.data(), buf.size(), "%04d", static_cast<int>(d.ano));
+  } else {
+    std::snprintf(buf.data(), buf.size(), "%+05d", static_cast<int>(d.ano));
+  }
+  std::string s = buf.data();
+  std::snprintf(buf.data(), buf.size(), "-%02u-%02uT%02u:%02u:%02u", static_cast<unsigned>(d.mes),
+                static_cast<unsigned>(d.dia), static_cast<unsigned>(d.hora()), static_cast<unsigned>(d.minuto()),
+                static_cast<unsigned>(segundo));
+  s += buf.data();
+  if (fracao != 0) {
+    if (fracao % 1'000'000 == 0) {
+      std::snprintf(buf.data(), buf.size(), ".%03u", static_cast<unsigned>(fracao / 1'000'000));
+    } else if (fracao % 1'000 == 0) {
+      std::snprintf(buf.data(), buf.size(), ".%06u", static_cast<unsigned>(fracao / 1'000));
+    } else {
+      std::snprintf(buf.data(), buf.size(), ".%09u", static_cast<unsigned>(fracao));
+    }
+    s += buf.data();
+  }
+  return s;
+}
+
+std::string relatorio_json(const DadosRelatorio& dados) {
+  const auto& a = dados.analise;
+  nlohmann::json origens = nlohmann::json::array();
+  for (const auto& o : a.origens) origens.push_back(nucleo::mostrar_caminho(o));
+
+  nlohmann::json iguais = nlohmann::json::array();
+  for (const auto& g : a.iguais) {
+    nlohmann::json copias = nlohmann::json::array();
+    for (Indice i : g.outras) copias.push_back(local(dados.itens, i));
+    iguais.push_back({{"copias", std::move(copias)}, {"manter", local(dados.itens, g.fica)}});
+  }
+
+  nlohmann::json parecidas = nlohmann::json::array();
+  for (const auto& g : a.parecidas) {
+    nlohmann::json outras = nlohmann::json::array();
+    for (Indice i : g.outras) outras.push_back(local(dados.itens, i));
+    parecidas.push_back({{"manter", local(dados.itens, g.fica)}, {"outras", std::move(outras)}});
+  }
+
+  nlohmann::json fotos = nlohmann::json::array();
+  for (Indice k : a.unicas) {
+    const Item& item = dados.itens.at(k);
+    // The model keeps album names in a std::set, which is byte order already.
+    nlohmann::json albuns = nlohmann::json::array();
+    std::vector<std::string> nomes;
+    for (const auto& al : item.albuns) nomes.push_back(texto(al));
+    std::sort(nomes.begin(), nomes.end());
+    for (auto& n : nomes) albuns.push_back(std::move(n));
+    const auto& copia = k < dados.copias.size() ? dados.copias[k] : std::nullopt;
+    fotos.push_back({
+        {"albuns", std::move(albuns)},
+        {"copia", copia ? nlohmann::json(nucleo::mostrar_caminho(*copia)) : nlohmann::json(nullptr)},
+        {"data", item.data ? nlohmann::json(data_iso(*item.data)) : nlohmann::json(nullptr)},
+        {"fonte_data", nome_fonte(item.fonte_data)},
+        {"origem", local(dados.itens, k)},
+        {"sha256", texto(item.sha256)},
+    });
+  }
+
+  const nlohmann::json documento = {
+      {"fotos", std::move(fotos)},
+      {"iguais", std::move(iguais)},
+      {"origens", std::move(origens)},
+      {"parecidas", std::move(parecidas)},
+      {"programa", std::string(NOME_PROGRAMA)},
+      {"resultado", resultado_json(dados.resultado)},
+      {"resumo", resumo_json(a.resumo)},
+      {"versao", std::string(VERSAO_PROGRAMA)},
+  };
+  // Every text was made valid above; replacing is only a guard against an oversight turning into an exception.
+  return documento.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+nucleo::Resultado<nucleo::Nada, std::error_code> gravar_relatorio(const DadosRelatorio& dados,
+                                                                 std::span<const EntradaDiario> entradas) {
+  if (auto r = gravar_arquivo_novo(dados.raiz / ARQUIVO_RELATORIO_JSON, relatorio_json(dados)); !r) return r;
+  // The page goes where the result says it is, even when the language changed during the run.
+  if (auto r = gravar_arquivo_novo(dados.resultado.relatorio, relatorio_html(dados)); !r) return r;
+  return escrever_diario(entradas, dados.raiz / ARQUIVO_DIARIO);
+}
+
+}  // namespace fotos
