@@ -4,6 +4,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fixtures_grupos.hpp"
@@ -122,6 +123,50 @@ TEST_F(Leitura, LeitorQueMorreNaoPrendeOProgresso) {
     ASSERT_FALSE(r.ok()) << caso.descricao;
     EXPECT_EQ(r.erro().tipo, Erro::Tipo::Origem) << caso.descricao;
     EXPECT_NE(r.erro().erro.find("acabou de entrar"), std::string::npos) << caso.descricao;
+  }
+}
+
+TEST(EtapaDeLeitura, UltimoRelatoTrazAContagemFinalMesmoComRelatorLento) {
+  // The readers do all their work while the first report is being sent, and the reporter only returns after
+  // they have ended: the count it carried is already stale. The stage must still end on a report of n of n.
+  struct Caso {
+    std::size_t entradas;
+    unsigned leitores;
+  };
+  for (const Caso caso : {Caso{1, 8}, Caso{1, 1}, Caso{5, 3}, Caso{24, 8}}) {
+    for (int rodada = 0; rodada < 5; ++rodada) {
+      std::vector<Entrada> entradas(caso.entradas);
+      for (std::size_t i = 0; i < entradas.size(); ++i) entradas[i].nome = "e" + std::to_string(i) + ".png";
+      std::atomic<bool> cancelar{false};
+      ContextoLeitura contexto(cancelar, entradas);
+      std::atomic<bool> relatando{false};
+      std::atomic<unsigned> terminados{0};
+      const CorpoLeitor corpo = [&](ContextoLeitura& c) -> nucleo::Resultado<nucleo::Nada, std::string> {
+        while (!relatando.load()) std::this_thread::yield();
+        for (std::size_t i = c.proxima.fetch_add(1); i < c.n; i = c.proxima.fetch_add(1)) c.feitos.fetch_add(1);
+        terminados.fetch_add(1);
+        return nucleo::Nada{};
+      };
+      std::vector<std::string> payloads;
+      std::chrono::steady_clock::time_point agora{};
+      Progresso progresso(
+          [&](std::string_view, const std::string& p) {
+            payloads.push_back(p);
+            if (relatando.exchange(true)) return;
+            const auto limite = std::chrono::steady_clock::now() + 10s;
+            while (terminados.load() < caso.leitores && std::chrono::steady_clock::now() < limite)
+              std::this_thread::yield();
+            // Time for the last reader to leave its body and be counted as ended.
+            std::this_thread::sleep_for(20ms);
+          },
+          "lendo", [&] { return agora += 1s; });
+      const auto falhas = etapa_de_leitura(contexto, caso.leitores, progresso, corpo, 1h);
+      EXPECT_TRUE(falhas.empty());
+      ASSERT_FALSE(payloads.empty());
+      const std::string n = std::to_string(caso.entradas);
+      EXPECT_NE(payloads.back().find("\"feitos\":" + n + ",\"total\":" + n + ","), std::string::npos)
+          << caso.entradas << " entradas, " << caso.leitores << " leitores: " << payloads.back();
+    }
   }
 }
 

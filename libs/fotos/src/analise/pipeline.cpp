@@ -66,15 +66,17 @@ std::vector<std::string> etapa_de_leitura(ContextoLeitura& contexto, unsigned th
   const std::size_t n = contexto.n;
   std::optional<std::string> falha_do_relato;
   try {
+    // Set once every reader has ended: one more report then goes out with the final count, since the last
+    // entries may have finished while the previous report was being sent.
+    bool ultimo = false;
     while (n > 0) {
       const std::size_t feitos = contexto.feitos.load();
       const std::size_t k = std::min(n - 1, feitos);
       progresso.informar(Andamento{Etapa::lendo, feitos, n, contexto.entradas[k].nome});
-      if (feitos >= n || contexto.cancelamento.load()) break;
+      if (feitos >= n || contexto.cancelamento.load() || ultimo) break;
       std::unique_lock l(turma.trava);
-      if (turma.vivos == 0) break;
       // Wakes early only when the last reader ends, so a finished stage does not wait out the interval.
-      turma.terminou.wait_for(l, intervalo, [&] { return turma.vivos == 0; });
+      ultimo = turma.terminou.wait_for(l, intervalo, [&] { return turma.vivos == 0; });
     }
   } catch (const std::exception& e) {
     // The readers must still be joined: leaving with running threads would end the program.

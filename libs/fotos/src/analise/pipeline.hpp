@@ -21,7 +21,8 @@ using CorpoLeitor = std::function<nucleo::Resultado<nucleo::Nada, std::string>(C
 
 // Starts `threads` readers on the context and reports `lendo` from the calling thread every `intervalo` until
 // every entry is done, the cancel flag is set or every reader has ended (a reader that dies leaves its entry
-// undone, so waiting for the count alone could last forever). Returns after all readers are joined, with the
+// undone, so waiting for the count alone could last forever); once every reader has ended, one last report gives
+// the final count, so a complete reading always ends on n of n. Returns after all readers are joined, with the
 // text of every reader that failed or could not be started.
 std::vector<std::string> etapa_de_leitura(ContextoLeitura& contexto, unsigned threads, Progresso& progresso,
                                           const CorpoLeitor& corpo, std::chrono::milliseconds intervalo);
