@@ -9,6 +9,7 @@ import {
   traduzir,
 } from "../idiomas.js";
 import Icone, { GIRANDO, ICONES } from "./Icone.jsx";
+import TextoLtr from "./TextoLtr.jsx";
 import { ehMiniatura, textoDaExtensao, textoDasMedidas } from "./regras.js";
 
 export const PAGINA_PREVIA = 24;
@@ -75,7 +76,9 @@ export function FotoPrevia({ f, marca, fraca = false }) {
       <figcaption>
         <b>{f.nome}</b>
         <small>{data}</small>
-        <small>{medidas + tamanho}</small>
+        <small>
+          <TextoLtr>{medidas + tamanho}</TextoLtr>
+        </small>
       </figcaption>
     </figure>
   );

@@ -3,6 +3,7 @@ import { ponte } from "../ponte.js";
 import { formatarNumero, formatarTamanho, porcentagem, traduzir } from "../idiomas.js";
 import Icone, { GIRANDO, ICONES } from "../componentes/Icone.jsx";
 import PainelPrevia from "../componentes/PainelPrevia.jsx";
+import TextoLtr from "../componentes/TextoLtr.jsx";
 
 const FRASES_DAS_ETAPAS = {
   listando: "etapa-listando",
@@ -36,7 +37,10 @@ function VisaoLendo({ p }) {
               </p>
             </>
           )}
-          <p className="muted mono">{p ? p.atual : ""}</p>
+          {/* the current item: a path while listing, a file name while reading */}
+          <p className="muted mono">
+            <TextoLtr>{p ? p.atual : ""}</TextoLtr>
+          </p>
           <p className="muted small">{traduzir("lendo-nota")}</p>
         </div>
       </div>
@@ -138,6 +142,23 @@ function cartoes(v) {
   ];
 }
 
+// A card that opens a tab is a toggle button for the keyboard too: a stop of the Tab key, opened
+// with Enter or Space (Space without scrolling the page). A card without a tab does nothing and is
+// no stop.
+function propsDoCartaoComAba(abaDoCartao, abaAberta, setAba) {
+  return {
+    role: "button",
+    tabIndex: 0,
+    "aria-pressed": abaDoCartao === abaAberta ? "true" : "false",
+    onClick: () => setAba(abaDoCartao),
+    onKeyDown: (e) => {
+      if (e.key !== "Enter" && e.key !== " ") return;
+      e.preventDefault();
+      setAba(abaDoCartao);
+    },
+  };
+}
+
 function VisaoResultado({ v, aba, setAba, onVoltar, onSeguir }) {
   const r = v.resumo;
   let sobrancelha =
@@ -163,7 +184,7 @@ function VisaoResultado({ v, aba, setAba, onVoltar, onSeguir }) {
                 key={c.titulo}
                 className={c.aba !== null && c.aba === aba ? "cat card foco" : "cat card"}
                 style={c.aba === null ? { cursor: "default" } : undefined}
-                onClick={c.aba !== null ? () => setAba(c.aba) : undefined}
+                {...(c.aba !== null ? propsDoCartaoComAba(c.aba, aba, setAba) : {})}
               >
                 <span className="cat-ic">
                   <Icone i={c.icone} s={20} />

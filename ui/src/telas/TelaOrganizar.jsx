@@ -2,6 +2,8 @@ import { ponte } from "../ponte.js";
 import { formatarNumero, formatarTamanho, porcentagem, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "../componentes/Icone.jsx";
 import CaixaOpcao from "../componentes/CaixaOpcao.jsx";
+import TextoLtr from "../componentes/TextoLtr.jsx";
+import { useTrazerAoSurgir } from "../componentes/vista.js";
 
 const ignorar = () => {};
 
@@ -23,6 +25,8 @@ export default function TelaOrganizar({
   const r = visao.resumo;
   const espaco = Math.max(0, r.bytes - r.bytes_iguais);
   const biblioteca = traduzir("pasta-biblioteca");
+  const progresso = useTrazerAoSurgir(copiando);
+  const caixaDeErro = useTrazerAoSurgir(feito.estado === "erro");
 
   const trocar = () => {
     ponte.escolherDestino(traduzir("organizar-dialogo")).then((caminho) => {
@@ -43,7 +47,7 @@ export default function TelaOrganizar({
             <label className="lic-l">{traduzir("organizar-criar-em", { pasta: biblioteca })}</label>
             <div className="acoes" style={{ marginTop: 6 }}>
               <span className="mono pathbox" style={{ flex: 1, marginTop: 0 }}>
-                {destino}
+                <TextoLtr>{destino}</TextoLtr>
               </span>
               <button type="button" className="btn btn-outline" disabled={copiando} onClick={trocar}>
                 <Icone i={ICONES.pastaAberta} s={16} />
@@ -72,7 +76,7 @@ export default function TelaOrganizar({
             </CaixaOpcao>
           </div>
           {copiando && (
-            <div className="card bloco">
+            <div className="card bloco" ref={progresso}>
               <div className="bar">
                 <i style={{ width: `${pct}%` }} />
               </div>
@@ -95,7 +99,7 @@ export default function TelaOrganizar({
             </div>
           )}
           {feito.estado === "erro" && (
-            <div className="erro-box">
+            <div className="erro-box" ref={caixaDeErro}>
               <Icone i={ICONES.alerta} s={16} />
               <span>{feito.erro}</span>
             </div>

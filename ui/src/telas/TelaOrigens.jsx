@@ -1,6 +1,7 @@
 import { ponte } from "../ponte.js";
 import { linkDoGuia, nomeDoCaminho, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "../componentes/Icone.jsx";
+import TextoLtr from "../componentes/TextoLtr.jsx";
 
 const GUIA_TAKEOUT = "baixar-todas-as-fotos-do-google-fotos";
 
@@ -88,7 +89,9 @@ export default function TelaOrigens({ origens, onOrigens, onLer }) {
                       </span>
                       <span className="linha-t">
                         <b>{nome}</b>
-                        <small className="mono">{caminho}</small>
+                        <small className="mono">
+                          <TextoLtr>{caminho}</TextoLtr>
+                        </small>
                       </span>
                       <button
                         type="button"

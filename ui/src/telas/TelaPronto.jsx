@@ -1,6 +1,7 @@
 import { ponte } from "../ponte.js";
 import { formatarNumero, formatarTamanho, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "../componentes/Icone.jsx";
+import TextoLtr from "../componentes/TextoLtr.jsx";
 
 export const PROBLEMAS_VISIVEIS = 50;
 
@@ -65,7 +66,7 @@ export default function TelaPronto({ r, onRecomecar }) {
             <label className="lic-l">{traduzir("pronto-pasta")}</label>
             <div className="acoes" style={{ marginTop: 6 }}>
               <span className="mono pathbox" style={{ flex: 1, marginTop: 0 }}>
-                {r.pasta}
+                <TextoLtr>{r.pasta}</TextoLtr>
               </span>
               <button
                 type="button"
@@ -113,7 +114,9 @@ export default function TelaPronto({ r, onRecomecar }) {
                         <Icone i={ICONES.aviso} s={16} />
                       </span>
                       <span className="item-t">
-                        <b>{pr.item}</b>
+                        <b>
+                          <TextoLtr>{pr.item}</TextoLtr>
+                        </b>
                         <small>{pr.motivo}</small>
                       </span>
                     </div>

@@ -79,3 +79,64 @@ export const passoAtual = (page) =>
   page.evaluate(() => [...document.querySelectorAll(".steps .step")].findIndex((e) => e.classList.contains("current")));
 
 export const clicar = (page, seletor, indice = 0) => page.locator(seletor).nth(indice).click();
+
+// Where pieces of an element's text stand on screen, as a person sees them: for each piece,
+// looked up in the element's text after the previous one, the left and right edges of the boxes
+// its characters are drawn in.
+export function posicoesNaTela(page, seletor, pedacos) {
+  return page.evaluate(
+    ([s, lista]) => {
+      const elemento = document.querySelector(s);
+      const nos = [];
+      let tudo = "";
+      const passeio = document.createTreeWalker(elemento, NodeFilter.SHOW_TEXT);
+      for (let n = passeio.nextNode(); n; n = passeio.nextNode()) {
+        nos.push({ n, inicio: tudo.length });
+        tudo += n.data;
+      }
+      let desde = 0;
+      return lista.map((pedaco) => {
+        const i = tudo.indexOf(pedaco, desde);
+        if (i < 0) throw new Error(`"${pedaco}" is not in "${tudo}"`);
+        desde = i + pedaco.length;
+        let esquerda = Infinity;
+        let direita = -Infinity;
+        for (let k = i; k < i + pedaco.length; k += 1) {
+          const { n, inicio } = nos.findLast((x) => x.inicio <= k);
+          const faixa = document.createRange();
+          faixa.setStart(n, k - inicio);
+          faixa.setEnd(n, k - inicio + 1);
+          for (const r of faixa.getClientRects()) {
+            if (r.width === 0) continue;
+            esquerda = Math.min(esquerda, r.left);
+            direita = Math.max(direita, r.right);
+          }
+        }
+        return { pedaco, esquerda, direita };
+      });
+    },
+    [seletor, pedacos],
+  );
+}
+
+// Fails unless the pieces of the element's text stand on screen from left to right in the order
+// given (on one line), that is, they read in their own order.
+export async function lidoDaEsquerda(page, seletor, pedacos) {
+  const posicoes = await posicoesNaTela(page, seletor, pedacos);
+  for (let i = 1; i < posicoes.length; i += 1) {
+    ok(
+      posicoes[i - 1].direita <= posicoes[i].esquerda + 0.5,
+      `${seletor}: "${posicoes[i - 1].pedaco}" should stand left of "${posicoes[i].pedaco}": ${JSON.stringify(posicoes)}`,
+    );
+  }
+}
+
+// Whether the whole of the element lies inside the visible part of the scroll area around it.
+export const inteiroNaVista = (page, seletor) =>
+  page.evaluate((s) => {
+    const e = document.querySelector(s);
+    if (!e) return false;
+    const area = e.closest(".scroll").getBoundingClientRect();
+    const caixa = e.getBoundingClientRect();
+    return caixa.top >= area.top - 0.5 && caixa.bottom <= area.bottom + 0.5 && caixa.bottom <= window.innerHeight;
+  }, seletor);

@@ -9,6 +9,8 @@ import {
   existe,
   igual,
   iguais,
+  inteiroNaVista,
+  lidoDaEsquerda,
   limpo,
   numero,
   ok,
@@ -349,6 +351,88 @@ export const testes = [
       const foto = await caixa(".grupo .mini-foto");
       const marca = await caixa(".grupo .mini-marca");
       ok(Math.abs(foto.x + foto.width - (marca.x + marca.width) - 6) < 1.5, "mark 6px from the right");
+    },
+  },
+  {
+    nome: "keyboard: the result cards with a tab take the focus and open it with Enter and Space",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      await analisarAmostra(page);
+      const focado = () =>
+        page.evaluate(() => [...document.querySelectorAll(".cat")].indexOf(document.activeElement));
+      // Tab from the heading: the first card with a tab comes next; the first card has none.
+      await page.locator(".wrap.wide .h1").click();
+      await page.keyboard.press("Tab");
+      igual(await focado(), 1, "the identical-copies card takes the focus");
+      await esperar(
+        page,
+        () => getComputedStyle(document.activeElement).boxShadow.includes("rgba(115, 89, 173, 0.55) 0px 0px 0px 4px"),
+        null,
+        "the focused card shows the focus halo",
+      );
+      igual(await page.locator(".cat").nth(1).getAttribute("aria-pressed"), "true");
+
+      await page.keyboard.press("Tab");
+      igual(await focado(), 2);
+      await page.keyboard.press("Enter");
+      await esperarTexto(page, ".previa-cab b", "Parecidas");
+      igual(await texto(page, ".cat.foco b"), "Parecidas menores");
+      igual(await page.locator(".cat").nth(1).getAttribute("aria-pressed"), "false");
+      igual(await page.locator(".cat").nth(2).getAttribute("aria-pressed"), "true");
+
+      // Space opens the tab and does not scroll the page.
+      await page.evaluate(() => document.querySelector(".scroll").scrollTo(0, 40));
+      const antes = await page.evaluate(() => document.querySelector(".scroll").scrollTop);
+      await page.keyboard.press("Tab");
+      igual(await focado(), 3);
+      await page.keyboard.press(" ");
+      await esperarTexto(page, ".previa-cab b", "Datas corrigidas");
+      igual(await texto(page, ".cat.foco b"), "Datas corrigidas");
+      igual(await page.evaluate(() => document.querySelector(".scroll").scrollTop), antes, "space does not scroll");
+
+      // The last card has no tab: Tab passes it by.
+      await page.keyboard.press("Tab");
+      igual(await focado(), 4);
+      await page.keyboard.press("Tab");
+      igual(await focado(), -1, "the albums card is not a stop");
+      ok(await page.locator(".cat").nth(0).getAttribute("tabindex") === null, "nor is the first card");
+    },
+  },
+  {
+    nome: "Arabic: size lines and paths read in their own order",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco, { idioma: "ar" });
+      await analisarAmostra(page);
+      const linha = ".grupo:first-child .foto:first-child figcaption small:last-child";
+      await esperarElemento(page, linha);
+      const medidas = limpo(await texto(page, linha)).split(" ").filter((p) => p !== "");
+      igual(medidas[0], "4032");
+      igual(medidas.length, 6, medidas.join("|"));
+      await lidoDaEsquerda(page, linha, medidas);
+
+      await organizarAmostra(page);
+      const pasta = await texto(page, ".pathbox");
+      const biblioteca = pasta.split("\\").at(-1);
+      ok(/[\u0600-\u06ff]/.test(biblioteca), `the library folder is named in Arabic: ${pasta}`);
+      await lidoDaEsquerda(page, ".pathbox", ["C:", "Users", "veluno", "Pictures", biblioteca]);
+    },
+  },
+  {
+    nome: "a short window brings the copy progress and the organise error into view",
+    async rodar({ page, endereco }) {
+      await page.setViewportSize({ width: 1024, height: 560 });
+      await abrir(page, endereco);
+      await analisarAmostra(page);
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".consent", 2);
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".bar");
+      ok(await inteiroNaVista(page, ".card.bloco:has(.bar)"), "the progress card is in view");
+      await page.clock.runFor(300);
+      await clicar(page, ".foot .end .btn-outline");
+      await page.clock.runFor(200);
+      await esperarElemento(page, ".erro-box");
+      ok(await inteiroNaVista(page, ".erro-box"), "the error box is in view");
     },
   },
   {

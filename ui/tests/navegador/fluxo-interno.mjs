@@ -9,6 +9,7 @@ import {
   existe,
   igual,
   iguais,
+  lidoDaEsquerda,
   numero,
   ok,
   passoAtual,
@@ -348,6 +349,50 @@ export const testes = [
       await liberar(page, "organizar", { erro: "não foi possível criar a pasta D:\\x: acesso negado" });
       await esperarTexto(page, ".erro-box span", "não foi possível criar a pasta D:\\x: acesso negado");
       igual(await passoAtual(page), 2);
+    },
+  },
+  {
+    nome: "Arabic: paths that mix scripts read from the drive to the file",
+    locale: "ar",
+    interno: { respostas: { sobre: SOBRE }, segurar: ["analisar"] },
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      igual(await page.evaluate(() => document.documentElement.dir), "rtl");
+      const familia = "صور العائلة";
+      const origem = `C:\\Users\\ana\\${familia}\\viagem`;
+      await comecar(page, [origem]);
+      await esperarElemento(page, ".wrap.lendo");
+      await emitir(page, "lendo", { etapa: "listando", feitos: 500, total: 0, atual: `${origem}\\IMG_1.jpg` });
+      await esperarTexto(page, ".wrap.lendo .mono", `${origem}\\IMG_1.jpg`);
+      await lidoDaEsquerda(page, ".wrap.lendo .mono", ["C:", "Users", "ana", familia, "viagem", "IMG_1.jpg"]);
+
+      await liberar(page, "analisar", { ok: RESULTADO });
+      await esperarElemento(page, ".cats");
+      await clicar(page, ".foot .btn-ghost");
+      await esperarElemento(page, ".lista .linha");
+      await lidoDaEsquerda(page, ".linha-t small", ["C:", "Users", "ana", familia, "viagem"]);
+
+      await clicar(page, ".foot .btn-primary");
+      await liberar(page, "analisar", { ok: RESULTADO });
+      await esperarElemento(page, ".cats");
+      const biblioteca = "الصور المنظمة";
+      await responder(page, "organizar", {
+        ok: {
+          ...ORGANIZADO,
+          pasta: `D:\\Biblioteca\\${biblioteca}`,
+          problemas: [{ item: `${origem}\\IMG_2.jpg`, motivo: "تعذرت القراءة" }],
+        },
+      });
+      await responder(page, "dialogo|abrir", { ok: `D:\\${familia}\\novas` });
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".consent", 2);
+      await clicar(page, ".acoes .btn-outline");
+      await esperarTexto(page, ".pathbox", `D:\\${familia}\\novas`);
+      await lidoDaEsquerda(page, ".pathbox", ["D:", familia, "novas"]);
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".pronto-cab");
+      await lidoDaEsquerda(page, ".pathbox", ["D:", "Biblioteca", biblioteca]);
+      await lidoDaEsquerda(page, ".card.bloco:has(.h3) .item-t b", ["C:", "Users", "ana", familia, "viagem", "IMG_2.jpg"]);
     },
   },
 ];
