@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "apoio/fuso_fixo.hpp"
 #include "fixtures_grupos.hpp"
 #include "fotos/analise.hpp"
 #include "nucleo/frases.hpp"
@@ -37,6 +38,10 @@ Indice indice_de(const Analise& a, const Item* item) { return static_cast<Indice
 // A folder of photos and a Takeout export, built so that every rule of the analysis shows in its result.
 class AnaliseCompleta : public ::testing::Test {
  protected:
+  // The file times below are UTC instants chosen against dates written as local times in UTC-3: the hours
+  // between them only hold in that zone, whatever zone the machine or the test runner has.
+  apoio::FusoFixo fuso{"America/Argentina/Buenos_Aires"};
+
   void SetUp() override {
     const fs::path fotos = pasta / "fotos";
     const auto a = png_bytes(64, 48, desce);
