@@ -12,6 +12,7 @@ PACOTES=(
   libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.1-dev
   nodejs npm chromium xvfb xauth openbox
   tzdata zip unzip python3
+  desktop-file-utils appstream dpkg-dev file
 )
 
 faltam=()
