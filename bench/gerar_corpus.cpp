@@ -1,5 +1,5 @@
-// Writes a seeded benchmark corpus: gerar_corpus PASTA [pequeno|grande] [--fotos N] [--megapixels M]
-// [--semente S] [--gigante] [--threads T]
+// Writes a seeded benchmark corpus: gerar_corpus PASTA [pequeno|grande|miudo] [--fotos N] [--megapixels M]
+// [--videos V] [--semente S] [--gigante] [--threads T]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,11 +8,19 @@
 
 #include "corpus/corpus.hpp"
 
+namespace {
+// About 100,000 small files (a phone's worth of messenger pictures): scenes plus their copies and near-duplicates.
+constexpr std::size_t MIUDO_CENAS = 91'000;
+constexpr double MIUDO_MEGAPIXELS = 0.02;
+constexpr std::size_t MIUDO_VIDEOS = 10;
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "uso: gerar_corpus PASTA [pequeno|grande] [--fotos N] [--megapixels M] [--semente S] [--gigante] "
-                 "[--threads T]\n  pequeno: 200 fotos de 3 MP; grande: 2000 fotos de 12 MP\n");
+                 "uso: gerar_corpus PASTA [pequeno|grande|miudo] [--fotos N] [--megapixels M] [--videos V] [--semente S] "
+                 "[--gigante] [--threads T]\n  pequeno: 200 fotos de 3 MP; grande: 2000 fotos de 12 MP; miudo: cerca de "
+                 "100.000 arquivos pequenos\n");
     return 2;
   }
   bench::OpcoesCorpus o;
@@ -30,6 +38,10 @@ int main(int argc, char** argv) {
       o.fotos = 200, o.megapixels = 3;
     } else if (a == "grande") {
       o.fotos = 2000, o.megapixels = 12;
+    } else if (a == "miudo") {
+      o.fotos = MIUDO_CENAS, o.megapixels = MIUDO_MEGAPIXELS, o.videos = MIUDO_VIDEOS;
+    } else if (a == "--videos") {
+      o.videos = std::stoul(valor());
     } else if (a == "--fotos") {
       o.fotos = std::stoul(valor());
     } else if (a == "--megapixels") {

@@ -386,7 +386,7 @@ Corpus gerar_corpus(const OpcoesCorpus& o) {
     }
   }
   // A few videos: their content is never decoded, only fingerprinted.
-  const std::size_t n_videos = std::max<std::size_t>(2, o.fotos / 100);
+  const std::size_t n_videos = o.videos.value_or(std::max<std::size_t>(2, o.fotos / 100));
   for (std::size_t v = 0; v < n_videos; ++v) {
     Aleatorio a(misturar(o.semente ^ (0x51DE0 + v)));
     const std::size_t tamanho = static_cast<std::size_t>(a.inteiro(2, 12)) * 1024 * 1024;
