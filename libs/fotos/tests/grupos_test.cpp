@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,6 +129,88 @@ TEST(AgruparParecidas, DistanciaEProporcao) {
     }
     EXPECT_EQ(obtidos, caso.grupos) << caso.descricao;
   }
+}
+
+// The similarity index as first written, kept as the reference for the pair index: one byte per band, each
+// candidate compared with every earlier one that shares a band.
+std::vector<std::size_t> conjuntos_de_referencia(const std::vector<std::uint64_t>& hashes,
+                                                 const std::vector<double>& proporcoes) {
+  const std::size_t m = hashes.size();
+  std::vector<std::size_t> pai(m);
+  for (std::size_t i = 0; i < m; ++i) pai[i] = i;
+  const auto raiz = [&](std::size_t x) {
+    while (pai[x] != x) x = pai[x] = pai[pai[x]];
+    return x;
+  };
+  std::vector<std::vector<std::size_t>> indice(FAIXAS * 256);
+  for (std::size_t p = 0; p < m; ++p) {
+    for (int b = 0; b < FAIXAS; ++b) {
+      auto& lista = indice[static_cast<std::size_t>(b) * 256 + ((hashes[p] >> (8 * b)) & 0xFF)];
+      for (std::size_t q : lista) {
+        const std::size_t rq = raiz(q), rp = raiz(p);
+        if (rq == rp) continue;
+        if (std::popcount(hashes[p] ^ hashes[q]) > DISTANCIA_MAXIMA) continue;
+        if (!(std::abs(proporcoes[p] / proporcoes[q] - 1.0) < TOLERANCIA_PROPORCAO)) continue;
+        pai[std::max(rq, rp)] = std::min(rq, rp);
+      }
+      lista.push_back(p);
+    }
+  }
+  std::vector<std::size_t> raizes(m);
+  for (std::size_t p = 0; p < m; ++p) raizes[p] = raiz(p);
+  return raizes;
+}
+
+TEST(ConjuntosParecidos, OsMesmosConjuntosQueOIndiceDeUmByte) {
+  // Bursts of near shots (a few bits flipped anywhere, often right at the distance), runs of identical hashes,
+  // and ratios on both sides of the tolerance, mixed with unrelated photos.
+  const std::vector<double> razoes = {1.0, 1.08, 1.0 / 1.08, 4.0 / 3.0, 4.0 / 3.0 * 1.079, 3.0 / 4.0, 16.0 / 9.0,
+                                      1.5};
+  for (std::uint64_t semente = 1; semente <= 40; ++semente) {
+    std::mt19937_64 g(semente);
+    const std::size_t m = semente <= 30 ? 50 + g() % 400 : 5000 + g() % 5000;
+    std::vector<std::uint64_t> bases(1 + g() % (m / 4 + 1));
+    for (auto& b : bases) b = g();
+    std::vector<std::uint64_t> hashes(m);
+    std::vector<double> proporcoes(m);
+    for (std::size_t p = 0; p < m; ++p) {
+      std::uint64_t h = (g() % 5 == 0) ? g() : bases[g() % bases.size()];
+      const int trocas = g() % 3 == 0 ? 0 : static_cast<int>(g() % 9);
+      for (int k = 0; k < trocas; ++k) h ^= std::uint64_t{1} << (g() % 64);
+      hashes[p] = h;
+      proporcoes[p] = razoes[g() % (semente % 2 ? 2 : razoes.size())];
+    }
+    EXPECT_EQ(conjuntos_parecidos(hashes, proporcoes), conjuntos_de_referencia(hashes, proporcoes))
+        << "semente " << semente << ", " << m << " candidatos";
+  }
+}
+
+TEST(ConjuntosParecidos, CasosDeBorda) {
+  const std::uint64_t h = 0x0123456789ABCDEFull;
+  struct Caso {
+    const char* descricao;
+    std::vector<std::uint64_t> hashes;
+    std::vector<double> proporcoes;
+  };
+  const std::vector<Caso> casos = {
+      {"nenhum candidato", {}, {}},
+      {"6 bits em 6 bytes diferentes", {h, espalhar_bits(h, 6)}, {1.0, 1.0}},
+      {"7 bits em 7 bytes diferentes", {h, espalhar_bits(h, 7)}, {1.0, 1.0}},
+      // 1.08 after a 1.0 does not join it, but a 1.0 after the 1.08 does: the 1.08 joins the run of identical
+      // 1.0 photos only through the run's last member.
+      {"entre dois iguais, so o ultimo junta", {h, h, h}, {1.0, 1.08, 1.0}},
+      {"depois de dois iguais, nada junta", {h, h, h}, {1.0, 1.0, 1.08}},
+      {"antes de dois iguais, os dois juntam", {h, h, h}, {1.08, 1.0, 1.0}},
+      {"hashes iguais, proporcoes longe", {h, h, h, h}, {1.0, 16.0 / 9.0, 1.0, 16.0 / 9.0}},
+      {"todos os bits trocados", {0, ~std::uint64_t{0}}, {1.0, 1.0}},
+  };
+  for (const auto& caso : casos) {
+    EXPECT_EQ(conjuntos_parecidos(caso.hashes, caso.proporcoes),
+              conjuntos_de_referencia(caso.hashes, caso.proporcoes))
+        << caso.descricao;
+  }
+  EXPECT_EQ(conjuntos_parecidos(std::vector<std::uint64_t>{h, h, h}, std::vector<double>{1.0, 1.08, 1.0}),
+            (std::vector<std::size_t>{0, 0, 0}));
 }
 
 TEST(AgruparParecidas, GruposTransitivos) {
