@@ -45,13 +45,25 @@ void ordenar_grupo_parecidas(std::vector<Indice>& membros, const std::vector<Ite
 }
 
 void ordenar_por_data(std::vector<Indice>& unicas, const std::vector<Item>& itens) {
-  std::stable_sort(unicas.begin(), unicas.end(), [&](Indice ia, Indice ib) {
-    const auto& da = itens.at(ia).data;
-    const auto& db = itens.at(ib).data;
-    if (da.has_value() != db.has_value()) return da.has_value();
-    if (da && *da != *db) return *da < *db;
-    return ia < ib;
+  // The keys are gathered first so that the sort compares packed values instead of reaching into the items.
+  // The index settles every tie, so the order is total and a plain sort gives what a stable one would.
+  struct Chave {
+    bool sem_data;
+    DataHoraLocal data;
+    Indice indice;
+  };
+  std::vector<Chave> chaves;
+  chaves.reserve(unicas.size());
+  for (const Indice i : unicas) {
+    const auto& d = itens.at(i).data;
+    chaves.push_back({!d.has_value(), d.value_or(DataHoraLocal{}), i});
+  }
+  std::sort(chaves.begin(), chaves.end(), [](const Chave& a, const Chave& b) {
+    if (a.sem_data != b.sem_data) return b.sem_data;
+    if (!a.sem_data && a.data != b.data) return a.data < b.data;
+    return a.indice < b.indice;
   });
+  for (std::size_t k = 0; k < chaves.size(); ++k) unicas[k] = chaves[k].indice;
 }
 
 }  // namespace fotos
