@@ -356,6 +356,78 @@ TEST(Varredura, CadaArquivoUmaVez) {
   EXPECT_EQ(locais(v), (std::vector<std::string>{(t / "a/sub/2.jpg").native(), (t / "a/1.jpg").native()}));
 }
 
+TEST(Varredura, ArquivoVenceALigacaoParaEle) {
+  // The walk sorts names, so a link can be met before the file it leads to. When the file itself is inside the
+  // sources it is listed under its own path (its name, folders and album); a link to a file outside the sources
+  // is listed where it was met.
+  struct Caso {
+    const char* descricao;
+    std::vector<std::pair<std::string, std::string>> ligacoes;  // link -> target, both below the temporary folder
+    std::vector<std::string> origens;
+    std::vector<std::string> esperado;
+  };
+  const std::vector<Caso> casos = {
+      {"na mesma pasta", {{"fotos/0link.jpg", "fotos/one.jpg"}}, {"fotos"}, {"fotos/b.jpg", "fotos/one.jpg"}},
+      {"numa subpasta que vem antes",
+       {{"fotos/A/x.jpg", "fotos/one.jpg"}},
+       {"fotos"},
+       {"fotos/b.jpg", "fotos/one.jpg"}},
+      {"noutra origem antes da do arquivo",
+       {{"outra/0.jpg", "fotos/one.jpg"}},
+       {"outra", "fotos"},
+       {"fotos/b.jpg", "fotos/one.jpg"}},
+      {"ligacao escolhida como origem", {{"solta.jpg", "fotos/one.jpg"}}, {"solta.jpg", "fotos"},
+       {"fotos/b.jpg", "fotos/one.jpg"}},
+      {"ligacao para uma ligacao", {{"fotos/0.jpg", "fotos/1.jpg"}, {"fotos/1.jpg", "fotos/one.jpg"}}, {"fotos"},
+       {"fotos/b.jpg", "fotos/one.jpg"}},
+      {"alvo fora das origens fica no lugar",
+       {{"fotos/0fora.jpg", "fora/x.jpg"}, {"fotos/c.jpg", "fora/x.jpg"}},
+       {"fotos"},
+       {"fotos/0fora.jpg", "fotos/b.jpg", "fotos/one.jpg"}},
+      {"alvo fora, ligacao no fim", {{"fotos/z.jpg", "fora/x.jpg"}}, {"fotos"},
+       {"fotos/b.jpg", "fotos/one.jpg", "fotos/z.jpg"}},
+  };
+  for (const auto& caso : casos) {
+    PastaTemporaria t;
+    escrever(t / "fotos/one.jpg", "um");
+    escrever(t / "fotos/b.jpg", "b");
+    escrever(t / "fora/x.jpg", "x");
+    fs::create_directories(t / "outra");
+    for (const auto& [ligacao, alvo] : caso.ligacoes) {
+      fs::create_directories((t / ligacao).parent_path());
+      fs::create_symlink(t / alvo, t / ligacao);
+    }
+    std::vector<fs::path> origens;
+    for (const auto& o : caso.origens) origens.push_back(t / o);
+    const auto v = varrer(origens);
+    std::vector<std::string> esperado;
+    for (const auto& e : caso.esperado) esperado.push_back((t / e).native());
+    EXPECT_EQ(locais(v), esperado) << caso.descricao;
+    for (const auto& e : v.entradas) EXPECT_EQ(e.nome, fs::path(fotos::mostrar_local(e.onde)).filename().string()) << caso.descricao;
+  }
+}
+
+TEST(Varredura, ArquivoVenceALigacaoTambemEmAlbunsSidecarsEZips) {
+  PastaTemporaria t;
+  const std::string g = "Takeout/Google Fotos/";
+  escrever(t / (g + "Viagem/IMG_1.jpg"), "foto");
+  escrever(t / (g + "Viagem/IMG_1.jpg.json"), JSON_TAKEOUT);
+  escrever_zip(t / "z/real.zip", {{"b.jpg", "y"}});
+  // "Amigos" and "0.zip" sort before what they lead to.
+  fs::create_directories(t / (g + "Amigos"));
+  fs::create_symlink(t / (g + "Viagem/IMG_1.jpg"), t / (g + "Amigos/IMG_1.jpg"));
+  fs::create_symlink(t / (g + "Viagem/IMG_1.jpg.json"), t / (g + "Amigos/IMG_1.jpg.json"));
+  fs::create_symlink(t / "z/real.zip", t / "z/0.zip");
+  const auto v = varrer({t / "Takeout", t / "z"});
+  ASSERT_EQ(v.entradas.size(), 2u);
+  EXPECT_EQ(v.entradas[0].pastas.back(), "Viagem");
+  EXPECT_EQ(v.sidecars.count("takeout/google fotos/viagem"), 1u);
+  EXPECT_EQ(v.sidecars.count("takeout/google fotos/amigos"), 0u);
+  ASSERT_TRUE(std::holds_alternative<fotos::Zip>(v.entradas[1].onde));
+  EXPECT_EQ(std::get<fotos::Zip>(v.entradas[1].onde).zip, t / "z/real.zip");
+  EXPECT_EQ(v.zips, 1u);
+}
+
 TEST(Varredura, ArquivoUnicoComoOrigem) {
   PastaTemporaria t;
   escrever(t / "pasta/IMG_1.JPG", "x");

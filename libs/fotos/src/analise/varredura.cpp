@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "analise/cp437.hpp"
@@ -97,11 +98,23 @@ class Varredor {
   Varredor(const std::atomic<bool>& cancelamento, Progresso& progresso)
       : cancelamento_(cancelamento), progresso_(progresso) {}
 
-  // false when the run must end as Cancelado.
-  bool candidato(const Caminho& caminho);
+  // false when the run must end as Cancelado. `ligacao`: the path itself is a symbolic link.
+  bool candidato(const Caminho& caminho, bool ligacao);
+  // Lists the links whose file was not reached under its own name, each where it was met; false when cancelled.
+  bool fechar_ligacoes();
   Varredura resultado() && { return std::move(v_); }
 
  private:
+  // A link to a file waits until every source is walked: when the file itself is inside the sources it is
+  // listed under its own path, name and folders, whichever of the two comes first.
+  struct LigacaoAdiada {
+    Caminho caminho;
+    std::string chave;
+    std::size_t posicao;  // entries listed before it was met
+    bool vencida = false;  // the file itself was met
+  };
+
+  void tratar(const Caminho& caminho);
   void arquivo_json(const Caminho& caminho, const std::vector<std::string>& pastas, const std::string& nome);
   void arquivo_midia(const Caminho& caminho, std::vector<std::string> pastas, std::string nome, TipoMidia tipo);
   void arquivo_zip(const Caminho& caminho, const std::string& nome);
@@ -110,17 +123,62 @@ class Varredor {
   Progresso& progresso_;
   Varredura v_;
   std::unordered_set<std::string> vistos_;
+  std::vector<LigacaoAdiada> adiadas_;
+  std::unordered_map<std::string, std::size_t> chaves_adiadas_;  // key -> position in adiadas_
 };
 
-bool Varredor::candidato(const Caminho& caminho) {
+bool Varredor::candidato(const Caminho& caminho, bool ligacao) {
   if (cancelamento_.load()) return false;
   std::error_code ec;
   const Caminho canonico = std::filesystem::canonical(caminho, ec);
-  const std::string& chave = ec ? caminho.native() : canonico.native();
-  if (!vistos_.insert(chave).second) return true;
+  std::string chave = ec ? caminho.native() : canonico.native();
+  if (vistos_.contains(chave)) return true;
+  if (ligacao) {
+    // A second link to the same file changes nothing: the first one met keeps its place.
+    if (chaves_adiadas_.emplace(chave, adiadas_.size()).second)
+      adiadas_.push_back({caminho, std::move(chave), v_.entradas.size()});
+    return true;
+  }
+  if (const auto it = chaves_adiadas_.find(chave); it != chaves_adiadas_.end()) adiadas_[it->second].vencida = true;
+  vistos_.insert(std::move(chave));
+  tratar(caminho);
+  return true;
+}
 
+bool Varredor::fechar_ligacoes() {
+  struct Trecho {
+    std::size_t posicao, inicio, fim;
+  };
+  std::vector<Trecho> trechos;
+  const std::size_t antes = v_.entradas.size();
+  for (auto& l : adiadas_) {
+    if (l.vencida) continue;
+    if (cancelamento_.load()) return false;
+    vistos_.insert(std::move(l.chave));
+    const std::size_t inicio = v_.entradas.size();
+    tratar(l.caminho);
+    if (v_.entradas.size() > inicio) trechos.push_back({l.posicao, inicio, v_.entradas.size()});
+  }
+  adiadas_.clear();
+  chaves_adiadas_.clear();
+  if (trechos.empty()) return true;
+  // Each link's entries go back to where the link was met, so that links to files outside the sources keep
+  // the order of the walk.
+  std::vector<Entrada> juntas;
+  juntas.reserve(v_.entradas.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i <= antes; ++i) {
+    for (; k < trechos.size() && trechos[k].posicao == i; ++k)
+      for (std::size_t j = trechos[k].inicio; j < trechos[k].fim; ++j) juntas.push_back(std::move(v_.entradas[j]));
+    if (i < antes) juntas.push_back(std::move(v_.entradas[i]));
+  }
+  v_.entradas = std::move(juntas);
+  return true;
+}
+
+void Varredor::tratar(const Caminho& caminho) {
   std::string nome = nucleo::utf8_com_substituicao(caminho.filename().native());
-  if (ignorar_nome(nome)) return true;
+  if (ignorar_nome(nome)) return;
   std::vector<std::string> pastas = componentes_da_pasta(caminho);
   const std::string ext = extensao_minuscula(nome);
   if (ext == "json") {
@@ -131,7 +189,6 @@ bool Varredor::candidato(const Caminho& caminho) {
     const TipoMidia tipo = tipo_por_extensao(nome);
     if (tipo != TipoMidia::outro) arquivo_midia(caminho, std::move(pastas), std::move(nome), tipo);
   }
-  return true;
 }
 
 void Varredor::arquivo_json(const Caminho& caminho, const std::vector<std::string>& pastas, const std::string& nome) {
@@ -244,6 +301,7 @@ struct Caminhada::Estado {
     std::size_t proximo = 0;
   };
   std::vector<Nivel> pilha;
+  bool ligacao = false;  // the last path yielded is a symbolic link
 
   void entrar(const Caminho& pasta) {
     DIR* d = ::opendir(pasta.c_str());
@@ -286,13 +344,19 @@ std::optional<Caminho> Caminhada::proximo() {
     if (S_ISLNK(st.st_mode)) {
       // A link counts only when it leads to a plain file; links to folders are never followed.
       if (::stat(caminho.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      estado_->ligacao = true;
       return caminho;
     }
-    if (S_ISREG(st.st_mode)) return caminho;
+    if (S_ISREG(st.st_mode)) {
+      estado_->ligacao = false;
+      return caminho;
+    }
     // FIFOs, sockets and devices are no photos, and opening some of them would block.
   }
   return std::nullopt;
 }
+
+bool Caminhada::ligacao() const { return estado_->ligacao; }
 
 // ---- entry point ------------------------------------------------------------------------------------------------
 
@@ -315,13 +379,16 @@ nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& or
       }
       Caminhada caminhada(origem);
       while (auto caminho = caminhada.proximo()) {
-        if (!varredor.candidato(*caminho)) return nucleo::Falha{Erro::cancelado()};
+        if (!varredor.candidato(*caminho, caminhada.ligacao())) return nucleo::Falha{Erro::cancelado()};
       }
     } else if (S_ISREG(st.st_mode)) {
-      if (!varredor.candidato(origem)) return nucleo::Falha{Erro::cancelado()};
+      struct stat proprio {};
+      const bool ligacao = ::lstat(origem.c_str(), &proprio) == 0 && S_ISLNK(proprio.st_mode);
+      if (!varredor.candidato(origem, ligacao)) return nucleo::Falha{Erro::cancelado()};
     }
     // Any other kind of source (FIFO, socket, device) holds no photos: nothing is listed from it.
   }
+  if (!varredor.fechar_ligacoes()) return nucleo::Falha{Erro::cancelado()};
   return std::move(varredor).resultado();
 }
 

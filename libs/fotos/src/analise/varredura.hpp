@@ -46,6 +46,8 @@ class Caminhada {
   Caminhada& operator=(Caminhada&&) noexcept;
   // The next file path (the root joined with the names below it), or nothing at the end.
   std::optional<Caminho> proximo();
+  // Whether the path last given by proximo() is a symbolic link (to a plain file).
+  bool ligacao() const;
 
  private:
   struct Estado;
@@ -60,7 +62,8 @@ struct Varredura {
 };
 
 // Scans the sources in order. Fails with Origem when a source cannot be read, with Cancelado when the flag is set
-// before a candidate path.
+// before a candidate path. A file reached both through a symbolic link and under its own path is listed under
+// its own path, wherever the link was met; a link whose file is reached no other way is listed where it was met.
 [[nodiscard]] nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& origens,
                                                                const std::atomic<bool>& cancelamento,
                                                                Progresso& progresso);
