@@ -60,6 +60,18 @@ TEST(Reserva, NuncaTruncaUmParcialQueJaExiste) {
   EXPECT_EQ(ler_texto(pasta / "foto.jpg.parcial"), "de outra foto");
 }
 
+TEST(Reserva, NomeLongoTemParcialMaisCurtoENomeFinalIntacto) {
+  PastaTemporaria pasta;
+  const std::string nome = std::string(251, 'a') + ".jpg";  // 255 bytes: the partial name cannot just add to it
+  auto r = reservar_copia(pasta.caminho(), nome);
+  ASSERT_TRUE(r.ok()) << r.erro().message();
+  EXPECT_EQ(r->parcial, pasta / (std::string(243, 'a') + ".jpg.parcial"));
+  ASSERT_TRUE(fechar(r->fd).ok());
+  auto final = dar_nome_final(pasta.caminho(), *r);
+  ASSERT_TRUE(final.ok()) << final.erro().message();
+  EXPECT_EQ(*final, pasta / nome);
+}
+
 TEST(Reserva, ONomeTomadoNoMeioDoCaminhoPassaAoSeguinte) {
   PastaTemporaria pasta;
   auto r = reservar_copia(pasta.caminho(), "foto.jpg");

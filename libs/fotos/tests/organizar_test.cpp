@@ -10,6 +10,7 @@
 #include "base/tempo.hpp"
 #include "nucleo/idioma.hpp"
 #include "nucleo/nomes.hpp"
+#include "nucleo/texto.hpp"
 
 namespace fotos {
 namespace {
@@ -63,6 +64,78 @@ TEST_F(OrganizarTest, MesmoNomeNoMesmoMes) {
   EXPECT_EQ(ler_texto(mes / "foto.jpg"), "um");
   EXPECT_EQ(ler_texto(mes / "foto (2).jpg"), "dois");
   EXPECT_EQ(r.resultado->copiadas, 2u);
+}
+
+std::string repetir(std::string_view s, std::size_t vezes) {
+  std::string r;
+  for (std::size_t i = 0; i < vezes; ++i) r += s;
+  return r;
+}
+
+// Each library file's name (and folder name) as the file system holds it.
+void nomes_cabem_e_sao_utf8(const fs::path& raiz) {
+  for (const auto& e : fs::recursive_directory_iterator(raiz)) {
+    const std::string nome = e.path().filename().native();
+    EXPECT_LE(nome.size(), nucleo::LIMITE_NOME) << nome;
+    EXPECT_TRUE(nucleo::utf8_valido(nome)) << nome;
+  }
+}
+
+TEST_F(OrganizarTest, NomesLongosChegamABibliotecaEAosAlbuns) {
+  // 250 to 255 bytes, in ASCII and in two-, three- and four-byte UTF-8; the JPEGs are written with their date.
+  const std::vector<std::string> nomes = {
+      repetir("a", 246) + ".mov",                      // 250
+      repetir("b", 249) + ".png",                      // 253
+      repetir("c", 251) + ".mp4",                      // 255
+      repetir("\u00e9", 123) + ".jpg",                 // 250
+      repetir("\u00e7", 125) + ".png",                 // 254
+      repetir("\u5199", 83) + ".png",                  // 253
+      "ab" + repetir("\U0001F600", 62) + ".mov",       // 254
+      "ab" + repetir("\U0001F600", 62) + ".jpeg",      // 255
+  };
+  const std::string album_longo = "F\u00e9rias " + repetir("\u00e9", 150);  // 308 bytes
+  std::vector<Item> itens;
+  for (std::size_t i = 0; i < nomes.size(); ++i) {
+    const std::string& nome = nomes[i];
+    const std::string k = std::to_string(i + 1);
+    // The same name three times: twice in one month (the second gets " (2)"), once in another month whose copy
+    // meets the first one's name in the album.
+    Item a = com_data(item_em_disco(origem / "1" / nome, bytes_de("um " + k)), data(2019, 3, 7), FonteData::nome);
+    a.albuns = {"Viagem", album_longo};
+    Item b = com_data(item_em_disco(origem / "2" / nome, bytes_de("dois " + k)), data(2019, 3, 8), FonteData::nome);
+    Item c = com_data(item_em_disco(origem / "3" / nome, bytes_de("tr\u00eas " + k)), data(2020, 5, 1),
+                      FonteData::nome);
+    c.albuns = {"Viagem"};
+    itens.insert(itens.end(), {a, b, c});
+  }
+  auto r = organizar_em(analise_de(itens), destino);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_TRUE(r.resultado->problemas.empty()) << r.resultado->problemas.front().motivo;
+  EXPECT_EQ(r.resultado->copiadas, itens.size());
+  EXPECT_EQ(r.resultado->albuns, 2u);
+  const fs::path marco = biblioteca() / pasta_do_mes(2019, 3);
+  const fs::path maio = biblioteca() / pasta_do_mes(2020, 5);
+  const fs::path viagem = biblioteca() / frase("pasta-albuns") / "Viagem";
+  const fs::path longo = biblioteca() / frase("pasta-albuns") / nucleo::montar_nome(album_longo, "", "");
+  EXPECT_LE(longo.filename().native().size(), nucleo::LIMITE_NOME);
+  for (std::size_t i = 0; i < nomes.size(); ++i) {
+    const std::string& nome = nomes[i];
+    const std::string k = std::to_string(i + 1);
+    const auto ponto = nome.rfind('.');
+    const std::string tronco = nome.substr(0, ponto), extensao = nome.substr(ponto + 1);
+    const std::string segundo = nucleo::montar_nome(tronco, " (2)", extensao);
+    // A name that fits is kept byte for byte; its " (2)" variant keeps the extension and most of the stem.
+    EXPECT_EQ(ler_texto(marco / nome), "um " + k) << nome;
+    EXPECT_EQ(ler_texto(marco / segundo), "dois " + k) << segundo;
+    EXPECT_TRUE(segundo.ends_with(" (2)." + extensao));
+    EXPECT_TRUE(tronco.starts_with(segundo.substr(0, segundo.size() - 5 - extensao.size())));
+    EXPECT_EQ(ler_texto(maio / nome), "tr\u00eas " + k);
+    EXPECT_EQ(ler_texto(viagem / nome), "um " + k);
+    EXPECT_EQ(ler_texto(viagem / segundo), "tr\u00eas " + k);
+    EXPECT_EQ(ler_texto(longo / nome), "um " + k);
+  }
+  nomes_cabem_e_sao_utf8(biblioteca());
+  EXPECT_FALSE(algum_parcial(biblioteca()));
 }
 
 TEST_F(OrganizarTest, NomesDosMesesEmPortugues) {

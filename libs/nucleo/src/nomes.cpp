@@ -13,15 +13,52 @@ namespace {
 constexpr std::array<std::string_view, 5> UNIDADES_DE_TAMANHO = {"B", "KB", "MB", "GB", "TB"};
 constexpr std::array<std::string_view, 3> IDIOMAS_COM_PONTO = {"en", "ja", "ar"};
 
+bool continuacao(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The longest start of `s` of at most `n` bytes that does not end inside a UTF-8 sequence. Bytes that are not
+// UTF-8 count as characters of their own.
+std::size_t inicio_inteiro(std::string_view s, std::size_t n) {
+  if (n >= s.size()) return s.size();
+  while (n > 0 && continuacao(s[n])) --n;
+  return n;
+}
+
+// The bytes of the first character of `s` (a lead byte and up to three continuation bytes).
+std::size_t primeiro_caractere(std::string_view s) {
+  if (s.empty()) return 0;
+  std::size_t n = 1;
+  while (n < s.size() && n < 4 && continuacao(s[n])) ++n;
+  return n;
+}
+
 }  // namespace
 
-std::filesystem::path montar_caminho(const std::filesystem::path& pasta, std::string_view nome,
-                                     std::string_view sufixo, std::string_view extensao) {
+std::string montar_nome(std::string_view nome, std::string_view sufixo, std::string_view extensao,
+                        std::size_t limite) {
+  const std::size_t com_ponto = extensao.empty() ? 0 : extensao.size() + 1;
+  if (nome.size() + sufixo.size() + com_ponto > limite) {
+    const std::size_t resto = sufixo.size() + com_ponto;
+    const std::size_t minimo = primeiro_caractere(nome);
+    std::size_t corte = resto < limite ? inicio_inteiro(nome, limite - resto) : 0;
+    if (corte < minimo) corte = minimo;
+    while (corte > minimo && (nome[corte - 1] == ' ' || nome[corte - 1] == '.')) --corte;
+    nome = nome.substr(0, corte);
+    const std::size_t usado = nome.size() + sufixo.size();
+    if (usado + com_ponto > limite) {
+      // Only an extension of hundreds of bytes gets here.
+      extensao = usado + 1 < limite ? extensao.substr(0, inicio_inteiro(extensao, limite - usado - 1)) : std::string_view{};
+    }
+  }
   std::string arquivo;
   arquivo.reserve(nome.size() + sufixo.size() + extensao.size() + 1);
   arquivo.append(nome).append(sufixo);
   if (!extensao.empty()) arquivo.append(".").append(extensao);
-  return pasta / arquivo;
+  return arquivo;
+}
+
+std::filesystem::path montar_caminho(const std::filesystem::path& pasta, std::string_view nome,
+                                     std::string_view sufixo, std::string_view extensao) {
+  return pasta / montar_nome(nome, sufixo, extensao);
 }
 
 std::filesystem::path caminho_livre(const std::filesystem::path& pasta, std::string_view nome,

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "nucleo/idioma.hpp"
+#include "nucleo/texto.hpp"
 #include "pasta_temporaria.hpp"
 
 namespace {
@@ -47,6 +50,64 @@ TEST(MontarCaminho, NomeSufixoExtensao) {
   EXPECT_EQ(nucleo::montar_caminho("/x", "foto", " (2)", "jpg"), fs::path("/x/foto (2).jpg"));
   EXPECT_EQ(nucleo::montar_caminho("/x", "foto", "", ""), fs::path("/x/foto"));
   EXPECT_EQ(nucleo::montar_caminho("/x", "arquivo.tar", "", "gz"), fs::path("/x/arquivo.tar.gz"));
+}
+
+std::string repetir(std::string_view s, std::size_t vezes) {
+  std::string r;
+  for (std::size_t i = 0; i < vezes; ++i) r += s;
+  return r;
+}
+
+TEST(MontarNome, CabeNoLimiteCortandoSoONomeEmCaractereInteiro) {
+  const std::string e250 = repetir("\u00e9", 125);       // 2 bytes each
+  const std::string ji249 = repetir("\u5199", 83);       // 3 bytes each
+  const std::string riso248 = repetir("\U0001F600", 62);  // 4 bytes each
+  const struct {
+    std::string nome, sufixo, extensao;
+    std::size_t limite;
+    std::string esperado;
+  } casos[] = {
+      // Names that fit stay byte for byte, up to exactly 255 bytes.
+      {repetir("a", 251), "", "jpg", 255, repetir("a", 251) + ".jpg"},
+      {e250, "", "jpg", 255, e250 + ".jpg"},
+      {repetir("a", 255), "", "", 255, repetir("a", 255)},
+      // Only the name before the suffix is shortened; suffix and extension stay whole.
+      {repetir("a", 251), " (2)", "jpg", 255, repetir("a", 247) + " (2).jpg"},
+      {repetir("a", 253), " (2)", "", 255, repetir("a", 251) + " (2)"},
+      {e250, " (2)", "jpg", 255, repetir("\u00e9", 123) + " (2).jpg"},
+      {ji249, " (2)", "JPG", 255, repetir("\u5199", 82) + " (2).JPG"},
+      {riso248, " (10)", "png", 255, repetir("\U0001F600", 61) + " (10).png"},
+      // A partial name's room: the limit less what is appended afterwards.
+      {repetir("a", 251), "", "jpg", 247, repetir("a", 243) + ".jpg"},
+      {e250, "", "jpg", 247, repetir("\u00e9", 121) + ".jpg"},
+      // A cut name does not end in a space or a dot.
+      {repetir("a", 249) + " .bbbbbb", "", "jpg", 255, repetir("a", 249) + ".jpg"},
+      // The first character always stays; only then is the extension cut.
+      {"x", " (2)", repetir("e", 300), 255, "x (2)." + repetir("e", 249)},
+  };
+  for (const auto& c : casos) {
+    const std::string nome = nucleo::montar_nome(c.nome, c.sufixo, c.extensao, c.limite);
+    EXPECT_EQ(nome, c.esperado) << c.nome.size() << " bytes + " << c.sufixo << " . " << c.extensao;
+    EXPECT_LE(nome.size(), c.limite);
+    EXPECT_TRUE(nucleo::utf8_valido(nome));
+  }
+}
+
+TEST(CaminhoLivre, NomesLongosDaoVariantesQueCabemEQueSePodeCriar) {
+  for (const std::string nome : {repetir("a", 251), repetir("\u00e9", 125), repetir("\u5199", 83)}) {
+    nucleo_teste::PastaTemporaria pasta;
+    const auto& p = pasta.caminho();
+    EXPECT_EQ(nucleo::caminho_livre(p, nome, "jpg"), p / (nome + ".jpg"));
+    for (int i = 0; i < 3; ++i) {
+      const fs::path livre = nucleo::caminho_livre(p, nome, "jpg");
+      EXPECT_LE(livre.filename().native().size(), nucleo::LIMITE_NOME);
+      EXPECT_TRUE(livre.filename().native().ends_with(i == 0 ? ".jpg" : " (" + std::to_string(i + 1) + ").jpg"));
+      EXPECT_TRUE(nucleo::utf8_valido(livre.filename().native()));
+      std::ofstream(livre) << i;
+      ASSERT_TRUE(fs::exists(livre)) << livre;  // the name is one the file system takes
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(p), fs::directory_iterator()), 3);
+  }
 }
 
 class TamanhoLegivel : public ::testing::Test {

@@ -99,10 +99,23 @@ PartesDoNome partes_do_nome(std::string_view nome) {
   return {std::string(nome.substr(0, ponto)), std::string(nome.substr(ponto + 1))};
 }
 
+namespace {
+
+std::string sufixo_de(std::uint64_t n) { return n <= 1 ? std::string() : " (" + std::to_string(n) + ")"; }
+
+}  // namespace
+
 Caminho candidato_de_copia(const Caminho& pasta, const PartesDoNome& partes, std::uint64_t n) {
-  return nucleo::montar_caminho(pasta, partes.tronco, n <= 1 ? std::string() : " (" + std::to_string(n) + ")",
-                                partes.extensao);
+  return nucleo::montar_caminho(pasta, partes.tronco, sufixo_de(n), partes.extensao);
 }
+
+Caminho parcial_de_copia(const Caminho& pasta, const PartesDoNome& partes, std::uint64_t n) {
+  std::string nome = nucleo::montar_nome(partes.tronco, sufixo_de(n), partes.extensao,
+                                         nucleo::LIMITE_NOME - SUFIXO_PARCIAL.size());
+  return pasta / nome.append(SUFIXO_PARCIAL);
+}
+
+std::string nome_de_pasta(std::string_view texto) { return nucleo::montar_nome(texto, "", ""); }
 
 Caminho caminho_da_copia(const Caminho& pasta, std::string_view nome) {
   const auto partes = partes_do_nome(nome_seguro(nome));
@@ -195,8 +208,7 @@ nucleo::Resultado<Reserva, std::error_code> reservar_copia(const Caminho& pasta,
   for (std::uint64_t n = 1;; ++n) {
     const Caminho final = candidato_de_copia(pasta, r.partes, n);
     if (existe(final)) continue;
-    Caminho parcial = final;
-    parcial += std::string(SUFIXO_PARCIAL);
+    Caminho parcial = parcial_de_copia(pasta, r.partes, n);
     const int fd = ::open(parcial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, MODO_ARQUIVO_NOVO);
     if (fd < 0) {
       if (errno == EEXIST) continue;  // a file of the library carries that name: never truncate it

@@ -31,8 +31,16 @@ struct PartesDoNome {
 };
 PartesDoNome partes_do_nome(std::string_view nome_ja_seguro);
 
-// The n-th candidate for a copy: n = 1 is "tronco.ext", n >= 2 is "tronco (n).ext".
+// The n-th candidate for a copy: n = 1 is "tronco.ext", n >= 2 is "tronco (n).ext", the stem shortened where the
+// name would not fit the file system.
 Caminho candidato_de_copia(const Caminho& pasta, const PartesDoNome& partes, std::uint64_t n);
+
+// The partial name of the n-th candidate: its name followed by ".parcial", the stem shortened further where that
+// would not fit.
+Caminho parcial_de_copia(const Caminho& pasta, const PartesDoNome& partes, std::uint64_t n);
+
+// A folder name made from a text (an album, a phrase) that fits the file system, cut at a character boundary.
+std::string nome_de_pasta(std::string_view texto);
 
 // A path in `pasta` for the file name `nome`, made safe, that did not exist when tested. Creates nothing.
 Caminho caminho_da_copia(const Caminho& pasta, std::string_view nome);

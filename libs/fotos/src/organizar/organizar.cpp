@@ -296,17 +296,19 @@ class Execucao {
     }
   }
 
+  // Every folder name is cut to what the file system takes, whatever a language's phrases say.
   Caminho pasta_do_item(Indice k) const {
     if (auto g = grupo_de_revisao_.find(k); g != grupo_de_revisao_.end()) {
-      return raiz_ / frase("pasta-parecidas") / frase_com("pasta-grupo", {{"n", tres_digitos(g->second)}});
+      return raiz_ / nome_de_pasta(frase("pasta-parecidas")) /
+             nome_de_pasta(frase_com("pasta-grupo", {{"n", tres_digitos(g->second)}}));
     }
     const Item& item = itens_.at(k);
     if (item.data) {
       const unsigned mes = item.data->mes;
       return raiz_ / std::to_string(item.data->ano) /
-             (dois_digitos(mes) + " - " + frase("mes-" + std::to_string(mes)));
+             nome_de_pasta(dois_digitos(mes) + " - " + frase("mes-" + std::to_string(mes)));
     }
-    return raiz_ / frase("pasta-sem-data");
+    return raiz_ / nome_de_pasta(frase("pasta-sem-data"));
   }
 
   void falhou(const Item& item, const std::string& motivo) {
@@ -340,7 +342,7 @@ class Execucao {
     if (ajustada) ++res_.datas_ajustadas;
 
     for (const std::string& album : item.albuns) {
-      const Caminho pasta_album = raiz_ / frase("pasta-albuns") / nome_seguro(album);
+      const Caminho pasta_album = raiz_ / nome_de_pasta(frase("pasta-albuns")) / nome_de_pasta(nome_seguro(album));
       std::error_code ec_album;
       std::filesystem::create_directories(pasta_album, ec_album);
       std::optional<std::string> erro;

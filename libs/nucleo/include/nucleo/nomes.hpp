@@ -1,5 +1,6 @@
 #pragma once
 // Free file names in a folder and readable sizes.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -7,6 +8,17 @@
 
 namespace nucleo {
 
+// The longest file or folder name Linux file systems take, in bytes. A name within it also fits the 255 UTF-16
+// units of the Windows ones.
+inline constexpr std::size_t LIMITE_NOME = 255;
+
+// "nome" + sufixo + "." + extensao (no dot without an extension) in at most `limite` bytes. A longer name is
+// shortened in `nome` alone, at a character boundary, never below its first character, and a cut `nome` loses the
+// spaces and dots left at its end; the extension is cut only when even that is not enough.
+std::string montar_nome(std::string_view nome, std::string_view sufixo, std::string_view extensao,
+                        std::size_t limite = LIMITE_NOME);
+
+// The folder joined with montar_nome(nome, sufixo, extensao).
 std::filesystem::path montar_caminho(const std::filesystem::path& pasta, std::string_view nome,
                                      std::string_view sufixo, std::string_view extensao);
 // First of "nome.ext", "nome (2).ext", ... that did not exist when tested. Creates nothing.
