@@ -139,7 +139,15 @@ TEST_F(OrganizarTest, NomesLongosChegamABibliotecaEAosAlbuns) {
 }
 
 TEST_F(OrganizarTest, NomesDosMesesEmPortugues) {
-  if (frase("mes-3") == "mes-3") GTEST_SKIP() << "the phrase catalogue is not there yet";
+  const auto antes = nucleo::idioma_atual();
+  nucleo::definir_idioma_atual("pt-BR");
+  struct Volta {
+    nucleo::CodigoIdioma idioma;
+    ~Volta() { nucleo::definir_idioma_atual(idioma); }
+  } volta{antes};
+  // A phrase that fails to resolve comes back as its id: that is a failure here, never a reason to skip.
+  ASSERT_EQ(frase("mes-3"), "mar\u00e7o");
+  ASSERT_EQ(frase("pasta-biblioteca"), "Fotos organizadas");
   const Analise a = analise_de({com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2019, 3, 7))});
   auto r = organizar_em(a, destino);
   ASSERT_TRUE(r.resultado.ok());
@@ -257,13 +265,13 @@ TEST_F(OrganizarTest, ComExifOuDataDoExifCopiaSemMudar) {
 }
 
 TEST_F(OrganizarTest, DatasDoArquivoDaCopiaSaoADataDaFoto) {
+  FusoHorario fuso("America/Argentina/Buenos_Aires");  // UTC-3, no summer time in 2019
   const Analise a = analise_de({com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2019, 3, 7, 5, 4, 3))});
   auto r = organizar_em(a, destino);
   ASSERT_TRUE(r.resultado.ok());
   EXPECT_EQ(r.resultado->datas_ajustadas, 1u);
   struct stat st;
   ASSERT_EQ(::stat((biblioteca() / pasta_do_mes(2019, 3) / "a.png").c_str(), &st), 0);
-  // The tests run in America/Argentina/Buenos_Aires (UTC-3, no summer time in 2019).
   EXPECT_EQ(st.st_mtim.tv_sec, 1551945843);  // 2019-03-07 08:04:03 UTC
   EXPECT_EQ(st.st_mtim.tv_nsec, 0);
   EXPECT_EQ(st.st_atim.tv_sec, st.st_mtim.tv_sec);
