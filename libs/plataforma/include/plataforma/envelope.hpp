@@ -1,0 +1,32 @@
+#pragma once
+// The texts that cross between the page and the native side: reply envelopes, event scripts, argument objects.
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "nucleo/resultado.hpp"
+
+namespace plataforma {
+
+// The name under which the page's script finds the native side's internals object.
+inline constexpr std::string_view NOME_DO_INTERNO = "__QORVEL_INTERNO__";
+// The script message handler that carries the page's calls.
+inline constexpr std::string_view CANAL = "qorvel";
+
+// The envelope a call resolves with: {"ok": reply} or {"erro": value}. `json` is valid JSON text and is placed
+// as it is, so the key order of the reply reaches the page unchanged.
+std::string envelope(bool ok, std::string_view json);
+// An error envelope whose value is the text `mensagem`.
+std::string envelope_erro_texto(std::string_view mensagem);
+
+// A JSON string literal (also a valid script string literal): non-ASCII escaped, invalid UTF-8 replaced by U+FFFD.
+std::string literal_json(std::string_view texto);
+
+// The script that delivers one event to the page: __QORVEL_INTERNO__.emitir("nome", "payload").
+std::string script_de_evento(std::string_view evento, std::string_view payload);
+
+// The argument object of a call, from its JSON text; the error is the text the page receives.
+nucleo::Resultado<nlohmann::json, std::string> ler_argumentos(std::string_view comando, std::string_view texto);
+
+}  // namespace plataforma

@@ -1,0 +1,34 @@
+#include "plataforma/envelope.hpp"
+
+#include "nucleo/texto.hpp"
+
+namespace plataforma {
+
+std::string envelope(bool ok, std::string_view json) {
+  std::string e = ok ? "{\"ok\":" : "{\"erro\":";
+  e.append(json);
+  e += '}';
+  return e;
+}
+
+std::string envelope_erro_texto(std::string_view mensagem) { return envelope(false, literal_json(mensagem)); }
+
+std::string literal_json(std::string_view texto) {
+  return nlohmann::json(std::string(texto)).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+}
+
+std::string script_de_evento(std::string_view evento, std::string_view payload) {
+  return "window." + std::string(NOME_DO_INTERNO) + ".emitir(" + literal_json(evento) + ", " + literal_json(payload) +
+         ");";
+}
+
+nucleo::Resultado<nlohmann::json, std::string> ler_argumentos(std::string_view comando, std::string_view texto) {
+  auto j = nlohmann::json::parse(texto, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    return nucleo::Falha{"invalid arguments of `" + nucleo::utf8_com_substituicao(comando) +
+                         "`: expected the JSON text of an object"};
+  }
+  return j;
+}
+
+}  // namespace plataforma
