@@ -44,7 +44,9 @@ def sessao():
 
 
 def esperar_pagina(s):
-    s.esperar("return document.querySelector('#root .screen.active') !== null")
+    # The page has started once `sobre` has answered: its version is in the rail.
+    s.esperar("return document.querySelector('#root .screen.active') !== null"
+              " && document.body.textContent.includes('0.1.1')")
 
 
 def escolhas(respostas):
