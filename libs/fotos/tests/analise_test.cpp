@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "apoio/entradas_hostis.hpp"
 #include "apoio/fuso_fixo.hpp"
 #include "fixtures_grupos.hpp"
 #include "fotos/analise.hpp"
@@ -214,6 +215,26 @@ TEST(Analisar, UmaEntradaComOitoLeitores) {
   ASSERT_FALSE(lendo.empty());
   for (const auto& p : lendo) EXPECT_NE(p.find("\"atual\":\"unica.png\""), std::string::npos) << p;
   EXPECT_EQ(lendo.back(), "{\"etapa\":\"lendo\",\"feitos\":1,\"total\":1,\"atual\":\"unica.png\"}");
+}
+
+TEST(Analisar, EntradasHostisNaoDerrubamAAnalise) {
+  // Each of these once cost minutes or gigabytes, or ended the whole run; each must now be one ordinary item.
+  PastaTemporaria pasta;
+  // HEIF bytes under a .jpg name (the container is told by content): an Exif item of 65,535 extents that each
+  // mean "to the end of the file" asked for about 68 GB and ended the run with std::bad_alloc.
+  gravar(pasta / "bomba.jpg",
+         apoio::hostis::heif_iloc_hostil({.extensoes_exif = 65'535, .enchimento = 1'000'000}));
+  gravar(pasta / "boa.heic", apoio::hostis::heif_iloc_hostil({}));
+  std::atomic<bool> cancelar{false};
+  auto progresso = Progresso::mudo();
+  auto r = analisar({pasta.caminho()}, cancelar, progresso);
+  ASSERT_TRUE(r.ok()) << r.erro().mostrar();
+  const Item* bomba = por_nome(*r, "bomba.jpg");
+  const Item* boa = por_nome(*r, "boa.heic");
+  ASSERT_TRUE(bomba && boa);
+  EXPECT_FALSE(bomba->erro.has_value());
+  EXPECT_EQ(bomba->fonte_data, FonteData::nenhuma);
+  EXPECT_EQ(boa->fonte_data, FonteData::exif);
 }
 
 TEST(Resumo, DatasCorrigidasPorHorasInteiras) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <random>
 
+#include "apoio/entradas_hostis.hpp"
+#include "exif/exif_leitor.hpp"
 #include "fixtures_motor1.hpp"
 #include "datas/datas.hpp"
 
@@ -280,6 +282,32 @@ TEST(DataExif, OutrosFormatosNaoTemData) {
 }
 
 // Random damage to every container must never crash or read outside the bytes; any answer is accepted.
+TEST(DataExif, IlocHostilNaoDaDataNemMultiplicaOArquivo) {
+  // Extents of field width 0 take no byte of the 'iloc' box and each reads as "the whole rest of the file".
+  // An item can never be larger than the file, and an 'iloc' with absurdly many extents or items is given up
+  // on: no date, and never more memory than the file itself. The first row checks the generator.
+  using apoio::hostis::OpcoesIloc;
+  struct Caso {
+    const char* descricao;
+    OpcoesIloc opcoes;
+    bool tem_data;
+  };
+  const std::vector<Caso> casos = {
+      {"uma extensao", {.extensoes_exif = 1, .enchimento = 16'000}, true},
+      {"duas extensoes ate o fim", {.extensoes_exif = 2, .enchimento = 16'000}, false},
+      {"milhares de copias do arquivo", {.extensoes_exif = 2'000, .enchimento = 16'000}, false},
+      {"itens de enchimento com extensoes vazias", {.itens_enchimento = 3, .extensoes_enchimento = 65'535}, false},
+      {"poucos itens de enchimento ainda servem", {.itens_enchimento = 3, .extensoes_enchimento = 2}, true},
+  };
+  for (const auto& caso : casos) {
+    const Bytes heif = apoio::hostis::heif_iloc_hostil(caso.opcoes);
+    std::vector<std::uint8_t> reserva;
+    (void)fotos::exif::bloco_exif(heif, reserva);
+    EXPECT_LE(reserva.size(), heif.size()) << caso.descricao;
+    EXPECT_EQ(fotos::data_exif(heif).has_value(), caso.tem_data) << caso.descricao;
+  }
+}
+
 TEST(DataExif, MutacoesAleatoriasNuncaQuebram) {
   std::mt19937 gerador(20190504);
   const Bytes tiff = tiff_com_original(false);

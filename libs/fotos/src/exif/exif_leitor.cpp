@@ -17,6 +17,11 @@ constexpr std::uint16_t TIPO_IFD = 13;
 constexpr std::size_t TAMANHO_ENTRADA_IFD = 12;
 // Nested boxes of a HEIF file are few; this bounds the work on a hostile one.
 constexpr std::size_t MAXIMO_CAIXAS = 4096;
+// A HEIF file lists tens of items (the image tiles, thumbnails, metadata), nearly all in one extent each. An
+// extent whose fields have width 0 takes no byte of the 'iloc' box, so without these bounds a small file could
+// make the loop below run billions of times.
+constexpr std::uint64_t MAXIMO_ITENS_ILOC = 65'536;
+constexpr std::uint64_t MAXIMO_EXTENSOES_ILOC = 65'536;  // over all items of one 'iloc'
 
 // offset + tamanho <= total, written once so that no caller can overflow.
 bool cabe(std::size_t offset, std::size_t tamanho, std::size_t total) {
@@ -191,7 +196,8 @@ std::optional<std::uint32_t> id_item_exif(const Caixa& iinf) {
   return std::nullopt;
 }
 
-// Joins the extents of one item. Construction method 0 points into the file, 1 into the 'idat' box.
+// Joins the extents of one item. Construction method 0 points into the file, 1 into the 'idat' box. The joined
+// item is never larger than the file: extents that add up to more repeat its bytes, which no writer does.
 std::optional<std::span<const std::uint8_t>> dados_item(const Caixa& iloc, std::uint32_t id,
                                                         std::span<const std::uint8_t> arquivo,
                                                         std::span<const std::uint8_t> idat,
@@ -213,6 +219,8 @@ std::optional<std::span<const std::uint8_t>> dados_item(const Caixa& iloc, std::
     itens = be32(&b[p]);
     p += 4;
   }
+  if (itens > MAXIMO_ITENS_ILOC) return std::nullopt;
+  std::uint64_t extensoes_lidas = 0;
   for (std::uint64_t k = 0; k < itens; ++k) {
     std::uint32_t item = 0;
     if (versao < 2) {
@@ -237,8 +245,11 @@ std::optional<std::span<const std::uint8_t>> dados_item(const Caixa& iloc, std::
     if (!cabe(p, 2, b.size())) return std::nullopt;
     const unsigned extensoes = be16(&b[p]);
     p += 2;
+    extensoes_lidas += extensoes;
+    if (extensoes_lidas > MAXIMO_EXTENSOES_ILOC) return std::nullopt;
     const auto fonte = metodo == 0 ? arquivo : metodo == 1 ? idat : std::span<const std::uint8_t>{};
     std::vector<std::span<const std::uint8_t>> partes;
+    std::uint64_t juntos = 0;
     for (unsigned e = 0; e < extensoes; ++e) {
       std::uint64_t indice = 0, offset = 0, comprimento = 0;
       if (versao >= 1 && tam_indice > 0 && !ler_tamanho(b, p, tam_indice, indice)) return std::nullopt;
@@ -251,6 +262,8 @@ std::optional<std::span<const std::uint8_t>> dados_item(const Caixa& iloc, std::
       if (inicio > fonte.size()) return std::nullopt;
       if (comprimento == 0) comprimento = fonte.size() - inicio;  // 0 means "to the end"
       if (comprimento > fonte.size() - inicio) return std::nullopt;
+      juntos += comprimento;
+      if (juntos > arquivo.size()) return std::nullopt;
       partes.push_back(fonte.subspan(static_cast<std::size_t>(inicio), static_cast<std::size_t>(comprimento)));
     }
     if (item != id) continue;
