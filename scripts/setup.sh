@@ -33,6 +33,20 @@ if ((${#faltam[@]})); then
   apt-get install -y -qq --no-install-recommends "${faltam[@]}" >/dev/null
 fi
 
+# The page's build and test tools run on Node.js 18 (Debian 12's own nodejs) and newer.
+NODE_MINIMO=18
+if [[ -f ui/package.json ]]; then
+  if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    echo "setup: the page needs node and npm (Debian packages nodejs and npm), but $(command -v node >/dev/null && echo npm || echo node) is not on PATH" >&2
+    exit 1
+  fi
+  versao_node=$(node -p process.versions.node)
+  if ((${versao_node%%.*} < NODE_MINIMO)); then
+    echo "setup: node $versao_node ($(command -v node)) is too old: the page's build and test tools need Node.js $NODE_MINIMO or newer" >&2
+    exit 1
+  fi
+fi
+
 if [[ -f ui/package-lock.json ]]; then
   if [[ ! -d ui/node_modules ]] || [[ ui/package-lock.json -nt ui/node_modules/.package-lock.json ]]; then
     (cd ui && npm ci --no-audit --no-fund --loglevel=error)

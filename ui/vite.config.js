@@ -12,7 +12,7 @@ export default defineConfig({
     assetsInlineLimit: 0,
   },
   test: {
-    environment: "happy-dom",
+    environment: "jsdom",
     include: ["tests/unidade/**/*.test.{js,jsx}"],
     passWithNoTests: true,
   },

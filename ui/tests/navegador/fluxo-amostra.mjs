@@ -103,7 +103,8 @@ export const testes = [
     async rodar({ page, contexto, endereco }) {
       await abrir(page, endereco);
       const [nova] = await Promise.all([contexto.waitForEvent("page"), clicar(page, ".vazio .link")]);
-      casaEndereco(nova.url(), /\/guias\/baixar-todas-as-fotos-do-google-fotos$/);
+      // A new window may still show its blank start when it is reported: wait for its address.
+      await nova.waitForURL(/\/guias\/baixar-todas-as-fotos-do-google-fotos$/, { waitUntil: "commit" });
     },
   },
   {
