@@ -528,7 +528,8 @@ TEST_F(OrganizarTest, SemCopiaNoNucleoOArquivoEhLidoEEscrito) {
 TEST_F(OrganizarTest, FechamentoQueFalhaEhCopiaQueFalha) {
   TrocaChamadas troca;
   chamadas_sistema().fechar = [](int fd) {
-    const bool na_biblioteca = caminho_do_fd(fd).ends_with(".parcial");
+    const std::string caminho = caminho_do_fd(fd);
+    const bool na_biblioteca = caminho.ends_with(".parcial") && caminho.find("/2019/") != std::string::npos;
     ::close(fd);
     if (na_biblioteca) {
       errno = EIO;
@@ -636,7 +637,7 @@ TEST_F(OrganizarTest, DestinoQueNaoPodeSerCriado) {
 TEST_F(OrganizarTest, RelatorioQueNaoPodeSerGravadoFalhaARodada) {
   TrocaChamadas troca;
   chamadas_sistema().escrever = [](int fd, const void* d, std::size_t n) -> ssize_t {
-    if (caminho_do_fd(fd).ends_with("/relatorio.json")) {
+    if (fs::path(caminho_do_fd(fd)).filename().string().starts_with("relatorio.json")) {
       errno = ENOSPC;
       return -1;
     }
@@ -649,6 +650,44 @@ TEST_F(OrganizarTest, RelatorioQueNaoPodeSerGravadoFalhaARodada) {
   EXPECT_EQ(r.resultado.erro().erro, std::make_error_code(std::errc::no_space_on_device).message());
   EXPECT_TRUE(fs::exists(biblioteca() / frase("pasta-sem-data") / "a.mov"));  // the copies stay
   EXPECT_FALSE(fs::exists(biblioteca() / "diario.txt"));
+}
+
+// The report file the disk fills up in (its name, or its name's start for the page) and how much of it fits.
+const char* g_relatorio_cheio = nullptr;
+ssize_t encher_no_relatorio(int fd, const void* d, std::size_t n) {
+  if (fs::path(caminho_do_fd(fd)).filename().string().starts_with(g_relatorio_cheio)) {
+    const off_t pos = ::lseek(fd, 0, SEEK_CUR);
+    if (pos >= 100) {
+      errno = ENOSPC;
+      return -1;
+    }
+    n = std::min<std::size_t>(n, 100 - static_cast<std::size_t>(pos));
+  }
+  return ::write(fd, d, n);
+}
+
+TEST_F(OrganizarTest, DiscoCheioNosRelatoriosNaoDeixaArquivoCortado) {
+  const std::string pagina = frase("relatorio-arquivo") + ".html";
+  const std::string cheio = std::make_error_code(std::errc::no_space_on_device).message();
+  // Written in this order; the one that fails is absent, with no partial file, and the ones before it are whole.
+  const std::vector<std::string> ordem = {"relatorio.json", pagina, "diario.txt"};
+  for (std::size_t falha = 0; falha < ordem.size(); ++falha) {
+    TrocaChamadas troca;
+    g_relatorio_cheio = ordem[falha].c_str();
+    chamadas_sistema().escrever = &encher_no_relatorio;
+    const fs::path destino = this->destino / std::to_string(falha);
+    const Analise a = analise_de({item_em_disco(origem / "a.mov", bytes_de("a"))});
+    auto r = organizar_em(a, destino);
+    ASSERT_FALSE(r.resultado.ok()) << ordem[falha];
+    EXPECT_EQ(r.resultado.erro().tipo, Erro::Tipo::Destino);
+    EXPECT_EQ(r.resultado.erro().erro, cheio);
+    const fs::path raiz = destino / frase("pasta-biblioteca");
+    EXPECT_TRUE(fs::exists(raiz / frase("pasta-sem-data") / "a.mov"));
+    for (std::size_t i = 0; i < ordem.size(); ++i) EXPECT_EQ(fs::exists(raiz / ordem[i]), i < falha) << ordem[i];
+    EXPECT_FALSE(algum_parcial(raiz)) << ordem[falha];
+    if (falha > 0) EXPECT_TRUE(ler_texto(raiz / "relatorio.json").ends_with("\n}"));
+    if (falha > 1) EXPECT_TRUE(ler_texto(raiz / pagina).ends_with("</html>"));
+  }
 }
 
 TEST_F(OrganizarTest, UmParcialDaBibliotecaNuncaEhTruncado) {

@@ -246,12 +246,26 @@ nucleo::Resultado<Caminho, std::error_code> dar_nome_final(const Caminho& pasta,
 
 nucleo::Resultado<nucleo::Nada, std::error_code> gravar_arquivo_novo(const Caminho& caminho,
                                                                     std::string_view conteudo) {
-  const int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, MODO_ARQUIVO_NOVO);
+  // Written whole under the partial name first: a disk that fills up midway leaves no cut file under the final one.
+  const Caminho pasta = caminho.parent_path();
+  const Caminho parcial = parcial_de_copia(pasta, partes_do_nome(caminho.filename().native()), 1);
+  const int fd = ::open(parcial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, MODO_ARQUIVO_NOVO);
   if (fd < 0) return nucleo::Falha{erro_errno()};
   auto escrito = escrever_tudo(fd, reinterpret_cast<const std::uint8_t*>(conteudo.data()), conteudo.size());
   auto fechado = fechar(fd);
-  if (!escrito) return escrito;
-  return fechado;
+  std::error_code erro;
+  if (!escrito) {
+    erro = escrito.erro();
+  } else if (!fechado) {
+    erro = fechado.erro();
+  } else if (renomear_sem_substituir(parcial, caminho) != 0) {
+    erro = erro_errno();
+  }
+  if (erro) {
+    ::unlink(parcial.c_str());
+    return nucleo::Falha{erro};
+  }
+  return nucleo::Nada{};
 }
 
 nucleo::Resultado<nucleo::Nada, std::error_code> ajustar_datas_arquivo(const Caminho& caminho, Instante instante) {

@@ -103,7 +103,8 @@ struct Reserva {
 // the next free one is used. Returns the final path.
 [[nodiscard]] nucleo::Resultado<Caminho, std::error_code> dar_nome_final(const Caminho& pasta, const Reserva& reserva);
 
-// Creates `caminho` exclusively and writes `conteudo` into it in one go.
+// Writes `conteudo` in one go to a file created exclusively under the partial name of `caminho`, then gives it that
+// name without replacing anything. On failure the partial file is removed and `caminho` does not exist.
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> gravar_arquivo_novo(const Caminho& caminho,
                                                                                   std::string_view conteudo);
 

@@ -22,7 +22,8 @@ std::string texto_do_diario(std::string_view texto);
 // The bytes of diario.txt for these entries.
 std::string texto_diario(std::span<const EntradaDiario> entradas);
 
-// Creates the file (never replacing one) and writes the entries, one line each (two when `extra` is present).
+// Writes the entries, one line each (two when `extra` is present), into a new file (never replacing one) that
+// appears under its name only once complete.
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> escrever_diario(std::span<const EntradaDiario> entradas,
                                                                               const Caminho& caminho);
 

@@ -45,7 +45,8 @@ std::string texto_copia(const TabelaCopias& copias, const Caminho& raiz, Indice 
 std::string relatorio_html(const DadosRelatorio& dados);
 
 // Writes relatorio.json, the HTML report (at `resultado.relatorio`) and diario.txt into the root, in that order;
-// the first failure stops the rest. No existing file is replaced.
+// the first failure stops the rest. Each is written whole under a partial name and then renamed, so a full disk
+// leaves no cut report behind; no existing file is replaced.
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> gravar_relatorio(
     const DadosRelatorio& dados, std::span<const EntradaDiario> entradas);
 
