@@ -23,7 +23,10 @@ TEST(NomeSeguro, TornaQualquerTextoUmComponenteDeCaminho) {
       {"Album.", "Album"},
       {"foto. . .", "foto"},
       {"a\tb", "a_b"},
-      {".config", ".config"},
+      {".config", "_config"},                 // a leading dot would hide the name
+      {" .jpg", "_jpg"},
+      {"..foto.jpg", "_.foto.jpg"},
+      {"foto.de.2020.jpg", "foto.de.2020.jpg"},
       {"a/b\\c|d\"e<f>g", "a_b_c_d_e_f_g"},
       {"F\u00e9rias: 2020", "F\u00e9rias_ 2020"},
       {"x\u0085y\u007fz", "x_y_z"},           // C1 and DEL controls, one underscore each
@@ -39,12 +42,12 @@ TEST(CaminhoDaCopia, PegaOPrimeiroNomeLivre) {
   gravar(pasta / "foto.jpg", {});
   gravar(pasta / "foto (2).jpg", {});
   gravar(pasta / "foto", {});
-  gravar(pasta / ".hidden", {});
+  gravar(pasta / "_hidden", {});
   gravar(pasta / "archive.tar.gz", {});
   gravar(pasta / "IMG_1.JPG", {});
   EXPECT_EQ(caminho_da_copia(pasta.caminho(), "foto.jpg"), pasta / "foto (3).jpg");
   EXPECT_EQ(caminho_da_copia(pasta.caminho(), "foto"), pasta / "foto (2)");
-  EXPECT_EQ(caminho_da_copia(pasta.caminho(), ".hidden"), pasta / ".hidden (2)");
+  EXPECT_EQ(caminho_da_copia(pasta.caminho(), ".hidden"), pasta / "_hidden (2)");
   EXPECT_EQ(caminho_da_copia(pasta.caminho(), "archive.tar.gz"), pasta / "archive.tar (2).gz");
   EXPECT_EQ(caminho_da_copia(pasta.caminho(), "IMG_1.JPG"), pasta / "IMG_1 (2).JPG");
   EXPECT_EQ(caminho_da_copia(pasta.caminho(), "a:b.jpg"), pasta / "a_b.jpg");

@@ -138,6 +138,22 @@ TEST_F(OrganizarTest, NomesLongosChegamABibliotecaEAosAlbuns) {
   EXPECT_FALSE(algum_parcial(biblioteca()));
 }
 
+TEST_F(OrganizarTest, NadaNaBibliotecaComecaComPonto) {
+  Item foto = com_data(item_em_disco(origem / " .jpg", jpeg_sem_exif(1)), data(2019, 3, 7), FonteData::exif);
+  foto.albuns = {".hidden"};
+  Item outra = com_data(item_em_disco(origem / "a" / ".. .png", bytes_de("b")), data(2019, 3, 7));
+  auto r = organizar_em(analise_de({foto, outra}), destino);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_TRUE(r.resultado->problemas.empty());
+  const fs::path marco = biblioteca() / pasta_do_mes(2019, 3);
+  EXPECT_EQ(ler(marco / "_jpg"), jpeg_sem_exif(1));
+  EXPECT_EQ(ler_texto(marco / "_. .png"), "b");
+  EXPECT_EQ(ler(biblioteca() / frase("pasta-albuns") / "_hidden" / "_jpg"), jpeg_sem_exif(1));
+  for (const auto& e : fs::recursive_directory_iterator(biblioteca())) {
+    EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
+  }
+}
+
 TEST_F(OrganizarTest, NomesDosMesesEmPortugues) {
   const auto antes = nucleo::idioma_atual();
   nucleo::definir_idioma_atual("pt-BR");

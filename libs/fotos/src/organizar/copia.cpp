@@ -90,6 +90,8 @@ std::string nome_seguro(std::string_view texto) {
   std::string resultado(nucleo::aparar_espacos(trocado));
   while (!resultado.empty() && (resultado.back() == '.' || resultado.back() == ' ')) resultado.pop_back();
   if (resultado.empty()) return "_";
+  // A leading dot would hide the copy or the album from file managers (and from this program's own scan).
+  if (resultado.front() == '.') resultado.front() = '_';
   return resultado;
 }
 

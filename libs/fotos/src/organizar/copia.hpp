@@ -20,8 +20,9 @@ namespace fotos {
 inline constexpr std::string_view SUFIXO_PARCIAL = ".parcial";
 
 // Any text made usable as one component of a Windows path (and so of a Linux one): reserved characters and
-// control characters become "_", white space is trimmed, trailing dots and spaces go, nothing left gives "_".
-// Bytes that are not valid UTF-8 stay as they are.
+// control characters become "_", white space is trimmed, trailing dots and spaces go, nothing left gives "_",
+// and a leading dot becomes "_" so that nothing in the library is hidden. Bytes that are not valid UTF-8 stay
+// as they are.
 std::string nome_seguro(std::string_view texto);
 
 // A file name cut into stem and extension at its last dot; a dot in first place does not count.
