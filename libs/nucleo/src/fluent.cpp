@@ -89,9 +89,16 @@ class Leitor {
     return false;
   }
 
+  // Walks one character at a time (a valid one is 1 to 4 bytes long), so that the place is that of the bad byte and
+  // not of the first multi-byte character, and the walk stays linear.
   std::size_t primeiro_utf8_invalido() const {
     std::size_t i = 0;
-    while (i < f_.size() && utf8_valido(f_.substr(0, i + 1))) ++i;
+    while (i < f_.size()) {
+      std::size_t n = 1;
+      while (n <= 4 && !utf8_valido(f_.substr(i, n))) ++n;
+      if (n > 4) break;
+      i += n;
+    }
     return i;
   }
 

@@ -159,6 +159,8 @@ TEST(LerFluent, RecusaOQueNaoEntende) {
       {"#### quatro\n", 1, 5},
       {"m = cr sozinho\rx\n", 1, 15},
       {"m = byte ruim \xFF\n", 1, 15},
+      {"m = \xC3\xA9 ruim \xFF\n", 1, 13},
+      {"m = ok\nn = \xE2\x82\xAC \xE2\x82\n", 2, 9},
       {"[one] fora\n", 1, 1},
       {"m = ok\n  *[other] fora\n", 2, 3},
       {"1m = número primeiro\n", 1, 1},
