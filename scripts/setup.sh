@@ -13,6 +13,7 @@ PACOTES=(
   nodejs npm chromium xvfb xauth openbox webkit2gtk-driver
   tzdata zip unzip python3
   desktop-file-utils appstream dpkg-dev file
+  clang libclang-rt-14-dev llvm
 )
 
 faltam=()

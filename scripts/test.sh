@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
+# Every fuzz target for a short while (build-fuzz/, clang with ASan + UBSan): a regression in a parser shows here.
+bash scripts/fuzz.sh 20
 if [[ -f ui/package.json ]]; then
   (cd ui && npm test --silent)
 fi
