@@ -9,7 +9,8 @@
 # build-fuzz/achados/<target>/. To replay or shrink a finding:
 #   build-fuzz/fuzz/fuzz_<target> FILE
 #   build-fuzz/fuzz/fuzz_<target> -minimize_crash=1 -runs=20000 -exact_artifact_path=MIN FILE
-# FUZZ_PARALELOS sets how many targets run at once (default: the number of cores).
+# FUZZ_PARALELOS sets how many targets run at once (default: the number of cores); FUZZ_TRABALHO moves the corpora,
+# findings and logs to another folder (a long run beside the short ones of scripts/test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,6 +35,8 @@ else
   mapfile -t alvos < build-fuzz/alvos_fuzz.txt
 fi
 
+trabalho=${FUZZ_TRABALHO:-build-fuzz}
+
 dicionario() {
   case $1 in
     exif_* | segmento_exif) echo fuzz/dicionarios/exif.dict ;;
@@ -46,20 +49,22 @@ dicionario() {
 
 rodar() {
   local alvo=$1
-  local corpus=build-fuzz/corpus/$alvo achados=build-fuzz/achados/$alvo
+  local corpus=$trabalho/corpus/$alvo achados=$trabalho/achados/$alvo
   mkdir -p "$corpus" "$achados"
   local opcoes=(-max_total_time="$segundos" -timeout="$TEMPO_POR_ENTRADA" -rss_limit_mb="$LIMITE_MB"
                 -malloc_limit_mb="$LIMITE_MB" -print_final_stats=1 -artifact_prefix="$achados/")
+  # Files and archives may grow well past libFuzzer's default 4 KiB: bombs need some room to show.
+  case $alvo in exif_* | imagem_* | zip) opcoes+=(-max_len=65536) ;; esac
   local dic
   dic=$(dicionario "$alvo")
   [[ -n $dic ]] && opcoes+=(-dict="$dic")
   # halt_on_error keeps the first report; UBSan's reports end the run like ASan's (the code is built without recovery).
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     nice build-fuzz/fuzz/fuzz_"$alvo" "${opcoes[@]}" "$corpus" "build-fuzz/sementes/$alvo" \
-    >"build-fuzz/logs/$alvo.log" 2>&1
+    >"$trabalho/logs/$alvo.log" 2>&1
 }
 
-mkdir -p build-fuzz/logs
+mkdir -p "$trabalho/logs"
 paralelos=${FUZZ_PARALELOS:-$(nproc)}
 declare -A pids=()
 for alvo in "${alvos[@]}"; do
@@ -74,7 +79,7 @@ printf '%-16s %12s  %s\n' alvo execuções resultado
 for alvo in "${alvos[@]}"; do
   status=0
   wait "${pids[$alvo]}" || status=$?
-  log=build-fuzz/logs/$alvo.log
+  log=$trabalho/logs/$alvo.log
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   if ((status == 0)); then
     printf '%-16s %12s  ok\n' "$alvo" "${execs:-?}"
