@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "apoio/entradas_hostis.hpp"
 #include "exif/exif_jpeg.hpp"
 #include "fixtures_imagem.hpp"
 #include "fixtures_motor1.hpp"
@@ -84,6 +85,14 @@ void sementes_exif(Sementes& s) {
   s.gravar("exif_tiff", "imagem", fixtures::tiff(img));
   const auto com_data = fotos::gravar_data_exif(fixtures::jpeg(img, {.qualidade = 50}), data(2009, 3, 7, 5, 4, 3));
   if (com_data) s.gravar("exif_jpeg", "data_gravada", *com_data);
+
+  // The hostile inputs that once cost minutes or gigabytes, in sizes a fuzzer can still mutate quickly.
+  namespace h = apoio::hostis;
+  s.gravar("exif_tiff", "hostil_tiff_com_data", h::tiff_com_data());
+  s.gravar("exif_heif", "hostil_iloc_legivel", h::heif_iloc_hostil({}));
+  s.gravar("exif_heif", "hostil_iloc_copias", h::heif_iloc_hostil({.extensoes_exif = 65'535, .enchimento = 16'400}));
+  s.gravar("exif_heif", "hostil_iloc_enchimento",
+           h::heif_iloc_hostil({.itens_enchimento = 40, .extensoes_enchimento = 65'535, .extensoes_exif = 2}));
 }
 
 // ---- the Exif segment and date insertion: a JPEG followed by eight bytes that pick the date ----
