@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apoio/em_processo.hpp"
 #include "apoio/entradas_hostis.hpp"
 #include "apoio/fuso_fixo.hpp"
 #include "fixtures_grupos.hpp"
@@ -235,6 +237,45 @@ TEST(Analisar, EntradasHostisNaoDerrubamAAnalise) {
   EXPECT_FALSE(bomba->erro.has_value());
   EXPECT_EQ(bomba->fonte_data, FonteData::nenhuma);
   EXPECT_EQ(boa->fonte_data, FonteData::exif);
+}
+
+TEST(Analisar, FotoTrocadaPorDispositivoOuFilaDepoisDaVarreduraViraProblema) {
+  // Between the scan and the reading, a listed photo becomes a link to /dev/zero or a FIFO. The run must end,
+  // with that item carrying a read error and the others read as usual. It runs in a child process so that a
+  // reader that never ends fails the test instead of hanging it.
+  for (const bool fila : {false, true}) {
+    PastaTemporaria pasta;
+    gravar(pasta / "a.jpg", std::string(5000, 'a'));
+    gravar(pasta / "b.png", png_bytes(20, 10, sobe));
+    criar_zip(pasta / "z.zip", {{"c.png", png_bytes(30, 20, desce)}});
+    const auto resposta = apoio::em_processo_filho(
+        [&] {
+          // The scan reports each archive before opening it: after a.jpg was listed, before any reading.
+          bool trocada = false;
+          Progresso progresso(
+              [&](std::string_view, const std::string& p) {
+                if (trocada || p.find("z.zip") == std::string::npos) return;
+                fs::remove(pasta / "a.jpg");
+                if (fila) {
+                  ::mkfifo((pasta / "a.jpg").c_str(), 0600);
+                } else {
+                  fs::create_symlink("/dev/zero", pasta / "a.jpg");
+                }
+                trocada = true;
+              },
+              "lendo");
+          std::atomic<bool> cancelar{false};
+          auto r = analisar({pasta.caminho()}, cancelar, progresso);
+          if (!r.ok() || !trocada || r->itens.size() != 3) return false;
+          const Item* a = por_nome(*r, "a.jpg");
+          const Item* b = por_nome(*r, "b.png");
+          return a && b && a->erro == std::optional<std::string>("Not a regular file") && !b->erro &&
+                 r->resumo.com_problema == 1;
+        },
+        std::chrono::seconds(60));
+    ASSERT_TRUE(resposta.has_value()) << (fila ? "FIFO" : "/dev/zero") << ": the analysis did not end";
+    EXPECT_TRUE(*resposta) << (fila ? "FIFO" : "/dev/zero");
+  }
 }
 
 TEST(Resumo, DatasCorrigidasPorHorasInteiras) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
+#include "apoio/em_processo.hpp"
 #include "apoio/pasta_temporaria.hpp"
 #include "fixtures_imagem.hpp"
 #include "fotos/leitor.hpp"
@@ -146,12 +149,103 @@ TEST(Conteudo, ErrosDeArquivoTemOTextoDoSistema) {
   auto ausente = abrir_conteudo(Disco{t.caminho() / "nao-existe.jpg"}, cache);
   ASSERT_FALSE(ausente.ok());
   EXPECT_EQ(ausente.erro().texto, std::error_code(ENOENT, std::generic_category()).message());
-  // A folder opens but cannot be read.
+  // A folder is refused when opened.
   auto pasta = abrir_conteudo(Disco{t.caminho()}, cache);
-  ASSERT_TRUE(pasta.ok());
-  auto lido = ler_inteiro(*pasta, LIMITE_FLUXO);
-  ASSERT_FALSE(lido.ok());
-  EXPECT_EQ(lido.erro().texto, std::error_code(EISDIR, std::generic_category()).message());
+  ASSERT_FALSE(pasta.ok());
+  EXPECT_EQ(pasta.erro().texto, std::error_code(EISDIR, std::generic_category()).message());
+}
+
+TEST(Conteudo, SoArquivoComumEhLidoESemBloquear) {
+  // What the scan listed as a photo may have become something else by the time it is read. None of these may
+  // block or be read forever: each is a read error of its own item. The reading runs in a child process, so that
+  // a reader that blocks fails the test instead of hanging the suite.
+  PastaTemporaria t;
+  ASSERT_EQ(::mkfifo((t / "fila.jpg").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", t / "zero.jpg");
+  fs::create_symlink("/dev/null", t / "nulo.jpg");
+  fs::create_directories(t / "pasta.jpg");
+  const std::string nao_comum = "Not a regular file";
+  const std::string pasta = std::error_code(EISDIR, std::generic_category()).message();
+  struct Caso {
+    const char* nome;
+    std::uint64_t tamanho;  // as the scan recorded it
+    TipoMidia tipo;
+    std::string erro;
+  };
+  const std::vector<Caso> casos = {
+      {"fila.jpg", 1000, TipoMidia::foto, nao_comum}, {"zero.jpg", 1000, TipoMidia::foto, nao_comum},
+      {"zero.jpg", 0, TipoMidia::video, nao_comum},   {"nulo.jpg", 0, TipoMidia::foto, nao_comum},
+      {"pasta.jpg", 0, TipoMidia::foto, pasta},
+  };
+  for (const auto& c : casos) {
+    const auto resposta = apoio::em_processo_filho(
+        [&] {
+          CacheZip cache;
+          auto r = ler_entrada(c.nome, Disco{t / c.nome}, c.tamanho, c.tipo, cache);
+          if (r.ok()) return false;
+          return r.erro().texto == c.erro;
+        },
+        std::chrono::seconds(20));
+    ASSERT_TRUE(resposta.has_value()) << c.nome << ": the reading did not end";
+    EXPECT_TRUE(*resposta) << c.nome << " (" << c.tamanho << ")";
+  }
+  // The open itself must not block on a FIFO (nobody writes to it).
+  CacheZip cache;
+  const auto fila = apoio::em_processo_filho(
+      [&] { return !abrir_conteudo(Disco{t / "fila.jpg"}, cache).ok(); }, std::chrono::seconds(20));
+  EXPECT_EQ(fila, std::optional<bool>(true));
+}
+
+TEST(Conteudo, ArquivoQueCresceAlemDaMargemEhErro) {
+  // The bound is the size at the open plus a margin: growth within it is read to the end, beyond it is an error.
+  struct Caso {
+    std::uint64_t cresce;
+    bool ok;
+  };
+  for (const Caso c : {Caso{1'048'576, true}, Caso{MARGEM_CRESCIMENTO, true}, Caso{MARGEM_CRESCIMENTO + 1, false},
+                       Caso{MARGEM_CRESCIMENTO + 4'194'304, false}}) {
+    PastaTemporaria t;
+    const Bytes inicio = aleatorios(1000, 7);
+    gravar(t / "v.mp4", inicio);
+    CacheZip cache;
+    auto aberto = abrir_conteudo(Disco{t / "v.mp4"}, cache);
+    ASSERT_TRUE(aberto.ok());
+    // Grows after the open (a hole reads as zeros and takes no disk space).
+    fs::resize_file(t / "v.mp4", inicio.size() + c.cresce);
+    auto h = hash_em_fluxo(*aberto, passo_de_leitura());
+    EXPECT_EQ(h.ok(), c.ok) << c.cresce;
+    if (!h.ok()) {
+      EXPECT_EQ(h.erro().texto, "File grew while being read");
+    } else {
+      EXPECT_EQ(*h, nucleo::hash_arquivo(t / "v.mp4").valor()) << c.cresce;
+    }
+  }
+}
+
+TEST(Conteudo, CancelarParaALeituraDeUmArquivoGrande) {
+  // A 16 GiB video (a hole: no disk space) would take seconds to fingerprint; the cancel stops it at the next
+  // block, plain file or archive entry alike.
+  PastaTemporaria t;
+  gravar(t / "grande.mp4", Bytes{});
+  fs::resize_file(t / "grande.mp4", std::uint64_t{16} << 30);
+  criar_zip(t / "z.zip", {{"v.mp4", Bytes(4'000'000, 1)}}, true);
+  std::atomic<bool> cancelar{false};
+  std::thread cancela([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    cancelar = true;
+  });
+  CacheZip cache;
+  auto r = ler_entrada("grande.mp4", Disco{t / "grande.mp4"}, std::uint64_t{16} << 30, TipoMidia::video, cache,
+                       &cancelar);
+  cancela.join();
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro().texto, "Reading was cancelled");
+  auto z = ler_entrada("v.mp4", Zip{t / "z.zip", "v.mp4", 0}, 4'000'000, TipoMidia::video, cache, &cancelar);
+  ASSERT_FALSE(z.ok());
+  EXPECT_EQ(z.erro().texto, "Reading was cancelled");
+  // Without a flag, or with a clear one, the same entry reads.
+  cancelar = false;
+  EXPECT_TRUE(ler_entrada("v.mp4", Zip{t / "z.zip", "v.mp4", 0}, 4'000'000, TipoMidia::video, cache, &cancelar).ok());
 }
 
 TEST(Conteudo, LeituraInteiraParaNoLimite) {

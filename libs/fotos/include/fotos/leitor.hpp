@@ -25,6 +25,8 @@ struct Entrada;  // one photo or video found by the scan
 inline constexpr std::uint64_t LIMITE_FLUXO = 67'108'864;
 // The buffer of one streamed fingerprint.
 inline constexpr std::size_t BLOCO_FLUXO = 1'048'576;
+// How much a plain file may grow while it is read, past its size when it was opened; more is a read error.
+inline constexpr std::uint64_t MARGEM_CRESCIMENTO = 67'108'864;
 // Lower-cased extensions whose content is decoded for the difference hash.
 inline constexpr std::string_view EXTENSOES_DHASH[] = {"jpg",  "jpe", "png",  "gif", "tif",
                                                        "bmp", "jpeg", "webp", "tiff"};
@@ -80,8 +82,14 @@ class Conteudo {
   std::unique_ptr<Impl> impl_;
 };
 
-// Opens a plain file, or an archive entry by its position (never by its name) through the cache.
-[[nodiscard]] nucleo::Resultado<Conteudo, ErroLeitura> abrir_conteudo(const Onde& onde, CacheZip& cache);
+// Opens a plain file, or an archive entry by its position (never by its name) through the cache. The open
+// never blocks, and only a regular file is read: a folder gives the system's "Is a directory", a FIFO, a device
+// or a socket "Not a regular file" (a photo replaced since the scan by a link to /dev/zero would otherwise be
+// read forever). A plain file never yields more than its size at the open plus MARGEM_CRESCIMENTO ("File grew
+// while being read"). With `cancelamento`, every read after the flag is set fails with "Reading was
+// cancelled", so that a large file does not hold up a cancel.
+[[nodiscard]] nucleo::Resultado<Conteudo, ErroLeitura> abrir_conteudo(const Onde& onde, CacheZip& cache,
+                                                                      const std::atomic<bool>* cancelamento = nullptr);
 
 // Reads the content to its end, reserving its measured size first. Content above `limite` bytes is an error
 // ("File is larger than the reading limit") and is never held beyond limite + 1 bytes.
@@ -117,11 +125,13 @@ template <class Fluxo, class Ler>
   return sha.finalizar();
 }
 
-// Reads one item whole or streamed (by its recorded size and kind) and derives everything from that pass.
-// Internal faults (an archive missing from the cache right after it was stored) throw std::logic_error.
+// Reads one item whole or streamed (by its recorded size and kind) and derives everything from that pass; a
+// set cancel flag stops the reading of the item with an error. Internal faults (an archive missing from the
+// cache right after it was stored) throw std::logic_error.
 [[nodiscard]] nucleo::Resultado<Leitura, ErroLeitura> ler_entrada(std::string_view nome, const Onde& onde,
                                                                   std::uint64_t tamanho, TipoMidia tipo,
-                                                                  CacheZip& cache);
+                                                                  CacheZip& cache,
+                                                                  const std::atomic<bool>* cancelamento = nullptr);
 
 // The slots of the reading stage behind one lock. `envenenada` marks a lock whose holder failed inside.
 struct TabelaSlots {

@@ -62,8 +62,9 @@ void guardar(TabelaSlots& tabela, std::size_t i, Desfecho desfecho) {
 }  // namespace
 
 nucleo::Resultado<Leitura, ErroLeitura> ler_entrada(std::string_view nome, const Onde& onde, std::uint64_t tamanho,
-                                                    TipoMidia tipo, CacheZip& cache) {
-  auto aberto = abrir_conteudo(onde, cache);
+                                                    TipoMidia tipo, CacheZip& cache,
+                                                    const std::atomic<bool>* cancelamento) {
+  auto aberto = abrir_conteudo(onde, cache, cancelamento);
   if (!aberto) return nucleo::Falha{std::move(aberto.erro())};
   Conteudo& conteudo = *aberto;
 
@@ -105,7 +106,7 @@ void ler_itens(ContextoLeitura& contexto) {
     const std::size_t i = contexto.proxima.fetch_add(1);
     if (i >= contexto.n) return;
     const Entrada& e = contexto.entradas[i];
-    auto lido = ler_entrada(e.nome, e.onde, e.tamanho, e.tipo, cache);
+    auto lido = ler_entrada(e.nome, e.onde, e.tamanho, e.tipo, cache, &contexto.cancelamento);
     Desfecho desfecho = lido ? Desfecho{std::move(*lido)} : Desfecho{std::move(lido.erro())};
     guardar(contexto.tabela, i, std::move(desfecho));
     contexto.feitos.fetch_add(1);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <map>
 #include <system_error>
@@ -21,9 +23,44 @@ constexpr const char* TEXTO_CRC = "Invalid checksum";
 constexpr const char* TEXTO_MAIOR = "File is larger than its declared uncompressed size";
 constexpr const char* TEXTO_MENOR = "File is smaller than its declared uncompressed size";
 constexpr const char* TEXTO_LIMITE = "File is larger than the reading limit";
+constexpr const char* TEXTO_NAO_COMUM = "Not a regular file";
+constexpr const char* TEXTO_CRESCEU = "File grew while being read";
+constexpr const char* TEXTO_CANCELADO = "Reading was cancelled";
 constexpr std::size_t BLOCO_EXTRA = 65'536;
 
 ErroLeitura erro_do_sistema(int codigo) { return {std::error_code(codigo, std::generic_category()).message()}; }
+
+bool cancelado(const std::atomic<bool>* cancelamento) { return cancelamento && cancelamento->load(); }
+
+// A source opened for reading, never blocking: a FIFO or a device put in place of a photo since the scan would
+// otherwise block the open, or read forever. Only a regular file is accepted (checked on the open descriptor,
+// so that nothing can be swapped in between); its size is the one it has now.
+struct Aberto {
+  int fd;
+  std::uint64_t tamanho;
+};
+nucleo::Resultado<Aberto, ErroLeitura> abrir_comum(const Caminho& caminho) {
+  const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return nucleo::Falha{erro_do_sistema(errno)};
+  struct stat st {};
+  int erro = 0;
+  ErroLeitura recusa;
+  if (::fstat(fd, &st) != 0) {
+    erro = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    erro = EISDIR;
+  } else if (!S_ISREG(st.st_mode)) {
+    recusa.texto = TEXTO_NAO_COMUM;
+  } else {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) erro = errno;
+  }
+  if (erro != 0 || !recusa.texto.empty()) {
+    ::close(fd);
+    return nucleo::Falha{erro != 0 ? erro_do_sistema(erro) : std::move(recusa)};
+  }
+  return Aberto{fd, static_cast<std::uint64_t>(st.st_size)};
+}
 
 ErroLeitura erro_zip(zip_error_t* erro) {
   if (zip_error_code_zip(erro) == ZIP_ER_CRC) return {TEXTO_CRC};
@@ -52,13 +89,23 @@ namespace {
 
 class ConteudoArquivo final : public Conteudo::Impl {
  public:
-  ConteudoArquivo(int fd, std::uint64_t tamanho) : fd_(fd), tamanho_(tamanho) {}
+  ConteudoArquivo(Aberto aberto, const std::atomic<bool>* cancelamento)
+      : fd_(aberto.fd), tamanho_(aberto.tamanho), cancelamento_(cancelamento) {}
   ~ConteudoArquivo() override { ::close(fd_); }
   std::uint64_t tamanho() const override { return tamanho_; }
   nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t capacidade) override {
+    if (cancelado(cancelamento_)) return nucleo::Falha{ErroLeitura{TEXTO_CANCELADO}};
+    // One byte past the bound tells a file that keeps growing from one that ends right there.
+    const std::uint64_t teto = tamanho_ + MARGEM_CRESCIMENTO + 1;
+    if (lidos_ >= teto) return nucleo::Falha{ErroLeitura{TEXTO_CRESCEU}};
+    const auto pedido = static_cast<std::size_t>(std::min<std::uint64_t>(capacidade, teto - lidos_));
     for (;;) {
-      const ssize_t n = ::read(fd_, buffer, capacidade);
-      if (n >= 0) return static_cast<std::size_t>(n);
+      const ssize_t n = ::read(fd_, buffer, pedido);
+      if (n >= 0) {
+        lidos_ += static_cast<std::uint64_t>(n);
+        if (lidos_ > tamanho_ + MARGEM_CRESCIMENTO) return nucleo::Falha{ErroLeitura{TEXTO_CRESCEU}};
+        return static_cast<std::size_t>(n);
+      }
       if (errno != EINTR) return nucleo::Falha{erro_do_sistema(errno)};
     }
   }
@@ -66,16 +113,20 @@ class ConteudoArquivo final : public Conteudo::Impl {
  private:
   int fd_;
   std::uint64_t tamanho_;
+  const std::atomic<bool>* cancelamento_;
+  std::uint64_t lidos_ = 0;
 };
 
 class ConteudoZip final : public Conteudo::Impl {
  public:
-  ConteudoZip(zip_file_t* arquivo, std::uint64_t declarado) : arquivo_(arquivo), declarado_(declarado) {}
+  ConteudoZip(zip_file_t* arquivo, std::uint64_t declarado, const std::atomic<bool>* cancelamento)
+      : arquivo_(arquivo), declarado_(declarado), cancelamento_(cancelamento) {}
   ~ConteudoZip() override { zip_fclose(arquivo_); }
   std::uint64_t tamanho() const override { return declarado_; }
 
   nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t capacidade) override {
     if (terminado_ || capacidade == 0) return std::size_t{0};
+    if (cancelado(cancelamento_)) return nucleo::Falha{ErroLeitura{TEXTO_CANCELADO}};
     const std::uint64_t restante = declarado_ - lidos_;
     if (restante == 0) {
       // The declared size is reached: one more byte means the entry lies about its size; none lets libzip
@@ -98,26 +149,21 @@ class ConteudoZip final : public Conteudo::Impl {
  private:
   zip_file_t* arquivo_;
   std::uint64_t declarado_;
+  const std::atomic<bool>* cancelamento_;
   std::uint64_t lidos_ = 0;
   bool terminado_ = false;
 };
 
-nucleo::Resultado<Conteudo, ErroLeitura> abrir_arquivo(const Caminho& caminho) {
-  const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nucleo::Falha{erro_do_sistema(errno)};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int e = errno;
-    ::close(fd);
-    return nucleo::Falha{erro_do_sistema(e)};
-  }
-  const std::uint64_t tamanho = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
-  return Conteudo(std::make_unique<ConteudoArquivo>(fd, tamanho));
+nucleo::Resultado<Conteudo, ErroLeitura> abrir_arquivo(const Caminho& caminho, const std::atomic<bool>* cancelamento) {
+  auto aberto = abrir_comum(caminho);
+  if (!aberto) return nucleo::Falha{std::move(aberto.erro())};
+  return Conteudo(std::make_unique<ConteudoArquivo>(*aberto, cancelamento));
 }
 
 nucleo::Resultado<zip_t*, ErroLeitura> abrir_zip(const Caminho& caminho) {
-  const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nucleo::Falha{erro_do_sistema(errno)};
+  auto aberto = abrir_comum(caminho);
+  if (!aberto) return nucleo::Falha{std::move(aberto.erro())};
+  const int fd = aberto->fd;
   int codigo = 0;
   // libzip reads through a stdio stream on the descriptor (glibc buffers it by 8 KiB).
   zip_t* arquivo = zip_fdopen(fd, ZIP_RDONLY, &codigo);
@@ -132,7 +178,8 @@ nucleo::Resultado<zip_t*, ErroLeitura> abrir_zip(const Caminho& caminho) {
   return arquivo;
 }
 
-nucleo::Resultado<Conteudo, ErroLeitura> abrir_entrada(const Zip& local, CacheZip& cache) {
+nucleo::Resultado<Conteudo, ErroLeitura> abrir_entrada(const Zip& local, CacheZip& cache,
+                                                       const std::atomic<bool>* cancelamento) {
   auto& arquivos = cache.impl().arquivos;
   if (arquivos.find(local.zip) == arquivos.end()) {
     auto aberto = abrir_zip(local.zip);
@@ -151,7 +198,7 @@ nucleo::Resultado<Conteudo, ErroLeitura> abrir_entrada(const Zip& local, CacheZi
   if ((st.valid & ZIP_STAT_SIZE) == 0) return nucleo::Falha{ErroLeitura{zip_error_strerror(zip_get_error(arquivo))}};
   zip_file_t* entrada = zip_fopen_index(arquivo, indice, 0);
   if (!entrada) return nucleo::Falha{erro_zip(zip_get_error(arquivo))};
-  return Conteudo(std::make_unique<ConteudoZip>(entrada, st.size));
+  return Conteudo(std::make_unique<ConteudoZip>(entrada, st.size, cancelamento));
 }
 
 }  // namespace
@@ -167,9 +214,10 @@ nucleo::Resultado<std::size_t, ErroLeitura> Conteudo::ler(std::uint8_t* buffer, 
   return impl_->ler(buffer, capacidade);
 }
 
-nucleo::Resultado<Conteudo, ErroLeitura> abrir_conteudo(const Onde& onde, CacheZip& cache) {
-  if (const auto* disco = std::get_if<Disco>(&onde)) return abrir_arquivo(disco->caminho);
-  return abrir_entrada(std::get<Zip>(onde), cache);
+nucleo::Resultado<Conteudo, ErroLeitura> abrir_conteudo(const Onde& onde, CacheZip& cache,
+                                                        const std::atomic<bool>* cancelamento) {
+  if (const auto* disco = std::get_if<Disco>(&onde)) return abrir_arquivo(disco->caminho, cancelamento);
+  return abrir_entrada(std::get<Zip>(onde), cache, cancelamento);
 }
 
 nucleo::Resultado<bool, ErroLeitura> ler_ate(Conteudo& conteudo, std::uint64_t limite, std::vector<std::uint8_t>& bytes) {
