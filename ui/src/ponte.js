@@ -49,101 +49,97 @@ async function escolher(configuracao) {
   return abrirDialogo(configuracao);
 }
 
-function ouvirAndamento(nome, callback) {
-  if (!DENTRO_DO_APP) {
-    BACKEND_SIMULADO[nome] = callback;
-    return Promise.resolve(() => {
-      BACKEND_SIMULADO[nome] = null;
-    });
-  }
-  return ouvirEvento(nome, (texto) => callback(JSON.parse(texto))).then(
-    (id) => () => soltarEvento(nome, id),
-  );
-}
-
-export const ponte = {
-  sobre() {
-    return DENTRO_DO_APP ? chamarComando("sobre", {}) : Promise.resolve({ ...SOBRE_DE_EXEMPLO });
-  },
-
-  analisar(origens) {
-    return DENTRO_DO_APP
-      ? chamarComando("analisar", { origens })
-      : BACKEND_SIMULADO.analisar(origens);
-  },
-
-  previa(aba, inicio, quantos) {
-    return DENTRO_DO_APP
-      ? chamarComando("previa", { aba, inicio, quantos })
-      : BACKEND_SIMULADO.previa(aba, inicio, quantos);
-  },
-
-  miniatura(indice) {
-    return DENTRO_DO_APP ? chamarComando("miniatura", { indice }) : Promise.resolve(null);
-  },
-
-  // The sample backend has no options: both flags stay here.
-  organizar(destino, separarParecidas, usarDataDoArquivo) {
-    return DENTRO_DO_APP
-      ? chamarComando("organizar", { destino, separarParecidas, usarDataDoArquivo })
-      : BACKEND_SIMULADO.organizar(destino);
-  },
-
-  definirIdioma(codigo) {
-    return DENTRO_DO_APP ? chamarComando("definir_idioma", { codigo }) : Promise.resolve(codigo);
-  },
+// Inside the program: every operation is a command or a framework operation of the native side.
+const PONTE_NATIVA = {
+  sobre: () => chamarComando("sobre", {}),
+  analisar: (origens) => chamarComando("analisar", { origens }),
+  previa: (aba, inicio, quantos) => chamarComando("previa", { aba, inicio, quantos }),
+  miniatura: (indice) => chamarComando("miniatura", { indice }),
+  organizar: (destino, separarParecidas, usarDataDoArquivo) =>
+    chamarComando("organizar", { destino, separarParecidas, usarDataDoArquivo }),
+  definirIdioma: (codigo) => chamarComando("definir_idioma", { codigo }),
 
   async cancelar() {
-    if (DENTRO_DO_APP) {
-      await chamarComando("cancelar", {});
-      return;
-    }
-    BACKEND_SIMULADO.cancelado = true;
+    await chamarComando("cancelar", {});
   },
 
   async fechar() {
-    if (DENTRO_DO_APP) await chamarComando("fechar", {});
+    await chamarComando("fechar", {});
   },
 
   async abrir(caminho) {
-    if (DENTRO_DO_APP) {
-      await chamarComando("abrir", { caminho });
-      return;
-    }
-    const alvo = String(caminho).startsWith("http") ? caminho : "about:blank";
-    globalThis.window?.open(alvo, "_blank");
+    await chamarComando("abrir", { caminho });
   },
 
-  ouvirAndamento,
-  ouvirLendo: (callback) => ouvirAndamento("lendo", callback),
-  ouvirOrganizando: (callback) => ouvirAndamento("organizando", callback),
+  ouvirAndamento: (nome, callback) =>
+    ouvirEvento(nome, (texto) => callback(JSON.parse(texto))).then(
+      (id) => () => soltarEvento(nome, id),
+    ),
 
-  async escolherPastas(titulo) {
-    if (!DENTRO_DO_APP) return [...PASTAS_DE_EXEMPLO];
-    return comoLista(await escolher({ multiplos: true, pastas: true, titulo }));
-  },
+  escolherPastas: async (titulo) => comoLista(await escolher({ multiplos: true, pastas: true, titulo })),
 
-  async escolherZips(titulo) {
-    if (!DENTRO_DO_APP) return [...ZIPS_DE_EXEMPLO];
-    return comoLista(
-      await escolher({ multiplos: true, pastas: false, titulo, filtros: [FILTRO_TAKEOUT] }),
-    );
-  },
+  escolherZips: async (titulo) =>
+    comoLista(await escolher({ multiplos: true, pastas: false, titulo, filtros: [FILTRO_TAKEOUT] })),
 
-  async escolherDestino(titulo) {
-    if (!DENTRO_DO_APP) return DESTINO_DE_EXEMPLO;
-    return comoTexto(await escolher({ multiplos: false, pastas: true, titulo }));
-  },
+  escolherDestino: async (titulo) => comoTexto(await escolher({ multiplos: false, pastas: true, titulo })),
 
-  // "minimizar", "maximizar" (toggles), anything else closes the window. The window's
-  // "fechar" is not the command "fechar".
   async controlarJanela(acao) {
-    if (!DENTRO_DO_APP) return;
     const janela = (await carregarJanela()).janelaAtual();
     if (acao === "minimizar") await janela.minimizar();
     else if (acao === "maximizar") await janela.alternarMaximizar();
     else await janela.fechar();
   },
+};
+
+// In a plain browser: the sample backend for the runs and their progress, fixed local values for the
+// rest. The sample backend is looked up at each call, so a test may replace its operations.
+const PONTE_DE_AMOSTRA = {
+  sobre: () => Promise.resolve({ ...SOBRE_DE_EXEMPLO }),
+  analisar: (origens) => BACKEND_SIMULADO.analisar(origens),
+  previa: (aba, inicio, quantos) => BACKEND_SIMULADO.previa(aba, inicio, quantos),
+  miniatura: () => Promise.resolve(null),
+  // The sample backend has no options: both flags stay here.
+  organizar: (destino) => BACKEND_SIMULADO.organizar(destino),
+  definirIdioma: (codigo) => Promise.resolve(codigo),
+
+  async cancelar() {
+    BACKEND_SIMULADO.cancelado = true;
+  },
+
+  async fechar() {},
+
+  async abrir(caminho) {
+    const alvo = String(caminho).startsWith("http") ? caminho : "about:blank";
+    globalThis.window?.open(alvo, "_blank");
+  },
+
+  // One slot per event: a later subscription replaces the earlier one.
+  ouvirAndamento(nome, callback) {
+    BACKEND_SIMULADO[nome] = callback;
+    return Promise.resolve(() => {
+      BACKEND_SIMULADO[nome] = null;
+    });
+  },
+
+  escolherPastas: async () => [...PASTAS_DE_EXEMPLO],
+  escolherZips: async () => [...ZIPS_DE_EXEMPLO],
+  escolherDestino: async () => DESTINO_DE_EXEMPLO,
+  async controlarJanela() {},
+};
+
+// Chosen once, with DENTRO_DO_APP: the page never mixes the two.
+const BACKEND = DENTRO_DO_APP ? PONTE_NATIVA : PONTE_DE_AMOSTRA;
+
+// sobre(), analisar(origens), previa(aba, inicio, quantos), miniatura(indice),
+// organizar(destino, separarParecidas, usarDataDoArquivo), definirIdioma(codigo), cancelar(), fechar(),
+// abrir(caminho), ouvirAndamento(evento, callback), ouvirLendo(callback), ouvirOrganizando(callback),
+// escolherPastas(titulo), escolherZips(titulo), escolherDestino(titulo) and
+// controlarJanela("minimizar" | "maximizar" (toggles) | anything else closes the window; the window's
+// "fechar" is not the command "fechar").
+export const ponte = {
+  ...BACKEND,
+  ouvirLendo: (callback) => BACKEND.ouvirAndamento("lendo", callback),
+  ouvirOrganizando: (callback) => BACKEND.ouvirAndamento("organizando", callback),
 };
 
 // The text a screen shows for a rejection: a text as it is, the `mensagem` of an
