@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useEffect, useReducer, useState } from "react";
 import { aplicarIdioma, idiomaInicial, traduzir } from "./idiomas.js";
 import BarraDeTitulo from "./componentes/BarraDeTitulo.jsx";
 import Trilho from "./componentes/Trilho.jsx";
@@ -8,6 +8,7 @@ import TelaOrganizar from "./telas/TelaOrganizar.jsx";
 import TelaPronto from "./telas/TelaPronto.jsx";
 import { ponte, textoDaRejeicao } from "./ponte.js";
 import { erroDaAnalise } from "./componentes/regras.js";
+import { ESTADO_INICIAL, fluxo } from "./fluxo.js";
 
 export { TELAS } from "./telas/telas.js";
 
@@ -33,15 +34,9 @@ function sistemaEscuro() {
 const ignorar = () => {};
 
 export default function Aplicativo() {
-  const [tela, setTela] = useState("origens");
-  const [origens, setOrigens] = useState([]);
-  const [analise, setAnalise] = useState(null);
-  const [feito, setFeito] = useState({ estado: "escolhendo" });
+  const [estado, despachar] = useReducer(fluxo, ESTADO_INICIAL);
+  const { tela, origens, analise, feito, sobre, destino, separar, usarArquivo } = estado;
   const [tema, setTema] = useState(lerTema);
-  const [sobre, setSobre] = useState(null);
-  const [destino, setDestino] = useState("");
-  const [separar, setSeparar] = useState(true);
-  const [usarArquivo, setUsarArquivo] = useState(false);
   const [idioma, setIdioma] = useState(() => {
     const codigo = idiomaInicial();
     aplicarIdioma(codigo, false);
@@ -57,12 +52,7 @@ export default function Aplicativo() {
   }, [idioma]);
 
   useEffect(() => {
-    ponte.sobre().then((s) => {
-      setSobre(s);
-      setDestino((atual) =>
-        typeof atual === "string" && atual !== "" ? atual : (s?.pasta_sugerida ?? atual),
-      );
-    }, ignorar);
+    ponte.sobre().then((s) => despachar({ tipo: "sobreRecebido", sobre: s }), ignorar);
   }, []);
 
   useEffect(() => {
@@ -78,54 +68,35 @@ export default function Aplicativo() {
     }
   }, [tema, modoEscuro]);
 
-  // Reports are applied to the state current when they arrive: one that comes after its run ended
-  // (a late report, a cancel, a start over) changes nothing.
   useEffect(() => {
-    const lendo = ponte.ouvirLendo((p) =>
-      setAnalise((a) => (a && a.estado === "lendo" ? { estado: "lendo", p } : a)),
-    );
-    const organizando = ponte.ouvirOrganizando((p) =>
-      setFeito((f) => (f.estado === "copiando" ? { estado: "copiando", p } : f)),
-    );
+    const lendo = ponte.ouvirLendo((p) => despachar({ tipo: "analiseAndou", p }));
+    const organizando = ponte.ouvirOrganizando((p) => despachar({ tipo: "organizacaoAndou", p }));
     return () => {
       lendo.then((soltar) => soltar(), ignorar);
       organizando.then((soltar) => soltar(), ignorar);
     };
   }, []);
 
-  const iniciarAnalise = (lista) => {
-    setTela("analise");
-    setAnalise({ estado: "lendo", p: null });
-    ponte.analisar(lista).then(
-      (v) => setAnalise({ estado: "ok", v }),
-      (motivo) => {
-        const erro = erroDaAnalise(motivo);
-        if (erro.codigo === "cancelado") {
-          setTela("origens");
-          setAnalise(null);
-        } else {
-          setAnalise({ estado: "erro", erro });
-        }
-      },
+  const iniciarAnalise = () => {
+    despachar({ tipo: "analiseIniciada" });
+    ponte.analisar(origens).then(
+      (v) => despachar({ tipo: "analiseConcluida", v }),
+      (motivo) => despachar({ tipo: "analiseRecusada", erro: erroDaAnalise(motivo) }),
     );
   };
 
+  // The destination and the options as they are at the start.
   const iniciarOrganizacao = () => {
-    setFeito({ estado: "copiando", p: null });
+    despachar({ tipo: "organizacaoIniciada" });
     ponte.organizar(destino, separar, usarArquivo).then(
-      (r) => {
-        setFeito({ estado: "ok", r });
-        setTela("pronto");
-      },
-      (motivo) => setFeito({ estado: "erro", erro: textoDaRejeicao(motivo) }),
+      (r) => despachar({ tipo: "organizacaoConcluida", r }),
+      (motivo) => despachar({ tipo: "organizacaoRecusada", erro: textoDaRejeicao(motivo) }),
     );
   };
 
   const recomecar = () => {
     ponte.fechar().catch(ignorar);
-    setAnalise(null);
-    setFeito({ estado: "escolhendo" });
-    setTela("origens");
+    despachar({ tipo: "recomecou" });
   };
 
   const onIdioma = (codigo) => {
@@ -138,18 +109,19 @@ export default function Aplicativo() {
   let conteudo = null;
   if (tela === "origens") {
     conteudo = (
-      <TelaOrigens origens={origens} onOrigens={setOrigens} onLer={() => iniciarAnalise(origens)} />
+      <TelaOrigens
+        origens={origens}
+        onOrigens={(lista) => despachar({ tipo: "origensMudaram", origens: lista })}
+        onLer={iniciarAnalise}
+      />
     );
   } else if (tela === "analise") {
     conteudo = (
       <TelaAnalise
         analise={analise}
         onVoltar={recomecar}
-        onTentar={() => iniciarAnalise(origens)}
-        onSeguir={() => {
-          setFeito({ estado: "escolhendo" });
-          setTela("organizar");
-        }}
+        onTentar={iniciarAnalise}
+        onSeguir={() => despachar({ tipo: "paraOrganizar" })}
       />
     );
   } else if (tela === "organizar" && visao !== null) {
@@ -157,13 +129,13 @@ export default function Aplicativo() {
       <TelaOrganizar
         visao={visao}
         destino={destino}
-        onDestino={setDestino}
+        onDestino={(caminho) => despachar({ tipo: "destinoEscolhido", destino: caminho })}
         separar={separar}
-        onSeparar={setSeparar}
+        onSeparar={(valor) => despachar({ tipo: "separarMarcado", valor })}
         usarArquivo={usarArquivo}
-        onUsarArquivo={setUsarArquivo}
+        onUsarArquivo={(valor) => despachar({ tipo: "usarArquivoMarcado", valor })}
         feito={feito}
-        onVoltar={() => setTela("analise")}
+        onVoltar={() => despachar({ tipo: "voltouParaAnalise" })}
         onOrganizar={iniciarOrganizacao}
       />
     );

@@ -1,0 +1,80 @@
+// The screen flow's reducer on its own: the transitions whose outcome depends on the state they meet.
+import { describe, expect, it } from "vitest";
+import { ESTADO_INICIAL, fluxo } from "../../src/fluxo.js";
+
+const RELATO = { etapa: "lendo", feitos: 1, total: 2, atual: "a.jpg" };
+const com = (trocas) => ({ ...ESTADO_INICIAL, ...trocas });
+
+describe("progress reports", () => {
+  it.each([
+    ["no analysis", com({ analise: null })],
+    ["an open result", com({ tela: "analise", analise: { estado: "ok", v: {} } })],
+    [
+      "a failed analysis",
+      com({ tela: "analise", analise: { estado: "erro", erro: { codigo: "outro", mensagem: "m" } } }),
+    ],
+  ])("a lendo report meeting %s changes nothing", (_, estado) => {
+    expect(fluxo(estado, { tipo: "analiseAndou", p: RELATO })).toBe(estado);
+  });
+
+  it.each([
+    ["choosing", { estado: "escolhendo" }],
+    ["a built library", { estado: "ok", r: {} }],
+    ["a failed organisation", { estado: "erro", erro: "falhou" }],
+  ])("an organizando report meeting %s changes nothing", (_, feito) => {
+    const estado = com({ tela: "organizar", feito });
+    expect(fluxo(estado, { tipo: "organizacaoAndou", p: RELATO })).toBe(estado);
+  });
+
+  it("replace the report of the run they belong to", () => {
+    const lendo = fluxo(ESTADO_INICIAL, { tipo: "analiseIniciada" });
+    expect(fluxo(lendo, { tipo: "analiseAndou", p: RELATO }).analise).toEqual({ estado: "lendo", p: RELATO });
+    const copiando = fluxo(ESTADO_INICIAL, { tipo: "organizacaoIniciada" });
+    expect(fluxo(copiando, { tipo: "organizacaoAndou", p: RELATO }).feito).toEqual({
+      estado: "copiando",
+      p: RELATO,
+    });
+  });
+});
+
+describe("replies", () => {
+  it("a cancelled analysis returns to the sources with nothing open; another failure stays on the screen", () => {
+    const lendo = fluxo(com({ origens: ["C:\\a"] }), { tipo: "analiseIniciada" });
+    const cancelado = fluxo(lendo, { tipo: "analiseRecusada", erro: { codigo: "cancelado", mensagem: "c" } });
+    expect([cancelado.tela, cancelado.analise, cancelado.origens]).toEqual(["origens", null, ["C:\\a"]]);
+    const erro = { codigo: "vazio", mensagem: "nada" };
+    const falhou = fluxo(lendo, { tipo: "analiseRecusada", erro });
+    expect([falhou.tela, falhou.analise]).toEqual(["analise", { estado: "erro", erro }]);
+  });
+
+  it.each([
+    ["", "C:\\Users\\ana\\Pictures"],
+    ["D:\\Escolhida", "D:\\Escolhida"],
+  ])("sobre with destination %j leaves %j", (destino, esperado) => {
+    const sobre = { versao: "0.1.1", pasta_sugerida: "C:\\Users\\ana\\Pictures" };
+    const depois = fluxo(com({ destino }), { tipo: "sobreRecebido", sobre });
+    expect([depois.sobre, depois.destino]).toEqual([sobre, esperado]);
+  });
+
+  it("starting over keeps the sources, the destination and both options", () => {
+    const antes = com({
+      tela: "pronto",
+      origens: ["C:\\a"],
+      analise: { estado: "ok", v: {} },
+      feito: { estado: "ok", r: {} },
+      destino: "D:\\X",
+      separar: false,
+      usarArquivo: true,
+    });
+    expect(fluxo(antes, { tipo: "recomecou" })).toEqual({
+      ...antes,
+      tela: "origens",
+      analise: null,
+      feito: { estado: "escolhendo" },
+    });
+  });
+
+  it("an unknown transition is a fault, not a silent no-op", () => {
+    expect(() => fluxo(ESTADO_INICIAL, { tipo: "qualquer" })).toThrow(/qualquer/);
+  });
+});
