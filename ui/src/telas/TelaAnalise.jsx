@@ -4,6 +4,9 @@ import { formatarNumero, formatarTamanho, porcentagem, traduzir } from "../idiom
 import Icone, { GIRANDO, ICONES } from "../componentes/Icone.jsx";
 import PainelPrevia from "../componentes/PainelPrevia.jsx";
 import TextoLtr from "../componentes/TextoLtr.jsx";
+import { CaixaDeErro } from "../componentes/Blocos.jsx";
+import { BotaoSeguir, BotaoVoltar, Rodape, Tela } from "../componentes/Moldura.jsx";
+import { textoDoPasso } from "./telas.js";
 
 const FRASES_DAS_ETAPAS = {
   listando: "etapa-listando",
@@ -17,72 +20,55 @@ const ignorar = () => {};
 
 function VisaoLendo({ p }) {
   const pct = p ? porcentagem(p.feitos, p.total) : null;
+  const rodape = (
+    <Rodape>
+      <button type="button" className="btn btn-outline" onClick={() => ponte.cancelar().catch(ignorar)}>
+        {traduzir("cancelar")}
+      </button>
+    </Rodape>
+  );
   return (
-    <section className="screen active">
-      <div className="scroll">
-        <div className="wrap lendo">
-          <Icone i={ICONES.carregando} s={36} style={GIRANDO} />
-          <h1 className="h2">
-            {traduzir((p && FRASES_DAS_ETAPAS[p.etapa]) || "etapa-comecando")}
-          </h1>
-          {pct !== null && (
-            <>
-              <div style={{ width: "min(420px, 100%)" }}>
-                <div className="bar">
-                  <i style={{ width: `${pct}%` }} />
-                </div>
-              </div>
-              <p className="muted small num" style={{ marginTop: 6 }}>
-                {traduzir("x-de-y", { x: formatarNumero(p.feitos), y: formatarNumero(p.total) })}
-              </p>
-            </>
-          )}
-          {/* the current item: a path while listing, a file name while reading */}
-          <p className="muted mono">
-            <TextoLtr>{p ? p.atual : ""}</TextoLtr>
+    <Tela wrap="wrap lendo" rodape={rodape}>
+      <Icone i={ICONES.carregando} s={36} style={GIRANDO} />
+      <h1 className="h2">{traduzir((p && FRASES_DAS_ETAPAS[p.etapa]) || "etapa-comecando")}</h1>
+      {pct !== null && (
+        <>
+          <div style={{ width: "min(420px, 100%)" }}>
+            <div className="bar">
+              <i style={{ width: `${pct}%` }} />
+            </div>
+          </div>
+          <p className="muted small num" style={{ marginTop: 6 }}>
+            {traduzir("x-de-y", { x: formatarNumero(p.feitos), y: formatarNumero(p.total) })}
           </p>
-          <p className="muted small">{traduzir("lendo-nota")}</p>
-        </div>
-      </div>
-      <footer className="foot">
-        <div className="end">
-          <button type="button" className="btn btn-outline" onClick={() => ponte.cancelar().catch(ignorar)}>
-            {traduzir("cancelar")}
-          </button>
-        </div>
-      </footer>
-    </section>
+        </>
+      )}
+      {/* the current item: a path while listing, a file name while reading */}
+      <p className="muted mono">
+        <TextoLtr>{p ? p.atual : ""}</TextoLtr>
+      </p>
+      <p className="muted small">{traduzir("lendo-nota")}</p>
+    </Tela>
   );
 }
 
 function VisaoErro({ erro, onVoltar, onTentar }) {
   const vazio = erro.codigo === "vazio";
+  const rodape = (
+    <Rodape voltar={<BotaoVoltar frase="voltar" onClick={onVoltar} />}>
+      <button type="button" className="btn btn-primary" onClick={onTentar}>
+        <Icone i={ICONES.atualizar} s={16} />
+        {traduzir("tentar-de-novo")}
+      </button>
+    </Rodape>
+  );
   return (
-    <section className="screen active">
-      <div className="scroll">
-        <div className="wrap">
-          <div className="eyebrow">{traduzir("passo-n", { n: 2, total: 4 })}</div>
-          <h1 className="h1">{traduzir(vazio ? "erro-vazio-titulo" : "erro-ler-titulo")}</h1>
-          <div className="erro-box">
-            <Icone i={ICONES.alerta} s={16} />
-            <span>{erro.mensagem}</span>
-          </div>
-          {vazio && <p className="lead">{traduzir("erro-vazio-lead")}</p>}
-        </div>
-      </div>
-      <footer className="foot">
-        <button type="button" className="btn btn-ghost" onClick={onVoltar}>
-          <Icone i={ICONES.setaEsquerda} s={16} flip />
-          {traduzir("voltar")}
-        </button>
-        <div className="end">
-          <button type="button" className="btn btn-primary" onClick={onTentar}>
-            <Icone i={ICONES.atualizar} s={16} />
-            {traduzir("tentar-de-novo")}
-          </button>
-        </div>
-      </footer>
-    </section>
+    <Tela rodape={rodape}>
+      <div className="eyebrow">{textoDoPasso("analise")}</div>
+      <h1 className="h1">{traduzir(vazio ? "erro-vazio-titulo" : "erro-ler-titulo")}</h1>
+      <CaixaDeErro texto={erro.mensagem} />
+      {vazio && <p className="lead">{traduzir("erro-vazio-lead")}</p>}
+    </Tela>
   );
 }
 
@@ -159,10 +145,28 @@ function propsDoCartaoComAba(abaDoCartao, abaAberta, setAba) {
   };
 }
 
+// One of the six cards: its icon, title, number and sub-line.
+function Cartao({ c, aba, setAba }) {
+  return (
+    <div
+      className={c.aba !== null && c.aba === aba ? "cat card foco" : "cat card"}
+      style={c.aba === null ? { cursor: "default" } : undefined}
+      {...(c.aba !== null ? propsDoCartaoComAba(c.aba, aba, setAba) : {})}
+    >
+      <span className="cat-ic">
+        <Icone i={c.icone} s={20} />
+      </span>
+      <b>{traduzir(c.titulo)}</b>
+      <span className="cat-n num">{formatarNumero(c.n)}</span>
+      <span className="cat-s">{c.sub}</span>
+    </div>
+  );
+}
+
 function VisaoResultado({ v, aba, setAba, onVoltar, onSeguir }) {
   const r = v.resumo;
   let sobrancelha =
-    traduzir("passo-n", { n: 2, total: 4 }) +
+    textoDoPasso("analise") +
     SEPARADOR +
     traduzir("analise-fotos-videos", {
       fotos: r.fotos,
@@ -172,60 +176,39 @@ function VisaoResultado({ v, aba, setAba, onVoltar, onSeguir }) {
     });
   if (r.zips !== 0) sobrancelha += SEPARADOR + traduzir("analise-zips", { n: r.zips });
 
+  const rodape = (
+    <Rodape
+      voltar={<BotaoVoltar frase="analise-outras" onClick={onVoltar} />}
+      nota={traduzir("analise-vao", { n: v.unicas, qtd: formatarNumero(v.unicas) })}
+    >
+      <BotaoSeguir frase="analise-seguir" onClick={onSeguir} />
+    </Rodape>
+  );
+
   return (
-    <section className="screen active">
-      <div className="scroll">
-        <div className="wrap wide">
-          <div className="eyebrow">{sobrancelha}</div>
-          <h1 className="h1">{traduzir("analise-titulo")}</h1>
-          <div className="cats">
-            {cartoes(v).map((c) => (
-              <div
-                key={c.titulo}
-                className={c.aba !== null && c.aba === aba ? "cat card foco" : "cat card"}
-                style={c.aba === null ? { cursor: "default" } : undefined}
-                {...(c.aba !== null ? propsDoCartaoComAba(c.aba, aba, setAba) : {})}
-              >
-                <span className="cat-ic">
-                  <Icone i={c.icone} s={20} />
-                </span>
-                <b>{traduzir(c.titulo)}</b>
-                <span className="cat-n num">{formatarNumero(c.n)}</span>
-                <span className="cat-s">{c.sub}</span>
-              </div>
-            ))}
-          </div>
-          {r.com_problema > 0 && (
-            <div className="avisos">
-              <div className="freeopt">
-                <Icone i={ICONES.aviso} s={16} />
-                <span>
-                  {traduzir("analise-com-problema", {
-                    n: r.com_problema,
-                    qtd: formatarNumero(r.com_problema),
-                  })}
-                </span>
-              </div>
-            </div>
-          )}
-          <PainelPrevia key={aba} aba={aba} />
-        </div>
+    <Tela wrap="wrap wide" rodape={rodape}>
+      <div className="eyebrow">{sobrancelha}</div>
+      <h1 className="h1">{traduzir("analise-titulo")}</h1>
+      <div className="cats">
+        {cartoes(v).map((c) => (
+          <Cartao key={c.titulo} c={c} aba={aba} setAba={setAba} />
+        ))}
       </div>
-      <footer className="foot">
-        <button type="button" className="btn btn-ghost" onClick={onVoltar}>
-          <Icone i={ICONES.setaEsquerda} s={16} flip />
-          {traduzir("analise-outras")}
-        </button>
-        <span className="foot-note">
-          {traduzir("analise-vao", { n: v.unicas, qtd: formatarNumero(v.unicas) })}
-        </span>
-        <div className="end">
-          <button type="button" className="btn btn-primary btn-lg" onClick={onSeguir}>
-            {traduzir("analise-seguir")} <Icone i={ICONES.setaDireita} s={16} flip />
-          </button>
+      {r.com_problema > 0 && (
+        <div className="avisos">
+          <div className="freeopt">
+            <Icone i={ICONES.aviso} s={16} />
+            <span>
+              {traduzir("analise-com-problema", {
+                n: r.com_problema,
+                qtd: formatarNumero(r.com_problema),
+              })}
+            </span>
+          </div>
         </div>
-      </footer>
-    </section>
+      )}
+      <PainelPrevia key={aba} aba={aba} />
+    </Tela>
   );
 }
 
@@ -235,7 +218,5 @@ export default function TelaAnalise({ analise, onVoltar, onTentar, onSeguir }) {
   if (analise === null || analise.estado === "lendo") return <VisaoLendo p={analise?.p ?? null} />;
   if (analise.estado === "erro")
     return <VisaoErro erro={analise.erro} onVoltar={onVoltar} onTentar={onTentar} />;
-  return (
-    <VisaoResultado v={analise.v} aba={aba} setAba={setAba} onVoltar={onVoltar} onSeguir={onSeguir} />
-  );
+  return <VisaoResultado v={analise.v} aba={aba} setAba={setAba} onVoltar={onVoltar} onSeguir={onSeguir} />;
 }

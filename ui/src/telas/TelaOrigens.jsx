@@ -2,6 +2,8 @@ import { ponte } from "../ponte.js";
 import { linkDoGuia, nomeDoCaminho, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "../componentes/Icone.jsx";
 import TextoLtr from "../componentes/TextoLtr.jsx";
+import { BotaoSeguir, Rodape, Tela } from "../componentes/Moldura.jsx";
+import { textoDoPasso } from "./telas.js";
 
 const GUIA_TAKEOUT = "baixar-todas-as-fotos-do-google-fotos";
 
@@ -16,116 +18,112 @@ export function juntarOrigens(atual, escolhidos) {
 
 const ignorar = () => {};
 
+// One of the two source buttons: a picker with its icon, name and sub-line.
+function Disco({ icone, nome, sub, onClick }) {
+  return (
+    <button type="button" className="disk" onClick={onClick}>
+      <div className="disk-top">
+        <span className="disk-ic">
+          <Icone i={icone} s={22} />
+        </span>
+        <div>
+          <div className="disk-name">{traduzir(nome)}</div>
+          <div className="disk-sub">{traduzir(sub)}</div>
+        </div>
+      </div>
+    </button>
+  );
+}
+
+function LinhaDaOrigem({ caminho, onTirar }) {
+  const nome = nomeDoCaminho(caminho);
+  return (
+    <div className="linha">
+      <span className="linha-ic">
+        <Icone i={ehZip(caminho) ? ICONES.arquivoZip : ICONES.pastaAberta} s={18} />
+      </span>
+      <span className="linha-t">
+        <b>{nome}</b>
+        <small className="mono">
+          <TextoLtr>{caminho}</TextoLtr>
+        </small>
+      </span>
+      <button
+        type="button"
+        className="xbtn"
+        aria-label={traduzir("origens-tirar-nome", { nome })}
+        title={traduzir("origens-tirar")}
+        onClick={onTirar}
+      >
+        <Icone i={ICONES.fechar} s={14} />
+      </button>
+    </div>
+  );
+}
+
 export default function TelaOrigens({ origens, onOrigens, onLer }) {
   const adicionar = (escolher, frase) => {
     escolher(traduzir(frase)).then((lista) => onOrigens(juntarOrigens(origens, lista)), ignorar);
   };
   const tirar = (caminho) => onOrigens(origens.filter((c) => c !== caminho));
 
-  return (
-    <section className="screen active">
-      <div className="scroll">
-        <div className="wrap" style={{ position: "relative" }}>
-          <div className="welcome-glow" />
-          <div className="eyebrow">{traduzir("passo-n", { n: 1, total: 4 })}</div>
-          <h1 className="h1">{traduzir("origens-titulo")}</h1>
-          <p className="lead">{traduzir("origens-lead")}</p>
-          <div className="disks">
-            <button
-              type="button"
-              className="disk"
-              onClick={() => adicionar(ponte.escolherPastas, "origens-dialogo-pastas")}
-            >
-              <div className="disk-top">
-                <span className="disk-ic">
-                  <Icone i={ICONES.pastaMais} s={22} />
-                </span>
-                <div>
-                  <div className="disk-name">{traduzir("origens-pastas")}</div>
-                  <div className="disk-sub">{traduzir("origens-pastas-sub")}</div>
-                </div>
-              </div>
-            </button>
-            <button
-              type="button"
-              className="disk"
-              onClick={() => adicionar(ponte.escolherZips, "origens-dialogo-zips")}
-            >
-              <div className="disk-top">
-                <span className="disk-ic">
-                  <Icone i={ICONES.arquivoZip} s={22} />
-                </span>
-                <div>
-                  <div className="disk-name">{traduzir("origens-takeout")}</div>
-                  <div className="disk-sub">{traduzir("origens-takeout-sub")}</div>
-                </div>
-              </div>
-            </button>
-          </div>
-          <div className="fonte-painel">
-            {origens.length === 0 ? (
-              <div className="vazio card">
-                <Icone i={ICONES.info} s={20} />
-                <div>
-                  <b>{traduzir("origens-dica-titulo")}</b>
-                  <p>{traduzir("origens-dica")}</p>
-                  <button
-                    type="button"
-                    className="link"
-                    onClick={() => ponte.abrir(linkDoGuia(GUIA_TAKEOUT)).catch(ignorar)}
-                  >
-                    {traduzir("origens-guia-takeout")} <Icone i={ICONES.setaDireita} s={14} flip />
-                  </button>
-                </div>
-              </div>
-            ) : (
-              <div className="lista card">
-                {origens.map((caminho) => {
-                  const nome = nomeDoCaminho(caminho);
-                  return (
-                    <div className="linha" key={caminho}>
-                      <span className="linha-ic">
-                        <Icone i={ehZip(caminho) ? ICONES.arquivoZip : ICONES.pastaAberta} s={18} />
-                      </span>
-                      <span className="linha-t">
-                        <b>{nome}</b>
-                        <small className="mono">
-                          <TextoLtr>{caminho}</TextoLtr>
-                        </small>
-                      </span>
-                      <button
-                        type="button"
-                        className="xbtn"
-                        aria-label={traduzir("origens-tirar-nome", { nome })}
-                        title={traduzir("origens-tirar")}
-                        onClick={() => tirar(caminho)}
-                      >
-                        <Icone i={ICONES.fechar} s={14} />
-                      </button>
-                    </div>
-                  );
-                })}
-              </div>
-            )}
-          </div>
-        </div>
-      </div>
-      <footer className="foot">
-        <span className="foot-note">
+  const rodape = (
+    <Rodape
+      nota={
+        <>
           <Icone i={ICONES.escudo} s={15} />
           {traduzir("origens-rodape")}
-        </span>
-        <div className="end">
-          <button
-            type="button"
-            className="btn btn-primary btn-lg"
-            disabled={origens.length === 0}
-            onClick={onLer}
-          >
-            {traduzir("origens-procurar")} <Icone i={ICONES.setaDireita} s={16} flip />
-          </button>
-        </div>
-      </footer>
-    </section>
+        </>
+      }
+    >
+      <BotaoSeguir frase="origens-procurar" disabled={origens.length === 0} onClick={onLer} />
+    </Rodape>
+  );
+
+  return (
+    <Tela estiloDoWrap={{ position: "relative" }} rodape={rodape}>
+      <div className="welcome-glow" />
+      <div className="eyebrow">{textoDoPasso("origens")}</div>
+      <h1 className="h1">{traduzir("origens-titulo")}</h1>
+      <p className="lead">{traduzir("origens-lead")}</p>
+      <div className="disks">
+        <Disco
+          icone={ICONES.pastaMais}
+          nome="origens-pastas"
+          sub="origens-pastas-sub"
+          onClick={() => adicionar(ponte.escolherPastas, "origens-dialogo-pastas")}
+        />
+        <Disco
+          icone={ICONES.arquivoZip}
+          nome="origens-takeout"
+          sub="origens-takeout-sub"
+          onClick={() => adicionar(ponte.escolherZips, "origens-dialogo-zips")}
+        />
+      </div>
+      <div className="fonte-painel">
+        {origens.length === 0 ? (
+          <div className="vazio card">
+            <Icone i={ICONES.info} s={20} />
+            <div>
+              <b>{traduzir("origens-dica-titulo")}</b>
+              <p>{traduzir("origens-dica")}</p>
+              <button
+                type="button"
+                className="link"
+                onClick={() => ponte.abrir(linkDoGuia(GUIA_TAKEOUT)).catch(ignorar)}
+              >
+                {traduzir("origens-guia-takeout")} <Icone i={ICONES.setaDireita} s={14} flip />
+              </button>
+            </div>
+          </div>
+        ) : (
+          <div className="lista card">
+            {origens.map((caminho) => (
+              <LinhaDaOrigem key={caminho} caminho={caminho} onTirar={() => tirar(caminho)} />
+            ))}
+          </div>
+        )}
+      </div>
+    </Tela>
   );
 }
