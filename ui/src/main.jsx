@@ -10,7 +10,7 @@ import "@fontsource/ibm-plex-sans-arabic/arabic-400.css";
 import "@fontsource/ibm-plex-sans-arabic/arabic-500.css";
 import "@fontsource/ibm-plex-sans-arabic/arabic-600.css";
 import "@fontsource/ibm-plex-sans-arabic/arabic-700.css";
-import "./estilo.css";
+import "./estilo/index.css";
 import { createRoot } from "react-dom/client";
 import Aplicativo from "./Aplicativo.jsx";
 

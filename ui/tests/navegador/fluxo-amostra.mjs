@@ -464,6 +464,43 @@ export const testes = [
     },
   },
   {
+    nome: "theme tokens: the root's class chooses the palette, else the system",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      const ler = () =>
+        page.evaluate(() => {
+          const estilo = (s) => getComputedStyle(document.querySelector(s));
+          return [
+            estilo("body").backgroundColor,
+            estilo("html").colorScheme,
+            estilo(".foot").borderTopColor,
+            estilo(".vazio.card").boxShadow,
+          ];
+        });
+      const CLARO = [
+        "rgb(248, 248, 250)",
+        "light",
+        "rgb(229, 229, 235)",
+        "rgba(15, 17, 21, 0.04) 0px 1px 2px 0px, rgba(15, 17, 21, 0.06) 0px 1px 3px 0px",
+      ];
+      const ESCURO = ["rgb(10, 10, 15)", "dark", "rgb(40, 40, 54)", "rgba(0, 0, 0, 0.4) 0px 1px 2px 0px"];
+      for (const [sistema, classe, esperado] of [
+        ["light", "", CLARO],
+        ["dark", "", ESCURO],
+        ["light", "dark", ESCURO],
+        ["dark", "light", CLARO],
+        ["light", "light", CLARO],
+        ["dark", "dark", ESCURO],
+      ]) {
+        await page.emulateMedia({ colorScheme: sistema });
+        await page.evaluate((c) => {
+          document.documentElement.className = c;
+        }, classe);
+        iguais(await ler(), esperado, `system ${sistema}, class "${classe}"`);
+      }
+    },
+  },
+  {
     nome: "theme: a stored dark choice wins over a light system",
     esquema: "light",
     async rodar({ page, endereco }) {
