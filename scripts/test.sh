@@ -8,7 +8,8 @@ ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
 # Every fuzz target for a short while (build-fuzz/, clang with ASan + UBSan): a regression in a parser shows here.
 bash scripts/fuzz.sh 20
 if [[ -f ui/package.json ]]; then
-  (cd ui && npm test --silent)
+  # A lint error fails the run, as a failed test does.
+  (cd ui && npm run --silent lint && npm test --silent)
 fi
 
 # The window's tests start their own display, window manager and WebKitWebDriver, and stop them at the end.

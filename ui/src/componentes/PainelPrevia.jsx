@@ -88,11 +88,12 @@ export default function PainelPrevia({ aba }) {
   const def = ABAS_DA_PREVIA[aba];
   const [grupos, setGrupos] = useState([]);
   const [total, setTotal] = useState(0);
-  const [carregando, setCarregando] = useState(false);
+  // The first page is asked for as the panel is created, so the panel starts loading.
+  const [carregando, setCarregando] = useState(true);
   const vivo = useRef(true);
 
-  const buscar = (inicio) => {
-    setCarregando(true);
+  // Asks for the page that starts at `inicio`; the caller has set loading.
+  const pedir = (inicio) => {
     ponte
       .previa(aba, inicio, PAGINA_PREVIA)
       .then((pagina) => {
@@ -110,7 +111,7 @@ export default function PainelPrevia({ aba }) {
 
   useEffect(() => {
     vivo.current = true;
-    buscar(0);
+    pedir(0);
     return () => {
       vivo.current = false;
     };
@@ -158,7 +159,10 @@ export default function PainelPrevia({ aba }) {
           className="btn btn-outline"
           style={{ margin: "12px auto 0", display: "flex" }}
           disabled={carregando}
-          onClick={() => buscar(grupos.length)}
+          onClick={() => {
+            setCarregando(true);
+            pedir(grupos.length);
+          }}
         >
           {carregando && <Icone i={ICONES.carregando} s={16} style={GIRANDO} />}
           {traduzir("previa-mais")}

@@ -91,7 +91,7 @@ describe.each(CODIGOS_DOS_IDIOMAS)("the phrase files of %s", (codigo) => {
         expect(resto[i + 1], onde).toBe("");
       } else {
         expect(linha, onde).toMatch(
-          /^(?:[a-z][a-z0-9-]* = .+|    \[(?:1|one|two|few)\] .+|   \*\[other\] .+|\}.*)$/,
+          /^(?:[a-z][a-z0-9-]* = .+| {4}\[(?:1|one|two|few)\] .+| {3}\*\[other\] .+|\}.*)$/,
         );
       }
     });
