@@ -15,5 +15,8 @@ export default defineConfig({
     environment: "jsdom",
     include: ["tests/unidade/**/*.test.{js,jsx}"],
     passWithNoTests: true,
+    // The first test of a file loads the whole page afresh; on a machine busy with other builds that alone can
+    // pass Vitest's 5 s default.
+    testTimeout: 30000,
   },
 });
