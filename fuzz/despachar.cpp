@@ -26,7 +26,7 @@ const fotos::Analise& analise_pronta() {
     apoio::gravar(pasta / "IMG_20190504_123000.jpg", teste::jpeg_gradiente(40, 30));
     apoio::gravar(pasta / "copia" / "IMG_20190504_123000.jpg", teste::jpeg_gradiente(40, 30));
     apoio::gravar(pasta / "sem data.jpg", teste::jpeg_gradiente(64, 48, 3));
-    apoio::gravar(pasta / "desenho.png", fixtures::png(fixtures::gradiente(30, 20, false)));
+    apoio::gravar(pasta / "desenho.png", apoio::png(apoio::gradiente(30, 20, false)));
     apoio::gravar(pasta / "filme.mp4", std::string_view("não é um vídeo"));
     teste::gravar_zip(pasta / "takeout.zip",
                       {{"Takeout/Google Fotos/Férias/praia.jpg", teste::jpeg_gradiente(50, 40, 7)},

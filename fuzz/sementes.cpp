@@ -11,15 +11,20 @@
 
 #include "apoio/entradas_hostis.hpp"
 #include "exif/exif_jpeg.hpp"
-#include "fixtures_imagem.hpp"
-#include "fixtures_motor1.hpp"
+#include "apoio/datas.hpp"
+#include "apoio/imagens.hpp"
+#include "apoio/zip.hpp"
+#include "fixtures_exif.hpp"
 
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-using namespace fixtures_motor1;
+using namespace fixtures_exif;
+using apoio::Compressao;
+using apoio::data;
+using apoio::EntradaZip;
 
 class Sementes {
  public:
@@ -78,12 +83,12 @@ void sementes_exif(Sementes& s) {
     s.gravar("exif_heif", nome + "_idat", heif_com_exif(tiff, true, "msf1"));
   }
   // Whole pictures of each container, so that the walkers meet real chunk and segment chains too.
-  const auto img = fixtures::gradiente(16, 12, true);
-  s.gravar("exif_jpeg", "jfif", fixtures::jpeg(img, {.qualidade = 50}));
-  s.gravar("exif_png", "imagem", fixtures::png(img));
-  s.gravar("exif_webp", "imagem", fixtures::webp(img));
-  s.gravar("exif_tiff", "imagem", fixtures::tiff(img));
-  const auto com_data = fotos::gravar_data_exif(fixtures::jpeg(img, {.qualidade = 50}), data(2009, 3, 7, 5, 4, 3));
+  const auto img = apoio::gradiente(16, 12, true);
+  s.gravar("exif_jpeg", "jfif", apoio::jpeg(img, {.qualidade = 50}));
+  s.gravar("exif_png", "imagem", apoio::png(img));
+  s.gravar("exif_webp", "imagem", apoio::webp(img));
+  s.gravar("exif_tiff", "imagem", apoio::tiff(img));
+  const auto com_data = fotos::gravar_data_exif(apoio::jpeg(img, {.qualidade = 50}), data(2009, 3, 7, 5, 4, 3));
   if (com_data) s.gravar("exif_jpeg", "data_gravada", *com_data);
 
   // The hostile inputs that once cost minutes or gigabytes, in sizes a fuzzer can still mutate quickly.
@@ -116,7 +121,7 @@ void sementes_segmento(Sementes& s) {
   s.gravar("segmento_exif", "com_exif", com_data(jpeg_com_exif(tiff)));
   s.gravar("segmento_exif", "tres_bytes", com_data({0xFF, 0xD8, 0xFF}));
   s.gravar("segmento_exif", "preenchimento", com_data(juntar({soi, {0xFF}, app0, sos})));
-  s.gravar("segmento_exif", "imagem", com_data(fixtures::jpeg(fixtures::gradiente(16, 8, false), {.qualidade = 40})));
+  s.gravar("segmento_exif", "imagem", com_data(apoio::jpeg(apoio::gradiente(16, 8, false), {.qualidade = 40})));
 }
 
 // ---- dates from file names ----
@@ -172,9 +177,8 @@ void sementes_frases(Sementes& s, const fs::path& fonte) {
 // ---- zips ----
 
 void sementes_zip(Sementes& s, const fs::path& temporaria) {
-  const auto img = fixtures::gradiente(16, 12, true);
-  const auto jpeg = fixtures::jpeg(img, {.qualidade = 50});
-  const std::string jpeg_texto(jpeg.begin(), jpeg.end());
+  const auto img = apoio::gradiente(16, 12, true);
+  const auto jpeg = apoio::jpeg(img, {.qualidade = 50});
   const auto tiff = montar_tiff(true, {}, {ascii(TAG_DATA_ORIGINAL, "2019:05:04 12:30:00")});
   const Bytes com_exif = jpeg_com_exif(tiff);
   const std::string sidecar =
@@ -182,17 +186,17 @@ void sementes_zip(Sementes& s, const fs::path& temporaria) {
   const std::vector<std::pair<std::string, std::vector<EntradaZip>>> zips = {
       {"takeout",
        {{"Takeout/", ""},
-        {"Takeout/Google Fotos/Férias/praia.jpg", jpeg_texto},
+        {"Takeout/Google Fotos/Férias/praia.jpg", jpeg},
         {"Takeout/Google Fotos/Férias/praia.jpg.json", sidecar},
-        {"Takeout/Google Fotos/Férias/exif.jpg", std::string(com_exif.begin(), com_exif.end()), true},
+        {"Takeout/Google Fotos/Férias/exif.jpg", com_exif, Compressao::guardada},
         {"Takeout/Google Fotos/Férias/video.mp4", "nada"}}},
-      {"cp437", {{"fotos/\x82t\x82.jpg", jpeg_texto, true}, {"fotos/\x82t\x82.jpg.json", sidecar}}},
-      {"guardado", {{"a.png", [&] { const auto p = fixtures::png(img); return std::string(p.begin(), p.end()); }(), true},
-                    {"b.gif", [&] { const auto g = fixtures::gif(fixtures::uniforme(9, 8, {1, 2, 3})); return std::string(g.begin(), g.end()); }()}}},
+      {"cp437", {{"fotos/\x82t\x82.jpg", jpeg, Compressao::guardada}, {"fotos/\x82t\x82.jpg.json", sidecar}}},
+      {"guardado",
+       {{"a.png", apoio::png(img), Compressao::guardada}, {"b.gif", apoio::gif(apoio::uniforme(9, 8, {1, 2, 3}))}}},
   };
   for (const auto& [nome, entradas] : zips) {
     const auto caminho = temporaria / (nome + ".zip");
-    escrever_zip(caminho, entradas);
+    apoio::gravar_zip(caminho, entradas);
     s.gravar("zip", nome, apoio::ler(caminho));
   }
 }
@@ -200,44 +204,44 @@ void sementes_zip(Sementes& s, const fs::path& temporaria) {
 // ---- images, one folder per decoder ----
 
 void sementes_imagens(Sementes& s) {
-  const auto cores = fixtures::aleatoria(19, 13, 7);
-  const auto cinza = fixtures::aleatoria(19, 13, 8, false);
-  const auto pequena = fixtures::gradiente(10, 8, true);
-  const auto larga = fixtures::gradiente(40, 9, false);
-  const auto quatro_cores = fixtures::desenhar(17, 11, [](std::uint32_t x, std::uint32_t y) {
+  const auto cores = apoio::aleatoria(19, 13, 7);
+  const auto cinza = apoio::aleatoria(19, 13, 8, false);
+  const auto pequena = apoio::gradiente(10, 8, true);
+  const auto larga = apoio::gradiente(40, 9, false);
+  const auto quatro_cores = apoio::desenhar(17, 11, [](std::uint32_t x, std::uint32_t y) {
     return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>((x / 4 % 2) * 200), static_cast<std::uint8_t>((y / 3 % 2) * 200), 50};
   });
 
-  s.gravar("imagem_jpeg", "cores", fixtures::jpeg(cores, {.qualidade = 60}));
-  s.gravar("imagem_jpeg", "cinza", fixtures::jpeg(cinza, {.qualidade = 60, .cinza = true}));
-  s.gravar("imagem_jpeg", "progressivo", fixtures::jpeg(cores, {.qualidade = 60, .progressivo = true}));
-  s.gravar("imagem_jpeg", "cmyk", fixtures::jpeg(pequena, {.qualidade = 60, .cmyk = true}));
-  s.gravar("imagem_jpeg", "fatores", fixtures::jpeg(larga, {.qualidade = 60, .fator_h = 2, .fator_v = 1}));
-  s.gravar("imagem_jpeg", "sem_subamostra", fixtures::jpeg(pequena, {.qualidade = 60, .subamostrar = false}));
+  s.gravar("imagem_jpeg", "cores", apoio::jpeg(cores, {.qualidade = 60}));
+  s.gravar("imagem_jpeg", "cinza", apoio::jpeg(cinza, {.qualidade = 60, .cinza = true}));
+  s.gravar("imagem_jpeg", "progressivo", apoio::jpeg(cores, {.qualidade = 60, .progressivo = true}));
+  s.gravar("imagem_jpeg", "cmyk", apoio::jpeg(pequena, {.qualidade = 60, .cmyk = true}));
+  s.gravar("imagem_jpeg", "fatores", apoio::jpeg(larga, {.qualidade = 60, .fator_h = 2, .fator_v = 1}));
+  s.gravar("imagem_jpeg", "sem_subamostra", apoio::jpeg(pequena, {.qualidade = 60, .subamostrar = false}));
 
-  s.gravar("imagem_png", "rgb", fixtures::png(cores));
-  s.gravar("imagem_png", "cinza16", fixtures::png(cinza, {.cinza = true, .dezesseis = true}));
-  s.gravar("imagem_png", "entrelacado", fixtures::png(pequena, {.entrelacado = true}));
-  s.gravar("imagem_png", "alfa", fixtures::png(larga, {.alfa = true, .transparente = [](std::uint32_t x, std::uint32_t) { return x < 3; }}));
-  s.gravar("imagem_png", "rgb16", fixtures::png(pequena, {.dezesseis = true}));
+  s.gravar("imagem_png", "rgb", apoio::png(cores));
+  s.gravar("imagem_png", "cinza16", apoio::png(cinza, {.cinza = true, .dezesseis = true}));
+  s.gravar("imagem_png", "entrelacado", apoio::png(pequena, {.entrelacado = true}));
+  s.gravar("imagem_png", "alfa", apoio::png(larga, {.alfa = true, .transparente = [](std::uint32_t x, std::uint32_t) { return x < 3; }}));
+  s.gravar("imagem_png", "rgb16", apoio::png(pequena, {.dezesseis = true}));
 
-  s.gravar("imagem_gif", "simples", fixtures::gif(quatro_cores));
-  s.gravar("imagem_gif", "entrelacado", fixtures::gif(quatro_cores, {.entrelacado = true}));
-  s.gravar("imagem_gif", "tela_maior", fixtures::gif(quatro_cores, {.tela_largura = 20, .tela_altura = 14, .esquerda = 2, .topo = 1, .transparente = 0}));
-  s.gravar("imagem_gif", "quadros", fixtures::gif(quatro_cores, {.quadros = 2}));
+  s.gravar("imagem_gif", "simples", apoio::gif(quatro_cores));
+  s.gravar("imagem_gif", "entrelacado", apoio::gif(quatro_cores, {.entrelacado = true}));
+  s.gravar("imagem_gif", "tela_maior", apoio::gif(quatro_cores, {.tela_largura = 20, .tela_altura = 14, .esquerda = 2, .topo = 1, .transparente = 0}));
+  s.gravar("imagem_gif", "quadros", apoio::gif(quatro_cores, {.quadros = 2}));
 
-  s.gravar("imagem_tiff", "faixa", fixtures::tiff(cores));
-  s.gravar("imagem_tiff", "faixas_lzw", fixtures::tiff(cores, {.linhas_por_faixa = 4, .lzw = true}));
-  s.gravar("imagem_tiff", "ladrilhos", fixtures::tiff(larga, {.ladrilho = 16}));
-  s.gravar("imagem_tiff", "orientacao", fixtures::tiff(pequena, {.orientacao = ORIENTATION_BOTRIGHT}));
+  s.gravar("imagem_tiff", "faixa", apoio::tiff(cores));
+  s.gravar("imagem_tiff", "faixas_lzw", apoio::tiff(cores, {.linhas_por_faixa = 4, .lzw = true}));
+  s.gravar("imagem_tiff", "ladrilhos", apoio::tiff(larga, {.ladrilho = 16}));
+  s.gravar("imagem_tiff", "orientacao", apoio::tiff(pequena, {.orientacao = ORIENTATION_BOTRIGHT}));
 
-  for (unsigned bits : {1u, 4u, 8u}) s.gravar("imagem_bmp", "paleta" + std::to_string(bits), fixtures::bmp(bits == 1 ? fixtures::uniforme(9, 8, {9, 9, 9}) : quatro_cores, {.bits = bits}));
-  s.gravar("imagem_bmp", "16", fixtures::bmp(pequena, {.bits = 16}));
-  s.gravar("imagem_bmp", "24_de_cima", fixtures::bmp(cores, {.bits = 24, .de_cima = true}));
-  s.gravar("imagem_bmp", "32_v5", fixtures::bmp(pequena, {.bits = 32, .cabecalho = 124}));
+  for (unsigned bits : {1u, 4u, 8u}) s.gravar("imagem_bmp", "paleta" + std::to_string(bits), apoio::bmp(bits == 1 ? apoio::uniforme(9, 8, {9, 9, 9}) : quatro_cores, {.bits = bits}));
+  s.gravar("imagem_bmp", "16", apoio::bmp(pequena, {.bits = 16}));
+  s.gravar("imagem_bmp", "24_de_cima", apoio::bmp(cores, {.bits = 24, .de_cima = true}));
+  s.gravar("imagem_bmp", "32_v5", apoio::bmp(pequena, {.bits = 32, .cabecalho = 124}));
 
-  s.gravar("imagem_webp", "sem_perda", fixtures::webp(cores));
-  s.gravar("imagem_webp", "com_perda", fixtures::webp(larga, false));
+  s.gravar("imagem_webp", "sem_perda", apoio::webp(cores));
+  s.gravar("imagem_webp", "com_perda", apoio::webp(larga, false));
   // The EXIF chunk fixture also makes an extended (VP8X) file that does not decode.
   s.gravar("imagem_webp", "vp8x", webp_com_exif(montar_tiff(true, {ascii(TAG_DATA, "2015:06:01 08:00:00")})));
 }

@@ -42,7 +42,7 @@ struct Analisar : ::testing::Test {
   }
 };
 
-TEST_F(Analisar, ReplyCarriesTheSummaryTheCountsAndTheAlbums) {
+TEST_F(Analisar, RespostaTrazResumoContagensEAlbuns) {
   motor([] {
     fotos::Analise a;
     const char* albuns[][2] = {{"Viagem", "Natal"}, {"Viagem", "Ávila"}, {"natal", ""}};
@@ -68,7 +68,7 @@ TEST_F(Analisar, ReplyCarriesTheSummaryTheCountsAndTheAlbums) {
   EXPECT_EQ(estado.analise->travar().analise()->itens.size(), 4u);
 }
 
-TEST_F(Analisar, SemDataAndAnEmptySourceMap) {
+TEST_F(Analisar, SemDataEMapaDeFontesVazio) {
   motor([] {
     auto a = uma_analise("a.jpg");
     a.resumo.por_fonte = {{FonteData::nenhuma, 7}, {FonteData::arquivo, 1}};
@@ -83,7 +83,7 @@ TEST_F(Analisar, SemDataAndAnEmptySourceMap) {
   EXPECT_EQ(j["resumo"]["por_fonte"].dump(), "{}");
 }
 
-TEST_F(Analisar, SourcesReachTheEngineUnchanged) {
+TEST_F(Analisar, OrigensChegamAoMotorSemMudanca) {
   motor([] { return uma_analise("a.jpg"); });
   (void)analisar(json::array({" /fotos ", "/fotos", "/fotos", "/x/takeout.zip"}));
   (void)analisar(json::array());
@@ -92,7 +92,7 @@ TEST_F(Analisar, SourcesReachTheEngineUnchanged) {
   EXPECT_TRUE(pedidos[1].empty());
 }
 
-TEST_F(Analisar, EngineErrorsAreCodedAndKeepTheOpenAnalysis) {
+TEST_F(Analisar, ErrosDoMotorTemCodigoEMantemAAnaliseAberta) {
   motor([] { return uma_analise("antiga.jpg"); });
   ASSERT_TRUE(analisar().ok);
   const struct {
@@ -114,7 +114,7 @@ TEST_F(Analisar, EngineErrorsAreCodedAndKeepTheOpenAnalysis) {
   }
 }
 
-TEST_F(Analisar, SuccessReplacesTheOpenAnalysis) {
+TEST_F(Analisar, SucessoSubstituiAAnaliseAberta) {
   motor([] { return uma_analise("primeira.jpg"); });
   ASSERT_TRUE(analisar().ok);
   motor([] { return uma_analise("segunda.jpg"); });
@@ -122,7 +122,7 @@ TEST_F(Analisar, SuccessReplacesTheOpenAnalysis) {
   EXPECT_EQ(nome_aberto(), "segunda.jpg");
 }
 
-TEST_F(Analisar, ClearsAnEarlierCancelBeforeItStarts) {
+TEST_F(Analisar, LimpaUmCancelamentoAnteriorAntesDeComecar) {
   bool visto = true;
   servicos.analisar = [&](const auto&, const std::atomic<bool>& cancelar, fotos::Progresso&) -> ResultadoMotor {
     visto = cancelar.load();
@@ -133,7 +133,7 @@ TEST_F(Analisar, ClearsAnEarlierCancelBeforeItStarts) {
   EXPECT_FALSE(visto);
 }
 
-TEST_F(Analisar, ProgressGoesOutAsLendo) {
+TEST_F(Analisar, ProgressoSaiComoLendo) {
   servicos.analisar = [](const auto&, const std::atomic<bool>&, fotos::Progresso& p) -> ResultadoMotor {
     p.informar({fotos::Etapa::listando, 500, 0, "/fotos/a.jpg"});
     p.informar({fotos::Etapa::comparando, 0, 0, ""});
@@ -147,7 +147,7 @@ TEST_F(Analisar, ProgressGoesOutAsLendo) {
   EXPECT_EQ(eventos[1].first, "lendo");
 }
 
-TEST_F(Analisar, AFailedJobIsAnsweredAsOutroWithItsDescription) {
+TEST_F(Analisar, TarefaQueFalhaRespondeOutroComSuaDescricao) {
   motor([] { return uma_analise("antiga.jpg"); });
   ASSERT_TRUE(analisar().ok);
   motor([]() -> ResultadoMotor { throw std::runtime_error("leitor quebrou"); });
@@ -161,7 +161,7 @@ TEST_F(Analisar, AFailedJobIsAnsweredAsOutroWithItsDescription) {
   EXPECT_TRUE(teste::chamar(estado, servicos, "previa", {{"aba", "x"}, {"inicio", 0}, {"quantos", 1}}).ok);
 }
 
-TEST_F(Analisar, AJobTheRunnerDropsIsStillAnswered) {
+TEST_F(Analisar, TarefaDescartadaPeloExecutorAindaTemResposta) {
   motor([] { return uma_analise("a.jpg"); });
   servicos.executar = [](std::function<void()>) {};  // a runtime shutting down
   const auto j = teste::ler(analisar().json);
@@ -172,7 +172,7 @@ TEST_F(Analisar, AJobTheRunnerDropsIsStillAnswered) {
 }
 
 // On a real pool: cancelar reaches a running analysis through the shared flag.
-TEST(AnalisarNoPool, CancelarStopsARunningAnalysis) {
+TEST(AnalisarNoPool, CancelarParaUmaAnaliseEmCurso) {
   teste::Registro registro;
   qorvel_photos_app::Estado estado;
   qorvel_photos_app::PoolBloqueante pool;
@@ -201,7 +201,7 @@ namespace {
 
 // While an analysis runs the slot is free: previa serves the analysis open before, fechar empties the slot at once,
 // and the finished analysis fills it again.
-TEST(AnalisarNoPool, TheSlotIsFreeWhileTheEngineRuns) {
+TEST(AnalisarNoPool, SlotFicaLivreEnquantoOMotorRoda) {
   teste::Registro registro;
   qorvel_photos_app::Estado estado;
   estado.analise->travar().analise() = uma_analise("anterior.jpg");

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "apoio/datas.hpp"
 #include "qorvel_photos_app/comandos.hpp"
 #include "qorvel_photos_app/pool.hpp"
 
@@ -98,14 +99,7 @@ inline Resposta chamar(qorvel_photos_app::Estado& estado, const qorvel_photos_ap
   return resposta.value_or(Resposta{false, "\"no reply\""});
 }
 
-inline fotos::DataHoraLocal data(int ano, int mes, int dia, int h = 0, int m = 0, int s = 0) {
-  fotos::DataHoraLocal d;
-  d.ano = ano;
-  d.mes = static_cast<std::uint8_t>(mes);
-  d.dia = static_cast<std::uint8_t>(dia);
-  d.segundos = static_cast<std::uint32_t>(h * 3600 + m * 60 + s);
-  return d;
-}
+using apoio::data;
 
 inline fotos::Item item(std::string nome, fotos::FonteData fonte = fotos::FonteData::nenhuma,
                         std::optional<fotos::DataHoraLocal> quando = std::nullopt) {

@@ -30,7 +30,7 @@ struct Despacho : ::testing::Test {
   }
 };
 
-TEST_F(Despacho, NamesThatAreNotCommandsAreNotRecognisedAndGetNoReply) {
+TEST_F(Despacho, NomesQueNaoSaoComandosNaoSaoReconhecidosNemRespondidos) {
   const char* nomes[] = {"Sobre",  "fechaR",   "SOBRE",          "sobr",   "sobre ", " sobre", "",
                          "previas", "definir-idioma", "Definir_idioma", "analisar_e_organizar_tudo", "miniaturas"};
   for (const char* nome : nomes) {
@@ -43,7 +43,7 @@ TEST_F(Despacho, NamesThatAreNotCommandsAreNotRecognisedAndGetNoReply) {
   EXPECT_EQ(r.json, "\"command `fechaR` not found\"");
 }
 
-TEST_F(Despacho, ArgumentErrorsNameTheCommandAndTheKey) {
+TEST_F(Despacho, ErrosDeArgumentoNomeiamComandoEChave) {
   const struct {
     const char* cmd;
     json args;
@@ -94,13 +94,13 @@ TEST_F(Despacho, ArgumentErrorsNameTheCommandAndTheKey) {
             "\"invalid argument `indice` of command `miniatura`: the argument is missing\"");
 }
 
-TEST_F(Despacho, WholeNumbersWrittenAsFloatsAreAccepted) {
+TEST_F(Despacho, InteirosEscritosComoReaisSaoAceitos) {
   estado.analise->travar().analise().emplace();
   const auto r = chamar("previa", {{"aba", "iguais"}, {"inicio", 1e1}, {"quantos", 2.0}});
   EXPECT_TRUE(r.ok) << r.json;
 }
 
-TEST_F(Despacho, RefusedArgumentsRunNoBody) {
+TEST_F(Despacho, ArgumentosRecusadosNaoRodamOCorpo) {
   // analisar leaves the cancel flag alone.
   estado.cancelamento->store(true);
   EXPECT_FALSE(chamar("analisar", {{"origens", 3}}).ok);
@@ -115,7 +115,7 @@ TEST_F(Despacho, RefusedArgumentsRunNoBody) {
   EXPECT_EQ(nucleo::idioma_atual(), "ja");
 }
 
-TEST_F(Despacho, DefinirIdiomaRepliesTheCodeItSet) {
+TEST_F(Despacho, DefinirIdiomaRespondeOCodigoDefinido) {
   const struct {
     const char* pedido;
     const char* codigo;
@@ -130,7 +130,7 @@ TEST_F(Despacho, DefinirIdiomaRepliesTheCodeItSet) {
   }
 }
 
-TEST_F(Despacho, SobreSuggestsThePicturesFolder) {
+TEST_F(Despacho, SobreSugereAPastaDeImagens) {
   const struct {
     std::map<std::string, std::string> vars;
     const char* pasta;
@@ -150,11 +150,11 @@ TEST_F(Despacho, SobreSuggestsThePicturesFolder) {
   }
 }
 
-TEST_F(Despacho, SobreIgnoresArguments) {
+TEST_F(Despacho, SobreIgnoraArgumentos) {
   EXPECT_TRUE(chamar("sobre", json::array({1, 2})).ok);
 }
 
-TEST_F(Despacho, CancelarSetsTheFlagAndNeverWaits) {
+TEST_F(Despacho, CancelarLigaASinalizacaoSemEsperar) {
   auto guarda = estado.analise->travar();  // an organisation holding the slot does not hold up cancelar
   const auto r = chamar("cancelar");
   EXPECT_TRUE(r.ok);
@@ -162,7 +162,7 @@ TEST_F(Despacho, CancelarSetsTheFlagAndNeverWaits) {
   EXPECT_TRUE(estado.cancelamento->load());
 }
 
-TEST_F(Despacho, FecharEmptiesTheSlotAndNeverFails) {
+TEST_F(Despacho, FecharEsvaziaOSlotENuncaFalha) {
   EXPECT_EQ(chamar("fechar").json, "null");  // nothing open
   estado.analise->travar().analise().emplace();
   const auto r = chamar("fechar");
@@ -171,7 +171,7 @@ TEST_F(Despacho, FecharEmptiesTheSlotAndNeverFails) {
   EXPECT_FALSE(estado.analise->travar().analise().has_value());
 }
 
-TEST_F(Despacho, AbrirAcceptsWebAddressesAndExistingAbsolutePathsOnly) {
+TEST_F(Despacho, AbrirSoAceitaEnderecosWebECaminhosAbsolutosQueExistem) {
   std::vector<std::string> abertos;
   servicos.abrir = [&](const std::string& alvo) -> nucleo::Resultado<nucleo::Nada, std::string> {
     abertos.push_back(alvo);
@@ -210,7 +210,7 @@ TEST_F(Despacho, AbrirAcceptsWebAddressesAndExistingAbsolutePathsOnly) {
   }
 }
 
-TEST_F(Despacho, AbrirPassesTheSystemsErrorOn) {
+TEST_F(Despacho, AbrirRepassaOErroDoSistema) {
   servicos.abrir = [](const std::string&) -> nucleo::Resultado<nucleo::Nada, std::string> {
     return nucleo::Falha{std::string("No application is registered as handling this file")};
   };

@@ -49,7 +49,7 @@ std::string texto(std::string_view codigo, std::string_view id) {
   return json(nucleo::traduzir_frase_em(codigo, id)).dump();
 }
 
-TEST(Driver, ImmediateCommandsAndMalformedLines) {
+TEST(Driver, ComandosImediatosELinhasMalFormadas) {
   const auto e = rodar_driver(
       {
           R"({"cmd": "sobre"})",
@@ -88,7 +88,7 @@ TEST(Driver, ImmediateCommandsAndMalformedLines) {
   EXPECT_EQ(e.linhas, esperado);
 }
 
-TEST(Driver, StartsInTheLanguageOfItsEnvironment) {
+TEST(Driver, ComecaNoIdiomaDoAmbiente) {
   const std::string previa = R"({"cmd": "previa", "args": {"aba": "x", "inicio": 0, "quantos": 1}})";
   const struct {
     std::map<std::string, std::string> ambiente;
@@ -155,7 +155,7 @@ struct AreaDeTrabalho {
   }
 };
 
-TEST(DriverAbrir, OpensAddressesAndFoldersWithTheDesktopsHandler) {
+TEST(DriverAbrir, AbreEnderecosEPastasComOProgramaPadraoDoDesktop) {
   AreaDeTrabalho area;
   const auto pasta = area.pasta.caminho() / "Biblioteca com espaço";
   std::filesystem::create_directories(pasta);
@@ -180,7 +180,7 @@ TEST(DriverAbrir, OpensAddressesAndFoldersWithTheDesktopsHandler) {
   EXPECT_TRUE(pasta_aberta) << abertos[0] << " | " << abertos[1];
 }
 
-TEST(DriverAbrir, WithoutAHandlerTheSystemsTextComesBack) {
+TEST(DriverAbrir, SemProgramaPadraoVoltaOTextoDoSistema) {
   AreaDeTrabalho area;
   const auto e = rodar_driver({R"({"cmd": "abrir", "args": {"caminho": "https://qorvel.example/"}})"},
                               area.ambiente(false));
@@ -228,7 +228,7 @@ std::string comando(const std::string& nome, json args, bool espera = true) {
   return j.dump();
 }
 
-TEST(DriverColecao, AnalysePreviewThumbnailAndOrganise) {
+TEST(DriverColecao, AnalisarPreviaMiniaturaEOrganizar) {
   Colecao c;
   const auto e = rodar_driver(
       {
@@ -310,7 +310,7 @@ TEST(DriverColecao, AnalysePreviewThumbnailAndOrganise) {
   EXPECT_EQ(r[8].j["erro"], nucleo::traduzir_frase_em("en", "erro-nada-aberto"));
 }
 
-TEST(DriverColecao, CancelarReachesARunningAnalysisAndOrganisation) {
+TEST(DriverColecao, CancelarAlcancaAnaliseEOrganizacaoEmCurso) {
   teste::PastaTemporaria pasta;
   const auto origem = pasta.caminho() / "origem";
   const auto destino = pasta.caminho() / "destino";

@@ -17,7 +17,7 @@ void falhar_segurando(SlotAnalise& slot) {
   }
 }
 
-TEST(Trava, OnlyAHolderLeavingByAnExceptionPoisonsIt) {
+TEST(Trava, SoQuemSaiPorExcecaoEnvenena) {
   SlotAnalise slot;
   { auto g = slot.travar(); }
   EXPECT_FALSE(slot.travar().envenenada());
@@ -44,7 +44,7 @@ TEST(Trava, OnlyAHolderLeavingByAnExceptionPoisonsIt) {
   EXPECT_TRUE(slot.travar().envenenada());  // for good
 }
 
-TEST(Trava, ErroTravaReleasesAndGivesTheText) {
+TEST(Trava, ErroTravaLiberaEDaOTexto) {
   SlotAnalise slot;
   falhar_segurando(slot);
   auto g = slot.travar();
@@ -54,7 +54,7 @@ TEST(Trava, ErroTravaReleasesAndGivesTheText) {
 }
 
 // An organisation whose organiser fails while it holds the slot; then every command in turn.
-TEST(TravaEnvenenada, WhatEachCommandAnswersAfterwards) {
+TEST(TravaEnvenenada, OQueCadaComandoRespondeDepois) {
   teste::Registro registro;
   auto servicos = teste::servicos_em_linha(registro);
   qorvel_photos_app::Estado estado;

@@ -30,7 +30,7 @@ std::vector<std::uint8_t> de_base64(std::string_view texto) {
   return bytes;
 }
 
-TEST(Base64, StandardAlphabetWithPadding) {
+TEST(Base64, AlfabetoPadraoComPreenchimento) {
   const std::pair<std::string, std::string> casos[] = {{"", ""},         {"f", "Zg=="},     {"fo", "Zm8="},
                                                        {"foo", "Zm9v"},  {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
                                                        {"foobar", "Zm9vYmFy"}};
@@ -78,12 +78,12 @@ struct Miniatura : ::testing::Test {
   }
 };
 
-TEST_F(Miniatura, RealThumbnailFitsTheBox) {
+TEST_F(Miniatura, MiniaturaDeVerdadeCabeNaCaixa) {
   abrir({no_disco("foto.jpg")});
   EXPECT_EQ(tamanho(0), (std::pair<unsigned, unsigned>{320, 240}));
 }
 
-TEST_F(Miniatura, ExtensionDecidesBeforeTheFileIsRead) {
+TEST_F(Miniatura, ExtensaoDecideAntesDeLerOArquivo) {
   // Every file holds the same readable JPEG; only the name differs.
   const struct {
     const char* nome;
@@ -99,7 +99,7 @@ TEST_F(Miniatura, ExtensionDecidesBeforeTheFileIsRead) {
   }
 }
 
-TEST_F(Miniatura, RecordedSizeLimit) {
+TEST_F(Miniatura, LimiteDoTamanhoRegistrado) {
   auto no_limite = no_disco("limite.jpg");
   no_limite.tamanho = 41'943'040;
   auto acima = no_disco("acima.jpg");
@@ -109,7 +109,7 @@ TEST_F(Miniatura, RecordedSizeLimit) {
   EXPECT_EQ(miniatura(1).json, "null");
 }
 
-TEST_F(Miniatura, NullWithoutAnAnalysisOrPastTheItems) {
+TEST_F(Miniatura, NuloSemAnaliseOuAlemDosItens) {
   EXPECT_EQ(miniatura(0).json, "null");
   abrir({no_disco("a.jpg"), no_disco("b.jpg")});
   EXPECT_EQ(miniatura(2).json, "null");
@@ -117,7 +117,7 @@ TEST_F(Miniatura, NullWithoutAnAnalysisOrPastTheItems) {
   EXPECT_NE(tamanho(1).first, 0u);
 }
 
-TEST_F(Miniatura, UnreadableOrUndecodableContentGivesNull) {
+TEST_F(Miniatura, ConteudoIlegivelOuQueNaoDecodificaDaNulo) {
   auto apagado = no_disco("apagado.jpg");
   std::filesystem::remove(pasta.caminho() / "apagado.jpg");
   auto lixo = no_disco("lixo.jpg");
@@ -131,14 +131,14 @@ TEST_F(Miniatura, UnreadableOrUndecodableContentGivesNull) {
   for (std::uint64_t i = 0; i < 4; ++i) EXPECT_EQ(miniatura(i).json, "null") << i;
 }
 
-TEST_F(Miniatura, ItemThatFailedDuringTheAnalysisIsReadAgain) {
+TEST_F(Miniatura, ItemQueFalhouNaAnaliseELidoDeNovo) {
   auto i = no_disco("voltou.jpg");
   i.erro = "Permission denied";
   abrir({i});
   EXPECT_EQ(tamanho(0), (std::pair<unsigned, unsigned>{320, 240}));
 }
 
-TEST_F(Miniatura, ArchiveEntriesAreOpenedByTheirPosition) {
+TEST_F(Miniatura, EntradasDeZipSaoAbertasPelaPosicao) {
   const auto zip = pasta.caminho() / "takeout.zip";
   teste::gravar_zip(zip, {{"Takeout/leia.txt", {'o', 'i'}}, {"Takeout/Fotos/retrato.jpg", teste::jpeg_gradiente(200, 400)}});
   auto entrada = [&](std::string nome, std::size_t indice) {
@@ -155,7 +155,7 @@ TEST_F(Miniatura, ArchiveEntriesAreOpenedByTheirPosition) {
   EXPECT_EQ(miniatura(0).json, "null");
 }
 
-TEST(MiniaturaNoPool, ManyAtOnceAllAnswer) {
+TEST(MiniaturaNoPool, MuitasDeUmaVezTodasRespondem) {
   teste::PastaTemporaria pasta;
   teste::Registro registro;
   qorvel_photos_app::Estado estado;

@@ -50,14 +50,14 @@ struct Organizar : ::testing::Test {
   }
 };
 
-TEST_F(Organizar, NothingOpenAnswersThePhraseAndRunsNothing) {
+TEST_F(Organizar, NadaAbertoRespondeAFraseENaoRodaNada) {
   const auto r = organizar();
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.json, "\"" + nucleo::traduzir_frase("erro-nada-aberto") + "\"");
   EXPECT_EQ(chamadas, 0);
 }
 
-TEST_F(Organizar, ReplyKeysInOrderAndTheAnalysisStaysOpen) {
+TEST_F(Organizar, ChavesDaRespostaEmOrdemEAAnaliseFicaAberta) {
   abrir();
   const auto r = organizar(" /destino com espaço ", false, true);
   EXPECT_TRUE(r.ok);
@@ -79,7 +79,7 @@ TEST_F(Organizar, ReplyKeysInOrderAndTheAnalysisStaysOpen) {
   EXPECT_TRUE(estado.analise->travar().analise().has_value());
 }
 
-TEST_F(Organizar, OrganiserFailureIsItsText) {
+TEST_F(Organizar, FalhaDoOrganizadorEhSeuTexto) {
   abrir();
   servicos.organizar = [](const auto&, const auto&, auto&, const auto&, auto&) -> ResultadoMotor {
     return nucleo::Falha{fotos::Erro::destino("Read-only file system")};
@@ -89,7 +89,7 @@ TEST_F(Organizar, OrganiserFailureIsItsText) {
   EXPECT_EQ(r.json, json(fotos::Erro::destino("Read-only file system").mostrar()).dump());
 }
 
-TEST_F(Organizar, LibraryPathThatIsNotUtf8CannotBeWritten) {
+TEST_F(Organizar, CaminhoDaBibliotecaQueNaoEhUtf8NaoPodeSerEscrito) {
   abrir();
   servicos.organizar = [](const auto&, const auto&, auto&, const auto&, auto&) -> ResultadoMotor {
     auto r = um_resultado();
@@ -101,7 +101,7 @@ TEST_F(Organizar, LibraryPathThatIsNotUtf8CannotBeWritten) {
   EXPECT_EQ(r.json, "\"JSON error: path contains invalid UTF-8 characters\"");
 }
 
-TEST_F(Organizar, ClearsAnEarlierCancelBeforeItStarts) {
+TEST_F(Organizar, LimpaUmCancelamentoAnteriorAntesDeComecar) {
   abrir();
   bool visto = true;
   servicos.organizar = [&](const auto&, const auto&, auto&, const std::atomic<bool>& c, auto&) -> ResultadoMotor {
@@ -113,7 +113,7 @@ TEST_F(Organizar, ClearsAnEarlierCancelBeforeItStarts) {
   EXPECT_FALSE(visto);
 }
 
-TEST(OrganizarNoPool, CancelarEndsTheRunWithASuccessReply) {
+TEST(OrganizarNoPool, CancelarTerminaARodadaComRespostaDeSucesso) {
   teste::Registro registro;
   qorvel_photos_app::Estado estado;
   estado.analise->travar().analise().emplace();
@@ -150,7 +150,7 @@ TEST(OrganizarNoPool, CancelarEndsTheRunWithASuccessReply) {
 
 namespace {
 
-TEST(OrganizarDeVerdade, HandBuiltAnalysisIntoANewLibrary) {
+TEST(OrganizarDeVerdade, AnaliseFeitaAMaoNumaBibliotecaNova) {
   teste::PastaTemporaria pasta;
   teste::Registro registro;
   qorvel_photos_app::Estado estado;

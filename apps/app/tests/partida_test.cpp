@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(Partida, TagFromTheVariableOrTheLocale) {
+TEST(Partida, EtiquetaDaVariavelOuDoLocale) {
   const struct {
     std::map<std::string, std::string> vars;
     const char* etiqueta;

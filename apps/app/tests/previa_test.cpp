@@ -12,12 +12,12 @@ using nlohmann::json;
 fotos::Analise analise_de_exemplo() {
   fotos::Analise a;
   for (int i = 0; i < 12; ++i) {
-    a.itens.push_back(teste::item("nome" + std::to_string(i) + ".jpg", FonteData::nome, teste::data(2020, 1, i + 1)));
+    a.itens.push_back(teste::item("nome" + std::to_string(i) + ".jpg", FonteData::nome, teste::data(2020, 1, i + 1, 0)));
   }
   a.itens.push_back(teste::item("sem1.jpg"));
   a.itens.push_back(teste::item("sem2.png"));
-  a.itens.push_back(teste::item("exif.jpg", FonteData::exif, teste::data(2019, 5, 5)));
-  a.itens.push_back(teste::item("google.jpg", FonteData::google_fotos, teste::data(2018, 6, 6)));
+  a.itens.push_back(teste::item("exif.jpg", FonteData::exif, teste::data(2019, 5, 5, 0)));
+  a.itens.push_back(teste::item("google.jpg", FonteData::google_fotos, teste::data(2018, 6, 6, 0)));
   for (const char* n : {"copia_a.jpg", "copia_b.jpg", "parecida_a.jpg", "parecida_b.jpg"}) a.itens.push_back(teste::item(n));
   for (fotos::Indice i = 0; i < 16; ++i) a.unicas.push_back(i);
   a.iguais.push_back({{16, 17}, 0});
@@ -43,7 +43,7 @@ struct Previa : ::testing::Test {
   }
 };
 
-TEST_F(Previa, TabsAndTheirEntries) {
+TEST_F(Previa, AbasESuasEntradas) {
   abrir(analise_de_exemplo());
   const auto iguais = pagina("iguais", 0, 24);
   EXPECT_EQ(iguais["total"], 1);
@@ -72,7 +72,7 @@ TEST_F(Previa, TabsAndTheirEntries) {
   for (const auto& g : datas["grupos"]) EXPECT_NE(g["fica"]["nome"], "exif.jpg");
 }
 
-TEST_F(Previa, UnknownTabsAreTheDatesTab) {
+TEST_F(Previa, AbaDesconhecidaEhAAbaDeDatas) {
   abrir(analise_de_exemplo());
   const auto datas = pagina("datas", 0, 200);
   for (const char* aba : {"Iguais", "PARECIDAS", "sem-data", "", "qualquer coisa"}) {
@@ -80,7 +80,7 @@ TEST_F(Previa, UnknownTabsAreTheDatesTab) {
   }
 }
 
-TEST_F(Previa, PagingSkipsThenTakes) {
+TEST_F(Previa, PaginacaoPulaDepoisToma) {
   abrir(analise_de_exemplo());
   const auto p = pagina("datas", 5, 10);  // a tab of 13 entries
   EXPECT_EQ(p["total"], 13);
@@ -97,7 +97,7 @@ TEST_F(Previa, PagingSkipsThenTakes) {
   EXPECT_EQ(pagina("iguais", 1, 5)["grupos"].size(), 0u);
 }
 
-TEST_F(Previa, OnePageHoldsAtMostTwoHundredEntries) {
+TEST_F(Previa, UmaPaginaTemNoMaximoDuzentasEntradas) {
   fotos::Analise a;
   for (fotos::Indice i = 0; i < 250; ++i) {
     a.itens.push_back(teste::item("f" + std::to_string(i) + ".jpg"));
@@ -112,7 +112,7 @@ TEST_F(Previa, OnePageHoldsAtMostTwoHundredEntries) {
   EXPECT_EQ(resto["grupos"][0]["fica"]["indice"], 200);
 }
 
-TEST_F(Previa, ItemJsonHasItsKeysInOrder) {
+TEST_F(Previa, JsonDoItemTemAsChavesEmOrdem) {
   fotos::Analise a;
   auto completo = teste::item("IMG \"1\".jpg", FonteData::nome, teste::data(2021, 3, 5, 14, 7, 9));
   completo.onde = fotos::Zip{"/home/ana/takeout-001.zip", "Takeout/Google Fotos/Viagem/IMG \"1\".jpg", 3};
@@ -136,7 +136,7 @@ TEST_F(Previa, ItemJsonHasItsKeysInOrder) {
             "\"albuns\":[]},\"outras\":[]}]}");
 }
 
-TEST_F(Previa, NamesThatAreNotUtf8AreShownWithReplacements) {
+TEST_F(Previa, NomesQueNaoSaoUtf8AparecemComSubstituicao) {
   fotos::Analise a;
   a.itens.push_back(teste::item("f\xff.jpg"));
   a.itens[0].albuns = {"\xfe"};
@@ -148,7 +148,7 @@ TEST_F(Previa, NamesThatAreNotUtf8AreShownWithReplacements) {
   EXPECT_EQ(p["grupos"][0]["fica"]["albuns"][0], "\uFFFD");
 }
 
-TEST_F(Previa, NothingOpenAnswersThePhrase) {
+TEST_F(Previa, NadaAbertoRespondeAFrase) {
   const auto esperado = "\"" + nucleo::traduzir_frase("erro-nada-aberto") + "\"";
   auto r = teste::chamar(estado, servicos, "previa", {{"aba", "iguais"}, {"inicio", 0}, {"quantos", 24}});
   EXPECT_FALSE(r.ok);

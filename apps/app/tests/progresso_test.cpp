@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 using fotos::Andamento;
 using fotos::Etapa;
 
-struct Reporter : ::testing::Test {
+struct Progresso : ::testing::Test {
   teste::RelogioFalso relogio;
   teste::Registro registro;
   fotos::Progresso progresso{registro.emissor(), "lendo", relogio.relogio()};
@@ -26,12 +26,12 @@ struct Reporter : ::testing::Test {
   }
 };
 
-TEST_F(Reporter, FirstReportGoesOutAtOnce) {
+TEST_F(Progresso, PrimeiroRelatoSaiNaHora) {
   informar(1, 100);
   EXPECT_EQ(emitidos(), (std::vector<std::uint64_t>{1}));
 }
 
-TEST_F(Reporter, IntervalIsMeasuredFromTheLastEmittedReport) {
+TEST_F(Progresso, IntervaloContaDoUltimoRelatoEmitido) {
   informar(10, 100);
   relogio.avancar(50ms);
   informar(11, 100);  // dropped
@@ -40,7 +40,7 @@ TEST_F(Reporter, IntervalIsMeasuredFromTheLastEmittedReport) {
   EXPECT_EQ(emitidos(), (std::vector<std::uint64_t>{10, 12}));
 }
 
-TEST_F(Reporter, ExactlyOneHundredTwentyWholeMillisecondsIsTooSoon) {
+TEST_F(Progresso, CentoEVinteMilissegundosInteirosAindaEhCedo) {
   informar(1, 100);
   relogio.avancar(120ms);
   informar(2, 100);
@@ -51,7 +51,7 @@ TEST_F(Reporter, ExactlyOneHundredTwentyWholeMillisecondsIsTooSoon) {
   EXPECT_EQ(emitidos(), (std::vector<std::uint64_t>{1, 4}));
 }
 
-TEST_F(Reporter, FinalReportAlwaysGoesOut) {
+TEST_F(Progresso, RelatoFinalSempreSai) {
   informar(1, 100);
   relogio.avancar(1ms);
   informar(100, 100);
@@ -60,14 +60,14 @@ TEST_F(Reporter, FinalReportAlwaysGoesOut) {
   EXPECT_EQ(emitidos(), (std::vector<std::uint64_t>{1, 100, 0}));
 }
 
-TEST_F(Reporter, ClockGoingBackwardsCountsAsNoTimeAtAll) {
+TEST_F(Progresso, RelogioQueVoltaContaComoTempoNenhum) {
   informar(1, 100);
   relogio.avancar(-5s);
   informar(2, 100);
   EXPECT_EQ(emitidos(), (std::vector<std::uint64_t>{1}));
 }
 
-TEST(ReporterEmissao, FailingEmitterIsIgnoredAndTheIntervalStillRestarts) {
+TEST(ProgressoEmissao, EmissorQueFalhaEhIgnoradoEOIntervaloRecomeca) {
   teste::RelogioFalso relogio;
   int chamadas = 0;
   fotos::Progresso p(
@@ -84,7 +84,7 @@ TEST(ReporterEmissao, FailingEmitterIsIgnoredAndTheIntervalStillRestarts) {
   EXPECT_EQ(chamadas, 2);
 }
 
-TEST(ReporterPayload, KeysInOrderAndStageNames) {
+TEST(ProgressoCarga, ChavesEmOrdemENomesDasEtapas) {
   const struct {
     Etapa etapa;
     const char* nome;
@@ -96,7 +96,7 @@ TEST(ReporterPayload, KeysInOrderAndStageNames) {
   }
 }
 
-TEST(ReporterPayload, TextEscapingFollowsJson) {
+TEST(ProgressoCarga, EscapeDoTextoSegueOJson) {
   EXPECT_EQ(fotos::andamento_json({Etapa::lendo, 0, 0, "a\"b\\c\td\nç日"}),
             "{\"etapa\":\"lendo\",\"feitos\":0,\"total\":0,\"atual\":\"a\\\"b\\\\c\\td\\nç日\"}");
   // A name that is not UTF-8 still gives a report.
@@ -104,7 +104,7 @@ TEST(ReporterPayload, TextEscapingFollowsJson) {
             "{\"etapa\":\"lendo\",\"feitos\":1,\"total\":2,\"atual\":\"x\xEF\xBF\xBD\"}");
 }
 
-TEST(ReporterPayload, EventCarriesTheRunsName) {
+TEST(ProgressoCarga, EventoLevaONomeDaRodada) {
   teste::Registro registro;
   fotos::Progresso p(registro.emissor(), "organizando");
   p.informar({Etapa::copiando, 3, 3, ""});

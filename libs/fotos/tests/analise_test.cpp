@@ -20,6 +20,7 @@ namespace fotos {
 namespace {
 
 using namespace fotos::teste;
+using apoio::Compressao;
 
 // A reporter that keeps every report: its clock moves one second per reading, so the throttle drops nothing.
 struct Gravador {
@@ -65,16 +66,16 @@ class AnaliseCompleta : public ::testing::Test {
 
     const auto d = png_bytes(72, 64, zigue);
     const std::string json = json_sidecar("IMG_1.png", 1525000000);
-    criar_zip(pasta / "takeout-001.zip",
-              {
-                  {"Takeout/Google Fotos/Photos from 2018/IMG_1.png", d},
-                  {"Takeout/Google Fotos/Photos from 2018/IMG_1.png.supplemental-metadata.json",
-                   std::vector<std::uint8_t>(json.begin(), json.end())},
-                  {"Takeout/Google Fotos/Viagem/IMG_1.png", d},
-                  {"Takeout/Google Fotos/Viagem/IMG_1.png.json", std::vector<std::uint8_t>(json.begin(), json.end())},
-                  {"Takeout/Google Fotos/Photos from 2020/IMG_20200101_101010.jpg",
-                   std::vector<std::uint8_t>(4000, 'Q')},
-              });
+    apoio::gravar_zip(pasta / "takeout-001.zip",
+                      {
+                          {"Takeout/Google Fotos/Photos from 2018/IMG_1.png", d, Compressao::guardada},
+                          {"Takeout/Google Fotos/Photos from 2018/IMG_1.png.supplemental-metadata.json", json,
+                           Compressao::guardada},
+                          {"Takeout/Google Fotos/Viagem/IMG_1.png", d, Compressao::guardada},
+                          {"Takeout/Google Fotos/Viagem/IMG_1.png.json", json, Compressao::guardada},
+                          {"Takeout/Google Fotos/Photos from 2020/IMG_20200101_101010.jpg", std::string(4000, 'Q'),
+                           Compressao::guardada},
+                      });
     // Damage the last entry's data: its CRC-32 no longer matches.
     estragar(pasta / "takeout-001.zip", std::string(64, 'Q'));
   }
@@ -247,7 +248,7 @@ TEST(Analisar, FotoTrocadaPorDispositivoOuFilaDepoisDaVarreduraViraProblema) {
     PastaTemporaria pasta;
     gravar(pasta / "a.jpg", std::string(5000, 'a'));
     gravar(pasta / "b.png", png_bytes(20, 10, sobe));
-    criar_zip(pasta / "z.zip", {{"c.png", png_bytes(30, 20, desce)}});
+    apoio::gravar_zip(pasta / "z.zip", {{"c.png", png_bytes(30, 20, desce), Compressao::guardada}});
     const auto resposta = apoio::em_processo_filho(
         [&] {
           // The scan reports each archive before opening it: after a.jpg was listed, before any reading.

@@ -8,13 +8,13 @@
 #include <unistd.h>
 
 #include "imagem/decodificar.hpp"
-#include "fixtures_imagem.hpp"
+#include "apoio/imagens.hpp"
 
 namespace fotos::decod {
 namespace {
 
-using fixtures::Bytes;
-using fixtures::Rgb;
+using apoio::Bytes;
+using apoio::Rgb;
 
 struct Decodificada {
   bool ok = false;
@@ -45,7 +45,7 @@ Rgb como_rgb(const ImagemCheia& img) {
 
 // A picture with few colours (GIF and palette BMP take it) and no symmetry, so flips would show.
 Rgb desenho(std::uint32_t w, std::uint32_t h) {
-  return fixtures::desenhar(w, h, [](std::uint32_t x, std::uint32_t y) {
+  return apoio::desenhar(w, h, [](std::uint32_t x, std::uint32_t y) {
     const std::uint8_t v = static_cast<std::uint8_t>((x * 7 + y * 3) % 16 * 16);
     return std::array<std::uint8_t, 3>{v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(y % 2 * 200)};
   });
@@ -59,23 +59,23 @@ TEST(Decodificar, FormatosSemPerdaDevolvemOsPixelsGuardados) {
     Formato formato;
   };
   const Caso casos[] = {
-      {"png", fixtures::png(img), Formato::RGB8},
-      {"png entrelaçado", fixtures::png(img, {.entrelacado = true}), Formato::RGB8},
-      {"png 16 bits", fixtures::png(img, {.dezesseis = true}), Formato::RGB16},
-      {"png com alfa", fixtures::png(img, {.alfa = true, .transparente = [](auto x, auto) { return x % 3 == 0; }}),
+      {"png", apoio::png(img), Formato::RGB8},
+      {"png entrelaçado", apoio::png(img, {.entrelacado = true}), Formato::RGB8},
+      {"png 16 bits", apoio::png(img, {.dezesseis = true}), Formato::RGB16},
+      {"png com alfa", apoio::png(img, {.alfa = true, .transparente = [](auto x, auto) { return x % 3 == 0; }}),
        Formato::RGB8},
-      {"gif", fixtures::gif(img), Formato::RGB8},
-      {"gif entrelaçado", fixtures::gif(img, {.entrelacado = true}), Formato::RGB8},
-      {"gif animado", fixtures::gif(img, {.quadros = 3}), Formato::RGB8},
-      {"tiff uma faixa", fixtures::tiff(img), Formato::RGB8},
-      {"tiff faixas de 5", fixtures::tiff(img, {.linhas_por_faixa = 5, .lzw = true}), Formato::RGB8},
-      {"tiff ladrilhos", fixtures::tiff(img, {.ladrilho = 16}), Formato::RGB8},
-      {"bmp 24", fixtures::bmp(img), Formato::RGB8},
-      {"bmp 24 de cima", fixtures::bmp(img, {.de_cima = true}), Formato::RGB8},
-      {"bmp 32", fixtures::bmp(img, {.bits = 32}), Formato::RGB8},
-      {"bmp 8 paleta", fixtures::bmp(img, {.bits = 8}), Formato::RGB8},
-      {"bmp v5", fixtures::bmp(img, {.cabecalho = 124}), Formato::RGB8},
-      {"webp sem perda", fixtures::webp(img), Formato::RGB8},
+      {"gif", apoio::gif(img), Formato::RGB8},
+      {"gif entrelaçado", apoio::gif(img, {.entrelacado = true}), Formato::RGB8},
+      {"gif animado", apoio::gif(img, {.quadros = 3}), Formato::RGB8},
+      {"tiff uma faixa", apoio::tiff(img), Formato::RGB8},
+      {"tiff faixas de 5", apoio::tiff(img, {.linhas_por_faixa = 5, .lzw = true}), Formato::RGB8},
+      {"tiff ladrilhos", apoio::tiff(img, {.ladrilho = 16}), Formato::RGB8},
+      {"bmp 24", apoio::bmp(img), Formato::RGB8},
+      {"bmp 24 de cima", apoio::bmp(img, {.de_cima = true}), Formato::RGB8},
+      {"bmp 32", apoio::bmp(img, {.bits = 32}), Formato::RGB8},
+      {"bmp 8 paleta", apoio::bmp(img, {.bits = 8}), Formato::RGB8},
+      {"bmp v5", apoio::bmp(img, {.cabecalho = 124}), Formato::RGB8},
+      {"webp sem perda", apoio::webp(img), Formato::RGB8},
   };
   for (const auto& c : casos) {
     const auto d = decodificar_tudo(c.bytes);
@@ -88,22 +88,22 @@ TEST(Decodificar, FormatosSemPerdaDevolvemOsPixelsGuardados) {
 }
 
 TEST(Decodificar, CinzaFicaCinzaEBitsBaixosDaPaleta) {
-  const Rgb cinza = fixtures::aleatoria(19, 11, 3, false);
-  const auto png8 = decodificar_tudo(fixtures::png(cinza, {.cinza = true}));
+  const Rgb cinza = apoio::aleatoria(19, 11, 3, false);
+  const auto png8 = decodificar_tudo(apoio::png(cinza, {.cinza = true}));
   ASSERT_TRUE(png8.ok);
   EXPECT_EQ(png8.img.cabecalho.formato, Formato::L8);
   EXPECT_EQ(como_rgb(png8.img).px, cinza.px);
-  const auto png16 = decodificar_tudo(fixtures::png(cinza, {.cinza = true, .dezesseis = true}));
+  const auto png16 = decodificar_tudo(apoio::png(cinza, {.cinza = true, .dezesseis = true}));
   ASSERT_TRUE(png16.ok);
   EXPECT_EQ(png16.img.cabecalho.formato, Formato::L16);
   EXPECT_EQ(png16.img.amostras[0], cinza.px[0] * 257);
 
-  const Rgb duas = fixtures::desenhar(21, 9, [](auto x, auto y) {
+  const Rgb duas = apoio::desenhar(21, 9, [](auto x, auto y) {
     const std::uint8_t v = (x + y) % 2 ? 255 : 0;
     return std::array<std::uint8_t, 3>{v, 0, static_cast<std::uint8_t>(255 - v)};
   });
   for (unsigned bits : {1u, 4u}) {
-    const auto d = decodificar_tudo(fixtures::bmp(duas, {.bits = bits}));
+    const auto d = decodificar_tudo(apoio::bmp(duas, {.bits = bits}));
     ASSERT_TRUE(d.ok) << bits;
     EXPECT_EQ(como_rgb(d.img).px, duas.px) << bits;
   }
@@ -111,17 +111,17 @@ TEST(Decodificar, CinzaFicaCinzaEBitsBaixosDaPaleta) {
 
 TEST(Decodificar, Bmp16BitsComCamposDeBits) {
   // 5-6-5 fields: colours whose low bits are zero come back exactly after scaling.
-  const Rgb img = fixtures::desenhar(10, 9, [](auto x, auto y) {
+  const Rgb img = apoio::desenhar(10, 9, [](auto x, auto y) {
     return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(x % 2 ? 255 : 0), static_cast<std::uint8_t>(y % 2 ? 255 : 0), 0};
   });
-  const auto d = decodificar_tudo(fixtures::bmp(img, {.bits = 16}));
+  const auto d = decodificar_tudo(apoio::bmp(img, {.bits = 16}));
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(como_rgb(d.img).px, img.px);
 }
 
 TEST(Decodificar, GifColocaOPrimeiroQuadroNaTela) {
-  const Rgb img = fixtures::uniforme(10, 8, {200, 100, 50});
-  const auto d = decodificar_tudo(fixtures::gif(img, {.tela_largura = 20, .tela_altura = 16, .esquerda = 5, .topo = 4}));
+  const Rgb img = apoio::uniforme(10, 8, {200, 100, 50});
+  const auto d = decodificar_tudo(apoio::gif(img, {.tela_largura = 20, .tela_altura = 16, .esquerda = 5, .topo = 4}));
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(d.img.cabecalho.largura, 20u);
   EXPECT_EQ(d.img.cabecalho.altura, 16u);
@@ -134,33 +134,33 @@ TEST(Decodificar, GifColocaOPrimeiroQuadroNaTela) {
 
 TEST(Decodificar, TiffComOrientacaoEntregaAsLinhasComoGuardadas) {
   const Rgb img = desenho(20, 12);
-  const auto d = decodificar_tudo(fixtures::tiff(img, {.linhas_por_faixa = 4, .orientacao = ORIENTATION_BOTLEFT}));
+  const auto d = decodificar_tudo(apoio::tiff(img, {.linhas_por_faixa = 4, .orientacao = ORIENTATION_BOTLEFT}));
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(como_rgb(d.img).px, img.px);
 }
 
 TEST(Decodificar, JpegCoresCinzaECmyk) {
-  const Rgb cor = fixtures::uniforme(16, 16, {200, 40, 90});
-  const auto rgb = decodificar_tudo(fixtures::jpeg(cor, {.qualidade = 100, .subamostrar = false}));
+  const Rgb cor = apoio::uniforme(16, 16, {200, 40, 90});
+  const auto rgb = decodificar_tudo(apoio::jpeg(cor, {.qualidade = 100, .subamostrar = false}));
   ASSERT_TRUE(rgb.ok);
   EXPECT_EQ(rgb.img.cabecalho.formato, Formato::RGB8);
   EXPECT_NEAR(rgb.img.amostra(7, 7, 0), 200, 2);
   EXPECT_NEAR(rgb.img.amostra(7, 7, 1), 40, 2);
   EXPECT_NEAR(rgb.img.amostra(7, 7, 2), 90, 2);
 
-  const auto cinza = decodificar_tudo(fixtures::jpeg(fixtures::uniforme(16, 16, {120, 120, 120}), {.cinza = true}));
+  const auto cinza = decodificar_tudo(apoio::jpeg(apoio::uniforme(16, 16, {120, 120, 120}), {.cinza = true}));
   ASSERT_TRUE(cinza.ok);
   EXPECT_EQ(cinza.img.cabecalho.formato, Formato::L8);
   EXPECT_NEAR(cinza.img.amostra(3, 3, 0), 120, 1);
 
-  const auto cmyk = decodificar_tudo(fixtures::jpeg(cor, {.qualidade = 100, .subamostrar = false, .cmyk = true}));
+  const auto cmyk = decodificar_tudo(apoio::jpeg(cor, {.qualidade = 100, .subamostrar = false, .cmyk = true}));
   ASSERT_TRUE(cmyk.ok);
   EXPECT_EQ(cmyk.img.cabecalho.formato, Formato::RGB8);
   EXPECT_NEAR(cmyk.img.amostra(7, 7, 0), 200, 2);
   EXPECT_NEAR(cmyk.img.amostra(7, 7, 1), 40, 2);
   EXPECT_NEAR(cmyk.img.amostra(7, 7, 2), 90, 2);
 
-  const auto progressivo = decodificar_tudo(fixtures::jpeg(cor, {.qualidade = 100, .progressivo = true}));
+  const auto progressivo = decodificar_tudo(apoio::jpeg(cor, {.qualidade = 100, .progressivo = true}));
   ASSERT_TRUE(progressivo.ok);
   EXPECT_NEAR(progressivo.img.amostra(7, 7, 0), 200, 3);
 }
@@ -201,12 +201,12 @@ TEST(Decodificar, JpegDaOsMesmosPixelsQueOLibjpegComOsSeusPadroes) {
   };
   const Caso casos[] = {{1, 1, false, false}, {2, 2, false, false}, {2, 1, false, false}, {1, 2, false, false},
                         {1, 4, false, false}, {4, 2, false, false}, {2, 2, true, false},  {1, 2, false, true}};
-  const Rgb img = fixtures::desenhar(29, 37, [](std::uint32_t x, std::uint32_t y) {
+  const Rgb img = apoio::desenhar(29, 37, [](std::uint32_t x, std::uint32_t y) {
     return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 6),
                                        static_cast<std::uint8_t>((x * y) % 251)};
   });
   for (const auto& c : casos) {
-    const Bytes b = fixtures::jpeg(
+    const Bytes b = apoio::jpeg(
         img, {.qualidade = 90, .cinza = c.cinza, .progressivo = c.progressivo, .fator_h = c.h, .fator_v = c.v});
     const auto d = decodificar_tudo(b);
     ASSERT_TRUE(d.ok) << c.h << "x" << c.v;
@@ -218,13 +218,13 @@ TEST(Decodificar, JpegDaOsMesmosPixelsQueOLibjpegComOsSeusPadroes) {
 }
 
 TEST(Decodificar, ConteudoCortadoOuEstragadoNaoDecodifica) {
-  const Rgb img = fixtures::aleatoria(64, 48, 9);
-  const Bytes jpeg = fixtures::jpeg(img);
-  const Bytes png = fixtures::png(img);
-  const Bytes gif = fixtures::gif(desenho(64, 48));
-  const Bytes tiff = fixtures::tiff(img, {.linhas_por_faixa = 8});
-  const Bytes bmp = fixtures::bmp(img);
-  const Bytes webp = fixtures::webp(img, false);
+  const Rgb img = apoio::aleatoria(64, 48, 9);
+  const Bytes jpeg = apoio::jpeg(img);
+  const Bytes png = apoio::png(img);
+  const Bytes gif = apoio::gif(desenho(64, 48));
+  const Bytes tiff = apoio::tiff(img, {.linhas_por_faixa = 8});
+  const Bytes bmp = apoio::bmp(img);
+  const Bytes webp = apoio::webp(img, false);
   Bytes jpeg_estragado = jpeg;
   // Garbage in the middle of the entropy-coded data.
   for (std::size_t i = jpeg.size() / 2; i < jpeg.size() / 2 + 64; ++i) jpeg_estragado[i] = 0xFF;
@@ -255,7 +255,7 @@ TEST(Decodificar, ConteudoCortadoOuEstragadoNaoDecodifica) {
 
 TEST(Decodificar, JpegComBytesSobrandoAntesDeUmMarcadorDecodifica) {
   // Many phones leave stray bytes between segments; libjpeg warns ("extraneous bytes") and goes on.
-  Bytes jpeg = fixtures::jpeg(fixtures::aleatoria(32, 32, 4));
+  Bytes jpeg = apoio::jpeg(apoio::aleatoria(32, 32, 4));
   const Bytes lixo{0x00, 0x11, 0x22};
   jpeg.insert(jpeg.end() - 2, lixo.begin(), lixo.end());
   EXPECT_TRUE(decodificar_tudo(jpeg).ok);
@@ -275,7 +275,7 @@ class Espiao final : public Receptor {
 };
 
 Bytes jpeg_com_tamanho(std::uint16_t w, std::uint16_t h) {
-  Bytes b = fixtures::jpeg(fixtures::uniforme(16, 16, {1, 2, 3}));
+  Bytes b = apoio::jpeg(apoio::uniforme(16, 16, {1, 2, 3}));
   for (std::size_t i = 2; i + 9 < b.size(); ++i) {
     if (b[i] == 0xFF && b[i + 1] == 0xC0) {  // SOF0: length, precision, height, width
       b[i + 5] = static_cast<std::uint8_t>(h >> 8);
@@ -289,19 +289,19 @@ Bytes jpeg_com_tamanho(std::uint16_t w, std::uint16_t h) {
 }
 
 Bytes png_com_tamanho(std::uint32_t w, std::uint32_t h, bool alfa) {
-  Bytes b = fixtures::png(fixtures::uniforme(4, 4, {1, 2, 3}), {.alfa = alfa});
-  fixtures::por_u32(b, 16, __builtin_bswap32(w));
-  fixtures::por_u32(b, 20, __builtin_bswap32(h));
-  fixtures::por_u32(b, 29, __builtin_bswap32(fixtures::crc32(b.data() + 12, 17)));
+  Bytes b = apoio::png(apoio::uniforme(4, 4, {1, 2, 3}), {.alfa = alfa});
+  apoio::por_u32(b, 16, __builtin_bswap32(w));
+  apoio::por_u32(b, 20, __builtin_bswap32(h));
+  apoio::por_u32(b, 29, __builtin_bswap32(apoio::crc32(b.data() + 12, 17)));
   return b;
 }
 
 Bytes gif_com_quadro(std::uint16_t w, std::uint16_t h) {
-  Bytes b = fixtures::gif(fixtures::uniforme(10, 10, {1, 2, 3}));
+  Bytes b = apoio::gif(apoio::uniforme(10, 10, {1, 2, 3}));
   const std::size_t descritor = 13 + 768;  // header, screen, 256-colour global palette
   if (b.at(descritor) != 0x2C) throw std::runtime_error("sem descritor de imagem");
-  fixtures::por_u16(b, descritor + 5, w);
-  fixtures::por_u16(b, descritor + 7, h);
+  apoio::por_u16(b, descritor + 5, w);
+  apoio::por_u16(b, descritor + 7, h);
   return b;
 }
 
@@ -331,27 +331,27 @@ TEST(Decodificar, LimiteDeMemoriaVemDoCabecalhoAntesDosPixels) {
 
 TEST(Decodificar, FormatoVemDoConteudo) {
   const Rgb img = desenho(9, 8);
-  EXPECT_EQ(reconhecer(fixtures::jpeg(img)), Tipo::jpeg);
-  EXPECT_EQ(reconhecer(fixtures::png(img)), Tipo::png);
-  EXPECT_EQ(reconhecer(fixtures::gif(img)), Tipo::gif);
-  EXPECT_EQ(reconhecer(fixtures::tiff(img)), Tipo::tiff);
-  EXPECT_EQ(reconhecer(fixtures::bmp(img)), Tipo::bmp);
-  EXPECT_EQ(reconhecer(fixtures::webp(img)), Tipo::webp);
+  EXPECT_EQ(reconhecer(apoio::jpeg(img)), Tipo::jpeg);
+  EXPECT_EQ(reconhecer(apoio::png(img)), Tipo::png);
+  EXPECT_EQ(reconhecer(apoio::gif(img)), Tipo::gif);
+  EXPECT_EQ(reconhecer(apoio::tiff(img)), Tipo::tiff);
+  EXPECT_EQ(reconhecer(apoio::bmp(img)), Tipo::bmp);
+  EXPECT_EQ(reconhecer(apoio::webp(img)), Tipo::webp);
   EXPECT_EQ(reconhecer(Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}), Tipo::nenhum);
 }
 
 TEST(Decodificar, NenhumDecodificadorEscreveNoStderr) {
   // Corrupt files of every format, decoded with stderr pointed at a temporary file that must stay empty.
-  const Rgb img = fixtures::aleatoria(40, 30, 2);
+  const Rgb img = apoio::aleatoria(40, 30, 2);
   std::vector<Bytes> ruins;
-  for (Bytes b : {fixtures::jpeg(img), fixtures::png(img), fixtures::gif(desenho(40, 30)), fixtures::tiff(img),
-                  fixtures::bmp(img), fixtures::webp(img)}) {
+  for (Bytes b : {apoio::jpeg(img), apoio::png(img), apoio::gif(desenho(40, 30)), apoio::tiff(img),
+                  apoio::bmp(img), apoio::webp(img)}) {
     ruins.push_back(cortado(b, b.size() / 2));
     Bytes estragado = b;
     for (std::size_t i = 16; i < estragado.size(); i += 7) estragado[i] ^= 0x5A;
     ruins.push_back(estragado);
   }
-  Bytes sem_eoi = fixtures::jpeg(img);
+  Bytes sem_eoi = apoio::jpeg(img);
   ruins.push_back(cortado(sem_eoi, sem_eoi.size() - 2));
 
   std::fflush(stderr);
@@ -377,14 +377,14 @@ namespace {
 TEST(Decodificar, ArquivosMutiladosNuncaDerrubam) {
   // Random byte changes and cuts over fixtures of every format: each either decodes or is refused, and a
   // decoded image always has the size it announced. Run under a sanitizer this doubles as a small fuzzer.
-  const Rgb img = fixtures::aleatoria(33, 21, 1);
+  const Rgb img = apoio::aleatoria(33, 21, 1);
   const Rgb pal = desenho(33, 21);
   const std::vector<Bytes> base = {
-      fixtures::jpeg(img), fixtures::jpeg(img, {.progressivo = true}), fixtures::png(img),
-      fixtures::png(img, {.entrelacado = true}), fixtures::gif(pal), fixtures::gif(pal, {.entrelacado = true}),
-      fixtures::tiff(img, {.linhas_por_faixa = 4}), fixtures::tiff(img, {.ladrilho = 16}),
-      fixtures::tiff(img, {.lzw = true}), fixtures::bmp(img), fixtures::bmp(pal, {.bits = 8}),
-      fixtures::bmp(img, {.bits = 16}), fixtures::webp(img), fixtures::webp(img, false)};
+      apoio::jpeg(img), apoio::jpeg(img, {.progressivo = true}), apoio::png(img),
+      apoio::png(img, {.entrelacado = true}), apoio::gif(pal), apoio::gif(pal, {.entrelacado = true}),
+      apoio::tiff(img, {.linhas_por_faixa = 4}), apoio::tiff(img, {.ladrilho = 16}),
+      apoio::tiff(img, {.lzw = true}), apoio::bmp(img), apoio::bmp(pal, {.bits = 8}),
+      apoio::bmp(img, {.bits = 16}), apoio::webp(img), apoio::webp(img, false)};
   std::mt19937 g(20261217);
   for (int i = 0; i < 700; ++i) {
     Bytes b = base[static_cast<std::size_t>(i) % base.size()];
@@ -410,41 +410,17 @@ TEST(Decodificar, ArquivosMutiladosNuncaDerrubam) {
 namespace fotos::decod {
 namespace {
 
-// An indexed PNG with a 16-colour palette; `transparencia` adds a tRNS chunk, which libpng expands to alpha.
+// An indexed PNG with a 16-colour palette, each index drawn in turn along the diagonals; `transparencia` adds a
+// tRNS chunk, which libpng expands to alpha.
 Bytes png_paleta(std::uint32_t w, std::uint32_t h, int profundidade, bool transparencia) {
-  Bytes out;
-  png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(p);
-  if (setjmp(png_jmpbuf(p))) {
-    png_destroy_write_struct(&p, &info);
-    throw std::runtime_error("png paleta");
-  }
-  png_set_write_fn(
-      p, &out,
-      [](png_structp s, png_bytep d, png_size_t n) {
-        auto* v = static_cast<Bytes*>(png_get_io_ptr(s));
-        v->insert(v->end(), d, d + n);
-      },
-      nullptr);
-  png_set_IHDR(p, info, w, h, profundidade, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_color paleta[16];
-  for (int i = 0; i < 16; ++i) {
-    paleta[i] = {static_cast<png_byte>(i * 16), static_cast<png_byte>(255 - i * 16), static_cast<png_byte>(i * 5)};
-  }
-  png_set_PLTE(p, info, paleta, 16);
-  png_byte alfas[2] = {0, 128};
-  if (transparencia) png_set_tRNS(p, info, alfas, 2, nullptr);
-  png_write_info(p, info);
-  png_set_packing(p);  // rows below hold one index per byte
-  std::vector<png_byte> linha(w);
-  for (std::uint32_t y = 0; y < h; ++y) {
-    for (std::uint32_t x = 0; x < w; ++x) linha[x] = static_cast<png_byte>((x + y) % 16);
-    png_write_row(p, linha.data());
-  }
-  png_write_end(p, nullptr);
-  png_destroy_write_struct(&p, &info);
-  return out;
+  const Rgb img = apoio::desenhar(w, h, [](std::uint32_t x, std::uint32_t y) {
+    const unsigned i = (x + y) % 16;
+    return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(255 - i * 16),
+                                       static_cast<std::uint8_t>(i * 5)};
+  });
+  return apoio::png(img, {.compressao = -1,
+                          .paleta = profundidade,
+                          .alfas_da_paleta = transparencia ? std::vector<png_byte>{0, 128} : std::vector<png_byte>{}});
 }
 
 // Icons and screenshots are often indexed PNGs with transparency; they once came out with no picture at all.

@@ -5,7 +5,6 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <atomic>
 #include <cstdint>
@@ -15,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "apoio/datas.hpp"
 #include "apoio/fuso_fixo.hpp"
 #include "apoio/pasta_temporaria.hpp"
+#include "apoio/zip.hpp"
 #include "organizar/copia.hpp"
 #include "fotos/modelo.hpp"
 #include "fotos/organizar.hpp"
@@ -28,6 +29,8 @@ namespace fotos::teste {
 
 namespace fs = std::filesystem;
 
+using apoio::data;
+using apoio::estragar;
 using apoio::PastaTemporaria;
 using apoio::Bytes;
 using apoio::bytes_de;
@@ -48,16 +51,6 @@ inline Bytes jpeg_sem_exif(std::uint8_t marca = 0) {
   b.push_back(0xFF);
   b.push_back(0xD9);
   return b;
-}
-
-inline DataHoraLocal data(std::int32_t ano, unsigned mes, unsigned dia, unsigned h = 12, unsigned m = 0,
-                          unsigned s = 0) {
-  DataHoraLocal d;
-  d.ano = ano;
-  d.mes = static_cast<std::uint8_t>(mes);
-  d.dia = static_cast<std::uint8_t>(dia);
-  d.segundos = h * 3600 + m * 60 + s;
-  return d;
 }
 
 // An item for a file written now at `caminho` with `bytes`; fingerprint and size are those of the bytes.
@@ -99,17 +92,11 @@ inline std::string frase_n(std::string_view id, std::string n) {
 // order given), each pointing at its entry by position.
 inline std::vector<Item> criar_zip(const fs::path& caminho, const std::vector<std::pair<std::string, Bytes>>& entradas,
                                    bool comprimir = true) {
-  fs::create_directories(caminho.parent_path());
-  int erro = 0;
-  zip_t* z = zip_open(caminho.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
-  if (!z) throw std::runtime_error("zip_open");
+  std::vector<apoio::EntradaZip> lista;
   for (const auto& [nome, bytes] : entradas) {
-    zip_source_t* fonte = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
-    const zip_int64_t i = zip_file_add(z, nome.c_str(), fonte, ZIP_FL_ENC_UTF_8);
-    if (i < 0) throw std::runtime_error("zip_file_add");
-    zip_set_file_compression(z, static_cast<zip_uint64_t>(i), comprimir ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+    lista.push_back({nome, bytes, comprimir ? apoio::Compressao::deflate : apoio::Compressao::guardada});
   }
-  if (zip_close(z) != 0) throw std::runtime_error("zip_close");
+  apoio::gravar_zip(caminho, lista);
   std::vector<Item> itens;
   for (std::size_t i = 0; i < entradas.size(); ++i) {
     const auto& [nome, bytes] = entradas[i];
@@ -121,16 +108,6 @@ inline std::vector<Item> criar_zip(const fs::path& caminho, const std::vector<st
     itens.push_back(std::move(it));
   }
   return itens;
-}
-
-// Flips one byte of the file where `trecho` first occurs (a stored zip entry's data, for instance).
-inline void estragar(const fs::path& caminho, std::string_view trecho) {
-  Bytes b = ler(caminho);
-  const std::string texto(b.begin(), b.end());
-  const auto pos = texto.find(trecho);
-  if (pos == std::string::npos) throw std::runtime_error("trecho não encontrado");
-  b[pos] ^= 0x20;
-  gravar(caminho, b);
 }
 
 // The month folder as the run names it in the current language.

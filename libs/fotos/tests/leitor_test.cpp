@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "apoio/pasta_temporaria.hpp"
-#include "fixtures_imagem.hpp"
+#include "apoio/imagens.hpp"
+#include "apoio/zip.hpp"
 #include "exif/exif_jpeg.hpp"
 #include "fotos/leitor.hpp"
 #include "analise/varredura.hpp"
@@ -16,7 +16,7 @@ namespace fotos {
 namespace {
 
 namespace fs = std::filesystem;
-using fixtures::Bytes;
+using apoio::Bytes;
 
 using apoio::gravar;
 using apoio::PastaTemporaria;
@@ -26,7 +26,7 @@ constexpr std::uint64_t TODOS = ~std::uint64_t{0};
 
 // A JPEG whose brightness rises left to right, carrying DATA in an Exif segment.
 Bytes jpeg_datado(std::uint32_t w = 90, std::uint32_t h = 64) {
-  const auto com_data = gravar_data_exif(fixtures::jpeg(fixtures::gradiente(w, h, true)), DATA);
+  const auto com_data = gravar_data_exif(apoio::jpeg(apoio::gradiente(w, h, true)), DATA);
   if (!com_data) throw std::runtime_error("gravar_data_exif");
   return *com_data;
 }
@@ -55,8 +55,8 @@ TEST(LerEntrada, UmaLeituraDaTudoOQueOConteudoTem) {
       {"semponto", jpeg, TipoMidia::foto, false, true, true},            // not decoded, still dated
       {"camera.heic", jpeg, TipoMidia::foto, false, true, true},
       {"cortado.jpg", cortado, TipoMidia::foto, false, true, true},      // corrupt: no image, still dated
-      {"sem-exif.jpg", fixtures::jpeg(fixtures::gradiente(90, 64, true)), TipoMidia::foto, true, false, false},
-      {"pequena.png", fixtures::png(fixtures::gradiente(9, 7, true)), TipoMidia::foto, false, false, false},
+      {"sem-exif.jpg", apoio::jpeg(apoio::gradiente(90, 64, true)), TipoMidia::foto, true, false, false},
+      {"pequena.png", apoio::png(apoio::gradiente(9, 7, true)), TipoMidia::foto, false, false, false},
       {"vazio.jpg", Bytes{}, TipoMidia::foto, false, false, false},
       {"clipe.mp4", jpeg, TipoMidia::video, false, false, false},        // streamed: fingerprint only
   };
@@ -137,23 +137,11 @@ TEST(LerEntrada, TamanhoRegistradoPequenoNaoFazLerInteiroUmArquivoEnorme) {
   EXPECT_TRUE(pequeno->data_exif.has_value());
 }
 
-void criar_zip(const fs::path& p, const std::vector<std::pair<std::string, Bytes>>& entradas) {
-  int erro = 0;
-  zip_t* z = zip_open(p.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
-  ASSERT_NE(z, nullptr);
-  for (const auto& [nome, dados] : entradas) {
-    const zip_int64_t i = zip_file_add(z, nome.c_str(), zip_source_buffer(z, dados.data(), dados.size(), 0), 0);
-    ASSERT_GE(i, 0);
-    zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
-  }
-  ASSERT_EQ(zip_close(z), 0);
-}
-
 TEST(LerEntrada, EntradaDeZipComCrcErradoEErroInteiraOuEmFluxo) {
   PastaTemporaria t;
   const Bytes jpeg = jpeg_datado();
   const fs::path zip = t.caminho() / "takeout.zip";
-  criar_zip(zip, {{"Takeout/IMG_1.jpg", jpeg}});
+  apoio::gravar_zip(zip, {{"Takeout/IMG_1.jpg", jpeg, apoio::Compressao::guardada}});
   CacheZip cache;
   auto bom = ler_entrada("IMG_1.jpg", Zip{zip, "Takeout/IMG_1.jpg", 0}, jpeg.size(), TipoMidia::foto, cache);
   ASSERT_TRUE(bom.ok());
@@ -166,8 +154,8 @@ TEST(LerEntrada, EntradaDeZipComCrcErradoEErroInteiraOuEmFluxo) {
   Bytes b((std::istreambuf_iterator<char>(f)), {});
   f.close();
   for (std::size_t i = 0; i + 4 <= b.size(); ++i) {
-    if (b[i] == 'P' && b[i + 1] == 'K' && b[i + 2] == 3 && b[i + 3] == 4) fixtures::por_u32(b, i + 14, 0x12345678);
-    if (b[i] == 'P' && b[i + 1] == 'K' && b[i + 2] == 1 && b[i + 3] == 2) fixtures::por_u32(b, i + 16, 0x12345678);
+    if (b[i] == 'P' && b[i + 1] == 'K' && b[i + 2] == 3 && b[i + 3] == 4) apoio::por_u32(b, i + 14, 0x12345678);
+    if (b[i] == 'P' && b[i + 1] == 'K' && b[i + 2] == 1 && b[i + 3] == 2) apoio::por_u32(b, i + 16, 0x12345678);
   }
   const fs::path ruim = t.caminho() / "ruim.zip";
   gravar(ruim, b);
@@ -195,7 +183,7 @@ TEST(LerItens, CadaEntradaLidaUmaVezEmSeuSlot) {
   std::vector<Bytes> conteudos;
   for (int i = 0; i < 40; ++i) {
     const fs::path p = t.caminho() / ("f" + std::to_string(i) + ".png");
-    conteudos.push_back(fixtures::png(fixtures::aleatoria(20 + static_cast<std::uint32_t>(i), 16, static_cast<unsigned>(i))));
+    conteudos.push_back(apoio::png(apoio::aleatoria(20 + static_cast<std::uint32_t>(i), 16, static_cast<unsigned>(i))));
     gravar(p, conteudos.back());
     entradas.push_back(entrada(p));
   }
@@ -220,7 +208,7 @@ TEST(LerItens, CadaEntradaLidaUmaVezEmSeuSlot) {
 
 TEST(LerItens, ComCancelamentoJaLigadoNaoTomaNenhumaEntrada) {
   PastaTemporaria t;
-  gravar(t.caminho() / "a.png", fixtures::png(fixtures::gradiente(16, 16, true)));
+  gravar(t.caminho() / "a.png", apoio::png(apoio::gradiente(16, 16, true)));
   const std::vector<Entrada> entradas{entrada(t.caminho() / "a.png")};
   const std::atomic<bool> cancelado{true};
   ContextoLeitura contexto(cancelado, entradas);
@@ -232,7 +220,7 @@ TEST(LerItens, ComCancelamentoJaLigadoNaoTomaNenhumaEntrada) {
 
 TEST(LerItens, TravaEnvenenadaDescartaODesfechoMasContaComoFeito) {
   PastaTemporaria t;
-  gravar(t.caminho() / "a.png", fixtures::png(fixtures::gradiente(16, 16, true)));
+  gravar(t.caminho() / "a.png", apoio::png(apoio::gradiente(16, 16, true)));
   const std::vector<Entrada> entradas{entrada(t.caminho() / "a.png")};
   const std::atomic<bool> cancelado{false};
   ContextoLeitura contexto(cancelado, entradas);

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "imagem/decodificar.hpp"
-#include "fixtures_imagem.hpp"
+#include "apoio/imagens.hpp"
 #include "fotos/imagem.hpp"
 
 namespace fotos {
 namespace {
 
-using fixtures::Bytes;
+using apoio::Bytes;
 
 decod::ImagemCheia decodificar_de_volta(const Bytes& jpeg) {
   decod::ColetorCheio c;
@@ -27,7 +27,7 @@ TEST(Miniatura, TamanhoCabeNaCaixaComOLadoMaiorNela) {
   };
   for (const auto& c : casos) {
     // BMP is the quickest fixture to make at 12 megapixels.
-    const auto m = miniatura_jpeg(fixtures::bmp(fixtures::uniforme(c.w, c.h, {30, 160, 220})));
+    const auto m = miniatura_jpeg(apoio::bmp(apoio::uniforme(c.w, c.h, {30, 160, 220})));
     ASSERT_TRUE(m.has_value()) << c.w << "x" << c.h;
     const auto img = decodificar_de_volta(*m);
     EXPECT_EQ(img.cabecalho.largura, c.mw) << c.w << "x" << c.h;
@@ -54,7 +54,7 @@ std::vector<std::pair<std::uint8_t, std::size_t>> segmentos(const Bytes& j) {
 }
 
 TEST(Miniatura, JpegBaselineQualidade75SemSubamostragemNemMetadados) {
-  Bytes fonte = fixtures::jpeg(fixtures::aleatoria(640, 480, 5));
+  Bytes fonte = apoio::jpeg(apoio::aleatoria(640, 480, 5));
   // The source carries an Exif segment; the thumbnail must not.
   const Bytes exif{0xFF, 0xE1, 0x00, 0x0A, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I'};
   fonte.insert(fonte.begin() + 2, exif.begin(), exif.end());
@@ -95,8 +95,8 @@ TEST(Miniatura, JpegBaselineQualidade75SemSubamostragemNemMetadados) {
 
 TEST(Miniatura, FormatoPeloConteudoETransparenciaMostraACorGuardada) {
   // A PNG whatever its name; pixels fully transparent keep their stored red.
-  const auto img = fixtures::uniforme(64, 32, {250, 10, 10});
-  const Bytes png = fixtures::png(img, {.alfa = true, .transparente = [](auto, auto) { return true; }});
+  const auto img = apoio::uniforme(64, 32, {250, 10, 10});
+  const Bytes png = apoio::png(img, {.alfa = true, .transparente = [](auto, auto) { return true; }});
   const auto m = miniatura_jpeg(png);
   ASSERT_TRUE(m.has_value());
   const auto d = decodificar_de_volta(*m);
@@ -108,7 +108,7 @@ TEST(Miniatura, FormatoPeloConteudoETransparenciaMostraACorGuardada) {
 
 TEST(Miniatura, OrientacaoExifNaoEAplicada) {
   // Landscape pixels tagged "rotate 90" still give a landscape thumbnail.
-  Bytes fonte = fixtures::jpeg(fixtures::aleatoria(400, 300, 8));
+  Bytes fonte = apoio::jpeg(apoio::aleatoria(400, 300, 8));
   const Bytes app1{0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,
                    'I', 'I', 0x2A, 0, 8, 0, 0, 0,                       // TIFF header, IFD0 at 8
                    1, 0,                                                 // one entry
@@ -123,10 +123,10 @@ TEST(Miniatura, OrientacaoExifNaoEAplicada) {
 }
 
 TEST(Miniatura, ConteudoCortadoOuAleatorioNaoDaNada) {
-  Bytes jpeg = fixtures::jpeg(fixtures::aleatoria(200, 100, 1));
+  Bytes jpeg = apoio::jpeg(apoio::aleatoria(200, 100, 1));
   jpeg.resize(jpeg.size() / 2);
   EXPECT_FALSE(miniatura_jpeg(jpeg).has_value());
-  fixtures::Bytes aleatorios(5000);
+  apoio::Bytes aleatorios(5000);
   std::mt19937 g(3);
   for (auto& b : aleatorios) b = static_cast<std::uint8_t>(g());
   EXPECT_FALSE(miniatura_jpeg(aleatorios).has_value());

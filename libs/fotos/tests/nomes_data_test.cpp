@@ -1,14 +1,15 @@
 // Dates written in file names, and the one plausibility test every accepted date passes.
 #include <gtest/gtest.h>
 
-#include "fixtures_motor1.hpp"
+#include "apoio/datas.hpp"
+#include "apoio/fuso_fixo.hpp"
 #include "datas/datas.hpp"
 #include "base/tempo.hpp"
 
 namespace {
 
-using fixtures_motor1::data;
-using fixtures_motor1::FusoFixo;
+using apoio::data;
+using apoio::FusoFixo;
 using fotos::DataHoraLocal;
 
 TEST(DataDoNome, ExemplosDeNomes) {
@@ -98,12 +99,12 @@ TEST(LerNumero, SoDigitosASCII) {
 
 TEST(DataPlausivel, LimitesDoPassadoEDoFuturo) {
   EXPECT_FALSE(fotos::data_plausivel(data(1989, 12, 31, 23, 59, 59)));
-  EXPECT_TRUE(fotos::data_plausivel(data(1990, 1, 1)));
+  EXPECT_TRUE(fotos::data_plausivel(data(1990, 1, 1, 0)));
   const auto agora = fotos::segundos_do_relogio(fotos::agora_local());
   const auto em = [&](std::int64_t s) { return *fotos::de_segundos_do_relogio(agora + s); };
   EXPECT_TRUE(fotos::data_plausivel(em(fotos::MARGEM_FUTURO - 1)));
   EXPECT_FALSE(fotos::data_plausivel(em(fotos::MARGEM_FUTURO + 2)));
-  EXPECT_FALSE(fotos::data_plausivel(data(9999, 1, 1)));
+  EXPECT_FALSE(fotos::data_plausivel(data(9999, 1, 1, 0)));
 }
 
 }  // namespace

@@ -17,14 +17,14 @@ namespace {
 
 using namespace teste;
 
-struct OrganizarTest : ::testing::Test {
+struct Organizacao : ::testing::Test {
   PastaTemporaria tmp;
   fs::path origem = tmp / "origem";
   fs::path destino = tmp / "destino";
   fs::path biblioteca() const { return destino / frase("pasta-biblioteca"); }
 };
 
-TEST_F(OrganizarTest, DuasRodadasFazemDuasBibliotecasCompletas) {
+TEST_F(Organizacao, DuasRodadasFazemDuasBibliotecasCompletas) {
   const Analise a = analise_de({com_data(item_em_disco(origem / "a.png", bytes_de("png a")), data(2019, 3, 7))});
   auto r1 = organizar_em(a, destino);
   auto r2 = organizar_em(a, destino);
@@ -42,7 +42,7 @@ TEST_F(OrganizarTest, DuasRodadasFazemDuasBibliotecasCompletas) {
   EXPECT_TRUE(fs::exists(r2.resultado->relatorio));
 }
 
-TEST_F(OrganizarTest, UmaBibliotecaExistenteNuncaEhUsada) {
+TEST_F(Organizacao, UmaBibliotecaExistenteNuncaEhUsada) {
   // A file (not a folder) with the library's name, and a dangling link with the second name.
   gravar(biblioteca(), bytes_de("não sou pasta"));
   fs::create_symlink(tmp / "sumiu", nucleo::montar_caminho(destino, frase("pasta-biblioteca"), " (2)", ""));
@@ -53,7 +53,7 @@ TEST_F(OrganizarTest, UmaBibliotecaExistenteNuncaEhUsada) {
   EXPECT_EQ(ler_texto(biblioteca()), "não sou pasta");
 }
 
-TEST_F(OrganizarTest, MesmoNomeNoMesmoMes) {
+TEST_F(Organizacao, MesmoNomeNoMesmoMes) {
   const Analise a = analise_de({
       com_data(item_em_disco(origem / "1" / "foto.jpg", bytes_de("um")), data(2019, 3, 1), FonteData::exif),
       com_data(item_em_disco(origem / "2" / "foto.jpg", bytes_de("dois")), data(2019, 3, 30), FonteData::exif),
@@ -81,7 +81,7 @@ void nomes_cabem_e_sao_utf8(const fs::path& raiz) {
   }
 }
 
-TEST_F(OrganizarTest, NomesLongosChegamABibliotecaEAosAlbuns) {
+TEST_F(Organizacao, NomesLongosChegamABibliotecaEAosAlbuns) {
   // 250 to 255 bytes, in ASCII and in two-, three- and four-byte UTF-8; the JPEGs are written with their date.
   const std::vector<std::string> nomes = {
       repetir("a", 246) + ".mov",                      // 250
@@ -138,7 +138,7 @@ TEST_F(OrganizarTest, NomesLongosChegamABibliotecaEAosAlbuns) {
   EXPECT_FALSE(algum_parcial(biblioteca()));
 }
 
-TEST_F(OrganizarTest, NadaNaBibliotecaComecaComPonto) {
+TEST_F(Organizacao, NadaNaBibliotecaComecaComPonto) {
   Item foto = com_data(item_em_disco(origem / " .jpg", jpeg_sem_exif(1)), data(2019, 3, 7), FonteData::exif);
   foto.albuns = {".hidden"};
   Item outra = com_data(item_em_disco(origem / "a" / ".. .png", bytes_de("b")), data(2019, 3, 7));
@@ -154,7 +154,7 @@ TEST_F(OrganizarTest, NadaNaBibliotecaComecaComPonto) {
   }
 }
 
-TEST_F(OrganizarTest, NomesDosMesesEmPortugues) {
+TEST_F(Organizacao, NomesDosMesesEmPortugues) {
   const auto antes = nucleo::idioma_atual();
   nucleo::definir_idioma_atual("pt-BR");
   struct Volta {
@@ -170,7 +170,7 @@ TEST_F(OrganizarTest, NomesDosMesesEmPortugues) {
   EXPECT_TRUE(fs::exists(destino / "Fotos organizadas" / "2019" / "03 - mar\u00e7o" / "a.png"));
 }
 
-TEST_F(OrganizarTest, SemDataVaiParaSuaPastaEConta) {
+TEST_F(Organizacao, SemDataVaiParaSuaPastaEConta) {
   const Analise a = analise_de({
       item_em_disco(origem / "x.mov", bytes_de("sem data")),
       com_data(item_em_disco(origem / "y.mov", bytes_de("com data")), data(2020, 12, 31)),
@@ -200,7 +200,7 @@ Analise analise_com_parecidas(const fs::path& origem) {
   return a;
 }
 
-TEST_F(OrganizarTest, ParecidasSeparadasVaoParaOGrupo) {
+TEST_F(Organizacao, ParecidasSeparadasVaoParaOGrupo) {
   const Analise a = analise_com_parecidas(origem);
   auto r = organizar_em(a, destino, /*separar=*/true);
   ASSERT_TRUE(r.resultado.ok());
@@ -212,7 +212,7 @@ TEST_F(OrganizarTest, ParecidasSeparadasVaoParaOGrupo) {
   EXPECT_EQ(r.resultado->copiadas, 5u);
 }
 
-TEST_F(OrganizarTest, SemSepararNaoHaPastaDeRevisao) {
+TEST_F(Organizacao, SemSepararNaoHaPastaDeRevisao) {
   const Analise a = analise_com_parecidas(origem);
   auto r = organizar_em(a, destino, /*separar=*/false);
   ASSERT_TRUE(r.resultado.ok());
@@ -221,7 +221,7 @@ TEST_F(OrganizarTest, SemSepararNaoHaPastaDeRevisao) {
   EXPECT_EQ(r.resultado->copiadas, 10u);
 }
 
-TEST_F(OrganizarTest, DataDoArquivoDaPastaEDataNaCopia) {
+TEST_F(Organizacao, DataDoArquivoDaPastaEDataNaCopia) {
   Item sem = item_em_disco(origem / "IMG_9.jpg", jpeg_sem_exif(9));
   sem.data_arquivo = data(2017, 8, 9, 10, 11, 12);
   Item fora = item_em_disco(origem / "copia" / "IMG_9.jpg", jpeg_sem_exif(9));
@@ -247,7 +247,7 @@ TEST_F(OrganizarTest, DataDoArquivoDaPastaEDataNaCopia) {
   EXPECT_NE(json.find("\"data\": \"2017-08-09T10:11:12\""), std::string::npos);
 }
 
-TEST_F(OrganizarTest, DataGravadaNaCopiaJpegByteAByte) {
+TEST_F(Organizacao, DataGravadaNaCopiaJpegByteAByte) {
   const Bytes jpeg = jpeg_sem_exif(1);
   const DataHoraLocal quando = data(2009, 3, 7, 5, 4, 3);
   const Analise a = analise_de({com_data(item_em_disco(origem / "IMG_1.JPG", jpeg), quando, FonteData::nome)});
@@ -264,7 +264,7 @@ TEST_F(OrganizarTest, DataGravadaNaCopiaJpegByteAByte) {
   EXPECT_EQ(ler(origem / "IMG_1.JPG"), jpeg);  // the source is untouched
 }
 
-TEST_F(OrganizarTest, ComExifOuDataDoExifCopiaSemMudar) {
+TEST_F(Organizacao, ComExifOuDataDoExifCopiaSemMudar) {
   const Bytes jpeg = jpeg_sem_exif(2);
   Item com_bloco = com_data(item_em_disco(origem / "a.jpg", jpeg), data(2009, 3, 7), FonteData::nome);
   com_bloco.tem_exif = true;
@@ -280,7 +280,7 @@ TEST_F(OrganizarTest, ComExifOuDataDoExifCopiaSemMudar) {
   EXPECT_EQ(r.resultado->datas_gravadas, 0u);
 }
 
-TEST_F(OrganizarTest, DatasDoArquivoDaCopiaSaoADataDaFoto) {
+TEST_F(Organizacao, DatasDoArquivoDaCopiaSaoADataDaFoto) {
   FusoHorario fuso("America/Argentina/Buenos_Aires");  // UTC-3, no summer time in 2019
   const Analise a = analise_de({com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2019, 3, 7, 5, 4, 3))});
   auto r = organizar_em(a, destino);
@@ -293,7 +293,7 @@ TEST_F(OrganizarTest, DatasDoArquivoDaCopiaSaoADataDaFoto) {
   EXPECT_EQ(st.st_atim.tv_sec, st.st_mtim.tv_sec);
 }
 
-TEST_F(OrganizarTest, HoraPuladaCopiaSemAjustarDatas) {
+TEST_F(Organizacao, HoraPuladaCopiaSemAjustarDatas) {
   FusoHorario fuso("Europe/Berlin");
   const Analise a = analise_de({com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2021, 3, 28, 2, 30))});
   auto r = organizar_em(a, destino);
@@ -302,7 +302,7 @@ TEST_F(OrganizarTest, HoraPuladaCopiaSemAjustarDatas) {
   EXPECT_EQ(r.resultado->datas_ajustadas, 0u);
 }
 
-TEST_F(OrganizarTest, FonteQueMudouDepoisDaAnalise) {
+TEST_F(Organizacao, FonteQueMudouDepoisDaAnalise) {
   Item fluxo = com_data(item_em_disco(origem / "a.png", bytes_de("original")), data(2019, 1, 1));
   Item inteiro = com_data(item_em_disco(origem / "b.jpg", jpeg_sem_exif(5)), data(2019, 1, 1), FonteData::nome);
   Item some = com_data(item_em_disco(origem / "c.png", bytes_de("vai sumir")), data(2019, 1, 1));
@@ -331,7 +331,7 @@ TEST_F(OrganizarTest, FonteQueMudouDepoisDaAnalise) {
   EXPECT_EQ(ler_texto(biblioteca() / "relatorio.json").find("\"copia\": \""), std::string::npos);
 }
 
-TEST_F(OrganizarTest, FonteQueCresceuNaoEhLidaAteOFim) {
+TEST_F(Organizacao, FonteQueCresceuNaoEhLidaAteOFim) {
   Item it = com_data(item_em_disco(origem / "b.jpg", jpeg_sem_exif(5)), data(2019, 1, 1), FonteData::nome);
   Bytes maior = jpeg_sem_exif(5);
   maior.resize(maior.size() + 5'000'000, 0x55);
@@ -342,7 +342,7 @@ TEST_F(OrganizarTest, FonteQueCresceuNaoEhLidaAteOFim) {
   EXPECT_EQ(r.resultado->problemas[0].motivo, frase("erro-mudou"));
 }
 
-TEST_F(OrganizarTest, JpegGrandeDemaisVaiPeloFluxoSemData) {
+TEST_F(Organizacao, JpegGrandeDemaisVaiPeloFluxoSemData) {
   // Recorded as just above the limit of what is held in memory: streamed, so no date goes in.
   Item it = com_data(item_em_disco(origem / "IMG_3.jpg", jpeg_sem_exif(3)), data(2019, 4, 4), FonteData::nome);
   it.tamanho = LIMITE_FLUXO + 1;
@@ -352,7 +352,7 @@ TEST_F(OrganizarTest, JpegGrandeDemaisVaiPeloFluxoSemData) {
   EXPECT_EQ(r.resultado->datas_gravadas, 0u);
 }
 
-TEST_F(OrganizarTest, EntradasDeZipSaoCopiadasEProvadas) {
+TEST_F(Organizacao, EntradasDeZipSaoCopiadasEProvadas) {
   Bytes grande;
   for (int i = 0; i < 3'000'000; ++i) grande.push_back(static_cast<std::uint8_t>((i * 2654435761u) >> 13));
   auto itens = criar_zip(origem / "takeout-001.zip", {
@@ -373,7 +373,7 @@ TEST_F(OrganizarTest, EntradasDeZipSaoCopiadasEProvadas) {
   EXPECT_EQ(r.resultado->datas_gravadas, 1u);
 }
 
-TEST_F(OrganizarTest, EntradaDeZipIlegivelViraProblema) {
+TEST_F(Organizacao, EntradaDeZipIlegivelViraProblema) {
   const std::string corpo = "conteudo-que-vai-ser-estragado-no-arquivo";
   auto itens = criar_zip(origem / "t.zip", {{"ruim.png", bytes_de(corpo)}, {"boa.png", bytes_de("boa")}},
                          /*comprimir=*/false);
@@ -392,7 +392,7 @@ TEST_F(OrganizarTest, EntradaDeZipIlegivelViraProblema) {
   EXPECT_FALSE(algum_parcial(biblioteca()));
 }
 
-TEST_F(OrganizarTest, AlbunsSaoLinksDoMesmoArquivo) {
+TEST_F(Organizacao, AlbunsSaoLinksDoMesmoArquivo) {
   Item it = com_data(item_em_disco(origem / "a.png", bytes_de("foto do álbum")), data(2020, 2, 2));
   it.albuns = {"Viagem", "F\u00e9rias: 2020"};
   Item outro = com_data(item_em_disco(origem / "b.png", bytes_de("outra")), data(2020, 2, 2));
@@ -412,7 +412,7 @@ TEST_F(OrganizarTest, AlbunsSaoLinksDoMesmoArquivo) {
   EXPECT_TRUE(fs::exists(albuns / "Viagem" / "b.png"));
 }
 
-TEST_F(OrganizarTest, SemLinksOAlbumRecebeUmaCopiaProvada) {
+TEST_F(Organizacao, SemLinksOAlbumRecebeUmaCopiaProvada) {
   TrocaChamadas troca;
   chamadas_sistema().ligar = [](const char*, const char*) {
     errno = EPERM;  // what a FAT file system says
@@ -434,7 +434,7 @@ TEST_F(OrganizarTest, SemLinksOAlbumRecebeUmaCopiaProvada) {
   EXPECT_FALSE(algum_parcial(biblioteca()));
 }
 
-TEST_F(OrganizarTest, AlbumQueFalhaViraProblemaMasACopiaConta) {
+TEST_F(Organizacao, AlbumQueFalhaViraProblemaMasACopiaConta) {
   TrocaChamadas troca;
   chamadas_sistema().ligar = [](const char*, const char*) {
     errno = EPERM;
@@ -494,7 +494,7 @@ ssize_t sem_copia_no_nucleo(int, int, std::size_t) {
   return -1;
 }
 
-TEST_F(OrganizarTest, DiscoCheioNaoDeixaCopiaPelaMetadeNemContada) {
+TEST_F(Organizacao, DiscoCheioNaoDeixaCopiaPelaMetadeNemContada) {
   for (const bool no_nucleo : {true, false}) {
     TrocaChamadas troca;
     chamadas_sistema().escrever = &escrever_ate_encher;
@@ -523,7 +523,7 @@ TEST_F(OrganizarTest, DiscoCheioNaoDeixaCopiaPelaMetadeNemContada) {
   }
 }
 
-TEST_F(OrganizarTest, SemCopiaNoNucleoOArquivoEhLidoEEscrito) {
+TEST_F(Organizacao, SemCopiaNoNucleoOArquivoEhLidoEEscrito) {
   TrocaChamadas troca;
   chamadas_sistema().copiar_intervalo = &sem_copia_no_nucleo;
   static int escritas = 0;
@@ -541,7 +541,7 @@ TEST_F(OrganizarTest, SemCopiaNoNucleoOArquivoEhLidoEEscrito) {
   EXPECT_GE(escritas, 3);  // streamed in 1 MiB pieces
 }
 
-TEST_F(OrganizarTest, FechamentoQueFalhaEhCopiaQueFalha) {
+TEST_F(Organizacao, FechamentoQueFalhaEhCopiaQueFalha) {
   TrocaChamadas troca;
   chamadas_sistema().fechar = [](int fd) {
     const std::string caminho = caminho_do_fd(fd);
@@ -562,7 +562,7 @@ TEST_F(OrganizarTest, FechamentoQueFalhaEhCopiaQueFalha) {
   EXPECT_FALSE(algum_parcial(biblioteca()));
 }
 
-TEST_F(OrganizarTest, DiscoCheioDeVerdadeNumTmpfsPequeno) {
+TEST_F(Organizacao, DiscoCheioDeVerdadeNumTmpfsPequeno) {
   const fs::path ponto = tmp / "pequeno";
   fs::create_directories(ponto);
   if (::mount("tmpfs", ponto.c_str(), "tmpfs", 0, "size=256k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
@@ -584,7 +584,7 @@ TEST_F(OrganizarTest, DiscoCheioDeVerdadeNumTmpfsPequeno) {
   EXPECT_FALSE(algum_parcial(r.resultado->pasta));
 }
 
-TEST_F(OrganizarTest, ParadaAntesDoPrimeiroItem) {
+TEST_F(Organizacao, ParadaAntesDoPrimeiroItem) {
   Analise a = analise_de({com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2019, 5, 5))});
   a.resumo.copias_iguais = 4;
   a.resumo.bytes_iguais = 400;
@@ -603,7 +603,7 @@ TEST_F(OrganizarTest, ParadaAntesDoPrimeiroItem) {
   EXPECT_NE(ler_texto(biblioteca() / "relatorio.json").find("\"copia\": null"), std::string::npos);
 }
 
-TEST_F(OrganizarTest, ProgressoAntesDeCadaItemEUmUltimo) {
+TEST_F(Organizacao, ProgressoAntesDeCadaItemEUmUltimo) {
   const Analise a = analise_de({item_em_disco(origem / "a.mov", bytes_de("a")),
                                 item_em_disco(origem / "b.mov", bytes_de("b"))});
   std::vector<std::string> eventos;
@@ -622,7 +622,7 @@ TEST_F(OrganizarTest, ProgressoAntesDeCadaItemEUmUltimo) {
                      }));
 }
 
-TEST_F(OrganizarTest, ProblemasDeLeituraVemDepoisDosDeCopia) {
+TEST_F(Organizacao, ProblemasDeLeituraVemDepoisDosDeCopia) {
   Item ruim;
   ruim.nome = "ruim.jpg";
   ruim.onde = Disco{origem / "ruim.jpg"};
@@ -641,7 +641,7 @@ TEST_F(OrganizarTest, ProblemasDeLeituraVemDepoisDosDeCopia) {
   EXPECT_EQ(r.resultado->problemas[1].motivo, nucleo::traduzir_frase("problema-ler", &args));
 }
 
-TEST_F(OrganizarTest, DestinoQueNaoPodeSerCriado) {
+TEST_F(Organizacao, DestinoQueNaoPodeSerCriado) {
   gravar(tmp / "arquivo", bytes_de("x"));
   const Analise a = analise_de({item_em_disco(origem / "a.mov", bytes_de("a"))});
   auto r = organizar_em(a, tmp / "arquivo" / "dentro");
@@ -650,7 +650,7 @@ TEST_F(OrganizarTest, DestinoQueNaoPodeSerCriado) {
   EXPECT_TRUE(r.diario.entradas.empty());
 }
 
-TEST_F(OrganizarTest, RelatorioQueNaoPodeSerGravadoFalhaARodada) {
+TEST_F(Organizacao, RelatorioQueNaoPodeSerGravadoFalhaARodada) {
   TrocaChamadas troca;
   chamadas_sistema().escrever = [](int fd, const void* d, std::size_t n) -> ssize_t {
     if (fs::path(caminho_do_fd(fd)).filename().string().starts_with("relatorio.json")) {
@@ -682,7 +682,7 @@ ssize_t encher_no_relatorio(int fd, const void* d, std::size_t n) {
   return ::write(fd, d, n);
 }
 
-TEST_F(OrganizarTest, DiscoCheioNosRelatoriosNaoDeixaArquivoCortado) {
+TEST_F(Organizacao, DiscoCheioNosRelatoriosNaoDeixaArquivoCortado) {
   const std::string pagina = frase("relatorio-arquivo") + ".html";
   const std::string cheio = std::make_error_code(std::errc::no_space_on_device).message();
   // Written in this order; the one that fails is absent, with no partial file, and the ones before it are whole.
@@ -706,7 +706,7 @@ TEST_F(OrganizarTest, DiscoCheioNosRelatoriosNaoDeixaArquivoCortado) {
   }
 }
 
-TEST_F(OrganizarTest, UmParcialDaBibliotecaNuncaEhTruncado) {
+TEST_F(Organizacao, UmParcialDaBibliotecaNuncaEhTruncado) {
   // The first item is itself named like the partial file of the second.
   const Analise a = analise_de({
       com_data(item_em_disco(origem / "1" / "foto.jpg.parcial", bytes_de("sou uma foto")), data(2019, 3, 1)),
@@ -720,7 +720,7 @@ TEST_F(OrganizarTest, UmParcialDaBibliotecaNuncaEhTruncado) {
   EXPECT_EQ(r.resultado->copiadas, 2u);
 }
 
-TEST_F(OrganizarTest, NomesQueNaoSaoUtf8ChegamAoDiarioEAosRelatorios) {
+TEST_F(Organizacao, NomesQueNaoSaoUtf8ChegamAoDiarioEAosRelatorios) {
   const fs::path estranho = origem / "caf\xe9.png";  // Latin-1 byte, not UTF-8
   const Analise a = analise_de({com_data(item_em_disco(estranho, bytes_de("x")), data(2019, 1, 1))});
   fs::remove(estranho);  // so that its failure shows in the journal
@@ -732,7 +732,7 @@ TEST_F(OrganizarTest, NomesQueNaoSaoUtf8ChegamAoDiarioEAosRelatorios) {
   EXPECT_NE(json.find("caf\uFFFD.png"), std::string::npos);
 }
 
-TEST_F(OrganizarTest, MudarOIdiomaNoMeioNaoPerdeORelatorio) {
+TEST_F(Organizacao, MudarOIdiomaNoMeioNaoPerdeORelatorio) {
   const auto antes = nucleo::idioma_atual();
   const std::string relatorio_pt = frase("relatorio-arquivo") + ".html";
   const Analise a = analise_de({item_em_disco(origem / "a.mov", bytes_de("a")),

@@ -1,13 +1,14 @@
 // Takeout side files: the name rules, the JSON members, the folder key, the lookup and the albums.
 #include <gtest/gtest.h>
 
-#include "fixtures_motor1.hpp"
+#include "apoio/datas.hpp"
+#include "apoio/fuso_fixo.hpp"
 #include "datas/datas.hpp"
 
 namespace {
 
-using fixtures_motor1::data;
-using fixtures_motor1::FusoFixo;
+using apoio::data;
+using apoio::FusoFixo;
 using fotos::SidecarGoogle;
 using fotos::SidecarsPorPasta;
 

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "fixtures_motor1.hpp"
+#include "apoio/datas.hpp"
+#include "apoio/fuso_fixo.hpp"
 
 namespace {
 
-using fixtures_motor1::data;
-using fixtures_motor1::FusoFixo;
+using apoio::data;
+using apoio::FusoFixo;
 using fotos::Instante;
 using fotos::TipoHoraLocal;
 
@@ -38,7 +39,7 @@ TEST(Calendario, DataExiste) {
 TEST(Calendario, Formatar) {
   EXPECT_EQ(fotos::formatar_data(data(2009, 3, 7, 5, 4, 3), "%Y:%m:%d %H:%M:%S"), "2009:03:07 05:04:03");
   EXPECT_EQ(fotos::formatar_data(data(812, 12, 31, 23, 59, 59), "%Y-%m-%d %H:%M:%S"), "0812-12-31 23:59:59");
-  EXPECT_EQ(fotos::formatar_data(data(2019, 1, 2), "%%Y=%Y %q"), "%Y=2019 %q");
+  EXPECT_EQ(fotos::formatar_data(data(2019, 1, 2, 0), "%%Y=%Y %q"), "%Y=2019 %q");
 }
 
 TEST(HoraLocal, InstanteEmBuenosAires) {
@@ -95,8 +96,8 @@ TEST(HoraLocal, UnicaRepetidaEPuladaEmBerlim) {
 }
 
 TEST(HoraLocal, DataInvalidaNaoTemInstante) {
-  EXPECT_FALSE(fotos::resolver_hora_local(data(2019, 2, 30)));
-  auto d = data(2019, 1, 1);
+  EXPECT_FALSE(fotos::resolver_hora_local(data(2019, 2, 30, 0)));
+  auto d = data(2019, 1, 1, 0);
   d.segundos = 86400;
   EXPECT_FALSE(fotos::instante_de_local(d));
 }

@@ -10,11 +10,16 @@
 #include <set>
 
 #include "analise/cp437.hpp"
-#include "fixtures_motor1.hpp"
+#include "apoio/pasta_temporaria.hpp"
+#include "apoio/zip.hpp"
 
 namespace {
 
-using namespace fixtures_motor1;
+using apoio::Compressao;
+using apoio::EntradaZip;
+using apoio::gravar;
+using apoio::gravar_zip;
+using apoio::PastaTemporaria;
 using fotos::Entrada;
 using fotos::TipoMidia;
 namespace fs = std::filesystem;
@@ -87,7 +92,7 @@ TEST(NomesDeZip, CodePage437) {
 TEST(Caminhada, OrdemPorBytesEProfundidadePrimeiro) {
   PastaTemporaria t;
   for (const char* n : {"b.jpg", "a/z.jpg", "a/b/c.jpg", "B.jpg", "a0.jpg", "\xC3\xA9.jpg", "a/a.jpg"})
-    escrever(t / n, "x");
+    gravar(t / n, "x");
   fs::create_directories(t / "vazia");
   ASSERT_EQ(::mkfifo((t / "fila.jpg").c_str(), 0600), 0);
   fs::create_symlink(t / "b.jpg", t / "link.jpg");
@@ -122,10 +127,10 @@ class ComoOutroUsuario {
 
 TEST(Caminhada, PastaIlegivelPulaSoElaMesma) {
   PastaTemporaria t;
-  escrever(t / "a/1.jpg", "x");
-  escrever(t / "b/2.jpg", "x");
-  escrever(t / "b/c/4.jpg", "x");
-  escrever(t / "c/3.jpg", "x");
+  gravar(t / "a/1.jpg", "x");
+  gravar(t / "b/2.jpg", "x");
+  gravar(t / "b/c/4.jpg", "x");
+  gravar(t / "c/3.jpg", "x");
   fs::permissions(t.caminho(), fs::perms::all);
   for (const auto* p : {"a", "b", "c", "b/c"}) fs::permissions(t / p, fs::perms::all);
   fs::permissions(t / "b", fs::perms::none);
@@ -141,7 +146,7 @@ TEST(Caminhada, PastaIlegivelPulaSoElaMesma) {
 
 TEST(Varredura, OrigemIlegivelEncerraComOrigem) {
   PastaTemporaria t;
-  escrever(t / "fechada/1.jpg", "x");
+  gravar(t / "fechada/1.jpg", "x");
   fs::permissions(t.caminho(), fs::perms::all);
   fs::permissions(t / "fechada", fs::perms::none);
   std::atomic<bool> cancelar{false};
@@ -160,19 +165,19 @@ TEST(Varredura, OrigemIlegivelEncerraComOrigem) {
 TEST(Varredura, PastaComTudo) {
   PastaTemporaria t;
   const fs::path raiz = t / "origem";
-  escrever(raiz / "IMG_1.JPG", "12345");
-  escrever(raiz / "sub/clip.MTS", "v");
-  escrever(raiz / "sub/.hidden.jpg", "x");
-  escrever(raiz / "sub/._IMG_1.jpg", "x");
-  escrever(raiz / "sub/Thumbs.db", "x");
-  escrever(raiz / "sub/DESKTOP.INI", "x");
-  escrever(raiz / "sub/README", "x");
-  escrever(raiz / "sub/photo.jpeg.txt", "x");
-  escrever(raiz / "sub/file.", "x");
-  escrever(raiz / ".oculta/dentro.jpg", "x");  // a hidden folder is still walked; only names of files are tested
-  escrever(raiz / "Takeout/Google Fotos/Viagem/IMG_1.jpg.json", JSON_TAKEOUT);
-  escrever(raiz / "\xFFnome.jpg", "x");
-  escrever(raiz / "z\x01\x1B\n.jpg", "x");  // control characters are just part of the name
+  gravar(raiz / "IMG_1.JPG", "12345");
+  gravar(raiz / "sub/clip.MTS", "v");
+  gravar(raiz / "sub/.hidden.jpg", "x");
+  gravar(raiz / "sub/._IMG_1.jpg", "x");
+  gravar(raiz / "sub/Thumbs.db", "x");
+  gravar(raiz / "sub/DESKTOP.INI", "x");
+  gravar(raiz / "sub/README", "x");
+  gravar(raiz / "sub/photo.jpeg.txt", "x");
+  gravar(raiz / "sub/file.", "x");
+  gravar(raiz / ".oculta/dentro.jpg", "x");  // a hidden folder is still walked; only names of files are tested
+  gravar(raiz / "Takeout/Google Fotos/Viagem/IMG_1.jpg.json", JSON_TAKEOUT);
+  gravar(raiz / "\xFFnome.jpg", "x");
+  gravar(raiz / "z\x01\x1B\n.jpg", "x");  // control characters are just part of the name
 
   Coleta coleta;
   const auto v = varrer({raiz}, &coleta.progresso);
@@ -209,11 +214,11 @@ TEST(Varredura, ArquivoZip) {
   std::string interno;
   {
     PastaTemporaria t2;
-    escrever_zip(t2 / "interno.zip", {{"dentro.jpg", "x"}});
+    gravar_zip(t2 / "interno.zip", {{"dentro.jpg", "x"}});
     std::ifstream f(t2 / "interno.zip", std::ios::binary);
     interno.assign(std::istreambuf_iterator<char>(f), {});
   }
-  escrever_zip(zip, {
+  gravar_zip(zip, {
                         {"Takeout/", ""},                                   // 0 folder
                         {"Takeout/Google Fotos/", ""},                      // 1 folder
                         {"Takeout/Google Fotos/Viagem/IMG_1.jpg", "abc"},   // 2
@@ -267,17 +272,17 @@ TEST(Varredura, ArquivoZip) {
 
 TEST(Varredura, ZipDanificadoNaoConta) {
   PastaTemporaria t;
-  escrever(t / "quebrado.zip", "PK\x03\x04 this is not an archive");
-  escrever(t / "vazio.zip", "");
-  escrever_zip(t / "bom.zip", {{"a.jpg", "x"}});
+  gravar(t / "quebrado.zip", "PK\x03\x04 this is not an archive");
+  gravar(t / "vazio.zip", "");
+  gravar_zip(t / "bom.zip", {{"a.jpg", "x"}});
   // A valid archive cut in half loses its central directory.
   std::string bom;
   {
     std::ifstream f(t / "bom.zip", std::ios::binary);
     bom.assign(std::istreambuf_iterator<char>(f), {});
   }
-  escrever(t / "cortado.zip", bom.substr(0, bom.size() / 2));
-  escrever(t / "foto.jpg", "x");
+  gravar(t / "cortado.zip", bom.substr(0, bom.size() / 2));
+  gravar(t / "foto.jpg", "x");
   const auto v = varrer({t.caminho()});
   EXPECT_EQ(v.zips, 1u);
   EXPECT_EQ(locais(v), (std::vector<std::string>{(t / "bom.zip").native() + " \u203A a.jpg",
@@ -287,11 +292,11 @@ TEST(Varredura, ZipDanificadoNaoConta) {
 // Random damage to an archive never crashes the scan; whatever it lists stays within the archive's entries.
 TEST(Varredura, ZipComDanoAleatorio) {
   PastaTemporaria t;
-  escrever_zip(t / "bom.zip", {{"Takeout/", ""},
+  gravar_zip(t / "bom.zip", {{"Takeout/", ""},
                                {"Takeout/Google Fotos/A/1.jpg", std::string(300, 'a')},
                                {"Takeout/Google Fotos/A/1.jpg.json", JSON_TAKEOUT},
                                {"2.png", "png"},
-                               {"3.mp4", std::string(1000, 'v'), true}});
+                               {"3.mp4", std::string(1000, 'v'), Compressao::guardada}});
   std::string bom;
   {
     std::ifstream f(t / "bom.zip", std::ios::binary);
@@ -303,7 +308,7 @@ TEST(Varredura, ZipComDanoAleatorio) {
     for (int m = 0; m < 1 + static_cast<int>(gerador() % 6); ++m)
       b[gerador() % b.size()] = static_cast<char>(gerador());
     if (gerador() % 5 == 0) b.resize(gerador() % b.size());
-    escrever(t / "x.zip", b);
+    gravar(t / "x.zip", b);
     const auto v = varrer({t / "x.zip"});
     EXPECT_LE(v.entradas.size(), 3u);
     for (const auto& e : v.entradas) EXPECT_LT(std::get<fotos::Zip>(e.onde).indice, 16u);
@@ -312,7 +317,7 @@ TEST(Varredura, ZipComDanoAleatorio) {
 
 TEST(Varredura, EntradaComCrcErradoNaoEntraNoMapa) {
   PastaTemporaria t;
-  escrever_zip(t / "x.zip", {{"Takeout/a.jpg.json", JSON_TAKEOUT, true}});
+  gravar_zip(t / "x.zip", {{"Takeout/a.jpg.json", JSON_TAKEOUT, Compressao::guardada}});
   std::string bytes;
   {
     std::ifstream f(t / "x.zip", std::ios::binary);
@@ -322,7 +327,7 @@ TEST(Varredura, EntradaComCrcErradoNaoEntraNoMapa) {
   const auto pos = bytes.find("1546430400");
   ASSERT_NE(pos, std::string::npos);
   bytes[pos] = '2';
-  escrever(t / "x.zip", bytes);
+  gravar(t / "x.zip", bytes);
   const auto v = varrer({t / "x.zip"});
   EXPECT_EQ(v.zips, 1u);
   EXPECT_TRUE(v.sidecars.empty());
@@ -335,7 +340,7 @@ TEST(Varredura, Zip64ComMaisDe65535Entradas) {
   std::vector<EntradaZip> entradas;
   entradas.reserve(QUANTAS);
   for (int i = 0; i < QUANTAS; ++i) entradas.push_back({"f" + std::to_string(i) + (i % 2 ? ".jpg" : ".txt"), ""});
-  escrever_zip(t / "grande.zip", entradas);
+  gravar_zip(t / "grande.zip", entradas);
   {
     std::ifstream f(t / "grande.zip", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(f), {}};
@@ -350,8 +355,8 @@ TEST(Varredura, Zip64ComMaisDe65535Entradas) {
 
 TEST(Varredura, CadaArquivoUmaVez) {
   PastaTemporaria t;
-  escrever(t / "a/1.jpg", "x");
-  escrever(t / "a/sub/2.jpg", "x");
+  gravar(t / "a/1.jpg", "x");
+  gravar(t / "a/sub/2.jpg", "x");
   const auto v = varrer({t / "a/sub", t / "a", t / "a/sub/2.jpg", t / "a/./sub/../1.jpg"});
   EXPECT_EQ(locais(v), (std::vector<std::string>{(t / "a/sub/2.jpg").native(), (t / "a/1.jpg").native()}));
 }
@@ -389,9 +394,9 @@ TEST(Varredura, ArquivoVenceALigacaoParaEle) {
   };
   for (const auto& caso : casos) {
     PastaTemporaria t;
-    escrever(t / "fotos/one.jpg", "um");
-    escrever(t / "fotos/b.jpg", "b");
-    escrever(t / "fora/x.jpg", "x");
+    gravar(t / "fotos/one.jpg", "um");
+    gravar(t / "fotos/b.jpg", "b");
+    gravar(t / "fora/x.jpg", "x");
     fs::create_directories(t / "outra");
     for (const auto& [ligacao, alvo] : caso.ligacoes) {
       fs::create_directories((t / ligacao).parent_path());
@@ -410,9 +415,9 @@ TEST(Varredura, ArquivoVenceALigacaoParaEle) {
 TEST(Varredura, ArquivoVenceALigacaoTambemEmAlbunsSidecarsEZips) {
   PastaTemporaria t;
   const std::string g = "Takeout/Google Fotos/";
-  escrever(t / (g + "Viagem/IMG_1.jpg"), "foto");
-  escrever(t / (g + "Viagem/IMG_1.jpg.json"), JSON_TAKEOUT);
-  escrever_zip(t / "z/real.zip", {{"b.jpg", "y"}});
+  gravar(t / (g + "Viagem/IMG_1.jpg"), "foto");
+  gravar(t / (g + "Viagem/IMG_1.jpg.json"), JSON_TAKEOUT);
+  gravar_zip(t / "z/real.zip", {{"b.jpg", "y"}});
   // "Amigos" and "0.zip" sort before what they lead to.
   fs::create_directories(t / (g + "Amigos"));
   fs::create_symlink(t / (g + "Viagem/IMG_1.jpg"), t / (g + "Amigos/IMG_1.jpg"));
@@ -430,9 +435,9 @@ TEST(Varredura, ArquivoVenceALigacaoTambemEmAlbunsSidecarsEZips) {
 
 TEST(Varredura, ArquivoUnicoComoOrigem) {
   PastaTemporaria t;
-  escrever(t / "pasta/IMG_1.JPG", "x");
-  escrever(t / "pasta/Takeout/Google Fotos/x.jpg.json", JSON_TAKEOUT);
-  escrever_zip(t / "pasta/e.zip", {{"b.jpg", "y"}});
+  gravar(t / "pasta/IMG_1.JPG", "x");
+  gravar(t / "pasta/Takeout/Google Fotos/x.jpg.json", JSON_TAKEOUT);
+  gravar_zip(t / "pasta/e.zip", {{"b.jpg", "y"}});
   const auto v = varrer({t / "pasta/IMG_1.JPG", t / "pasta/Takeout/Google Fotos/x.jpg.json", t / "pasta/e.zip"});
   ASSERT_EQ(v.entradas.size(), 2u);
   EXPECT_EQ(v.entradas[0].tipo, TipoMidia::foto);
@@ -445,9 +450,9 @@ TEST(Varredura, LimiteDoSidecar) {
   PastaTemporaria t;
   const std::string base = R"({"photoTakenTime": {"timestamp": "1546430400"}})";
   const auto com_tamanho = [&](std::size_t n) { return base + std::string(n - base.size(), ' '); };
-  escrever(t / "Takeout/A/exato.jpg.json", com_tamanho(fotos::LIMITE_SIDECAR));
-  escrever(t / "Takeout/B/grande.jpg.json", com_tamanho(fotos::LIMITE_SIDECAR + 1));
-  escrever_zip(t / "z.zip", {{"Takeout/C/exato.jpg.json", com_tamanho(fotos::LIMITE_SIDECAR)},
+  gravar(t / "Takeout/A/exato.jpg.json", com_tamanho(fotos::LIMITE_SIDECAR));
+  gravar(t / "Takeout/B/grande.jpg.json", com_tamanho(fotos::LIMITE_SIDECAR + 1));
+  gravar_zip(t / "z.zip", {{"Takeout/C/exato.jpg.json", com_tamanho(fotos::LIMITE_SIDECAR)},
                              {"Takeout/D/grande.jpg.json", com_tamanho(fotos::LIMITE_SIDECAR + 1)}});
   const auto v = varrer({t.caminho()});
   EXPECT_EQ(v.sidecars.count("takeout/a"), 1u);
@@ -458,7 +463,7 @@ TEST(Varredura, LimiteDoSidecar) {
 
 TEST(Varredura, RelatoriosACada500) {
   PastaTemporaria t;
-  for (int i = 0; i < 1000; ++i) escrever(t / "fotos" / ("f" + std::to_string(1000 + i) + ".jpg"), "");
+  for (int i = 0; i < 1000; ++i) gravar(t / "fotos" / ("f" + std::to_string(1000 + i) + ".jpg"), "");
   {
     Coleta c;
     const auto v = varrer({t / "fotos"}, &c.progresso);
@@ -472,9 +477,9 @@ TEST(Varredura, RelatoriosACada500) {
   // 300 archive entries, then 200 plain photos: the 200th photo makes 500.
   std::vector<EntradaZip> entradas;
   for (int i = 0; i < 300; ++i) entradas.push_back({"z" + std::to_string(i) + ".jpg", ""});
-  escrever_zip(t / "a.zip", entradas);
+  gravar_zip(t / "a.zip", entradas);
   PastaTemporaria t2;
-  for (int i = 0; i < 200; ++i) escrever(t2 / ("g" + std::to_string(100 + i) + ".jpg"), "");
+  for (int i = 0; i < 200; ++i) gravar(t2 / ("g" + std::to_string(100 + i) + ".jpg"), "");
   Coleta c;
   const auto v = varrer({t / "a.zip", t2.caminho()}, &c.progresso);
   ASSERT_EQ(v.entradas.size(), 500u);
@@ -487,7 +492,7 @@ TEST(Varredura, RelatoriosACada500) {
 
 TEST(Varredura, OrigemQueFaltaEncerraComOrigem) {
   PastaTemporaria t;
-  escrever(t / "a.jpg", "x");
+  gravar(t / "a.jpg", "x");
   std::atomic<bool> cancelar{false};
   auto p = fotos::Progresso::mudo();
   const fs::path falta = t / "n\xFFo-existe";
@@ -499,7 +504,7 @@ TEST(Varredura, OrigemQueFaltaEncerraComOrigem) {
 
 TEST(Varredura, CancelarEncerraComCancelado) {
   PastaTemporaria t;
-  escrever(t / "a.jpg", "x");
+  gravar(t / "a.jpg", "x");
   std::atomic<bool> cancelar{true};
   auto p = fotos::Progresso::mudo();
   const auto r = fotos::varrer_origens({t.caminho()}, cancelar, p);
@@ -509,7 +514,7 @@ TEST(Varredura, CancelarEncerraComCancelado) {
 
 TEST(Varredura, CancelarDentroDoUltimoZipAindaContaOZip) {
   PastaTemporaria t;
-  escrever_zip(t / "a.zip", {{"1.jpg", "x"}, {"2.jpg", "y"}});
+  gravar_zip(t / "a.zip", {{"1.jpg", "x"}, {"2.jpg", "y"}});
   std::atomic<bool> cancelar{false};
   // The report before the archive is opened sets the flag, as a page pressing cancel at that moment would.
   fotos::Progresso p([&](std::string_view, const std::string&) { cancelar = true; }, "lendo");

@@ -41,6 +41,16 @@ inline Bytes ler(const std::filesystem::path& caminho) {
   return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
+// Flips the bits of one byte of the file where `trecho` first occurs (a stored zip entry's data, whose CRC-32
+// then fails, for instance).
+inline void estragar(const std::filesystem::path& caminho, std::string_view trecho) {
+  Bytes b = ler(caminho);
+  const auto pos = std::string_view(reinterpret_cast<const char*>(b.data()), b.size()).find(trecho);
+  if (pos == std::string_view::npos) throw std::runtime_error("estragar: trecho ausente de " + caminho.string());
+  b[pos] ^= 0xFF;
+  gravar(caminho, b);
+}
+
 // mkdtemp, not a random name: the folder is made by the call that picks its name, so two tests never share one.
 class PastaTemporaria {
  public:

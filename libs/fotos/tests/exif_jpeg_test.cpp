@@ -1,14 +1,15 @@
 // The JPEG segment walk, the date insertion, and the round trip through the EXIF date reader.
 #include <gtest/gtest.h>
 
-#include "fixtures_motor1.hpp"
+#include "apoio/datas.hpp"
+#include "apoio/pasta_temporaria.hpp"
 #include "datas/datas.hpp"
 #include "exif/exif_jpeg.hpp"
 
 namespace {
 
-using fixtures_motor1::Bytes;
-using fixtures_motor1::data;
+using apoio::Bytes;
+using apoio::data;
 using fotos::SegmentosJpeg;
 
 // A segment: FF, marker, big-endian length (data + 2), data.
@@ -26,7 +27,7 @@ const Bytes SOI = {0xFF, 0xD8};
 const Bytes SOS_E_DADOS = {0xFF, 0xDA, 0x00, 0x02, 0x12, 0x34, 'E', 'x', 'i', 'f', 0, 0, 0xFF, 0xD9};
 const Bytes JFIF = segmento(0xE0, Bytes{'J', 'F', 'I', 'F', 0, 1, 2, 0, 0, 1, 0, 1, 0, 0});  // 18 bytes in all
 const Bytes EXIF = segmento(0xE1, Bytes{'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0});
-const Bytes XMP = segmento(0xE1, fixtures_motor1::bytes_de("http://ns.adobe.com/xap/1.0/\0<x/>"));
+const Bytes XMP = segmento(0xE1, apoio::bytes_de("http://ns.adobe.com/xap/1.0/\0<x/>"));
 const Bytes DQT = segmento(0xDB, Bytes(65, 1));
 
 TEST(JpegTemExif, TabelaDeCasos) {
@@ -83,7 +84,7 @@ TEST(GravarDataExif, SegmentoByteAByte) {
       0x03, 0x90, 0x02, 0x00, 0x14, 0x00, 0x00, 0x00, 0x38, 0x00, 0x00, 0x00,  // DateTimeOriginal → 56
       0x04, 0x90, 0x02, 0x00, 0x14, 0x00, 0x00, 0x00, 0x4C, 0x00, 0x00, 0x00,  // DateTimeDigitized → 76
       0x00, 0x00, 0x00, 0x00};
-  const Bytes valor = fixtures_motor1::bytes_de(std::string_view("2009:03:07 05:04:03\0", 20));
+  const Bytes valor = apoio::bytes_de(std::string_view("2009:03:07 05:04:03\0", 20));
   const Bytes segmento_esperado = esperado + valor + valor;
   ASSERT_EQ(segmento_esperado.size(), 106u);
   EXPECT_EQ(Bytes(r->begin() + 20, r->begin() + 126), segmento_esperado);
@@ -98,8 +99,8 @@ TEST(GravarDataExif, QuandoNaoInsere) {
   EXPECT_FALSE(fotos::gravar_data_exif(SOI + JFIF + EXIF + SOS_E_DADOS, d));
   EXPECT_FALSE(fotos::gravar_data_exif(Bytes{0x89, 'P', 'N', 'G'}, d));
   EXPECT_FALSE(fotos::gravar_data_exif(SOI + Bytes{0xFF, 0xE0, 0x00, 0x01}, d));
-  EXPECT_FALSE(fotos::gravar_data_exif(SOI + SOS_E_DADOS, data(10000, 1, 1)));
-  EXPECT_FALSE(fotos::gravar_data_exif(SOI + SOS_E_DADOS, data(-1, 1, 1)));
+  EXPECT_FALSE(fotos::gravar_data_exif(SOI + SOS_E_DADOS, data(10000, 1, 1, 0)));
+  EXPECT_FALSE(fotos::gravar_data_exif(SOI + SOS_E_DADOS, data(-1, 1, 1, 0)));
 }
 
 TEST(GravarDataExif, SoOsTresBytes) {

@@ -1,78 +1,20 @@
 #pragma once
-// Fixtures of the scan and date tests: temporary folders, files, zips written with libzip, a pinned time zone and
-// hand-built EXIF blocks in the five containers.
-#include <zip.h>
-
+// Hand-built EXIF blocks (TIFF structures) and the five containers that carry them: JPEG, PNG, WebP, HEIF and
+// TIFF itself.
 #include <cstdint>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <initializer_list>
-#include <optional>
-#include <stdexcept>
-#include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "apoio/fuso_fixo.hpp"
 #include "apoio/pasta_temporaria.hpp"
-#include "fotos/modelo.hpp"
 
-namespace fixtures_motor1 {
+namespace fixtures_exif {
 
 using apoio::Bytes;
 using apoio::bytes_de;
 
-using apoio::FusoFixo;
-using apoio::PastaTemporaria;
-
-inline void escrever(const std::filesystem::path& p, std::string_view conteudo) { apoio::gravar(p, conteudo); }
-
-// One entry of a zip written by escrever_zip: a name stored exactly as given (raw bytes), with content; a name
-// ending in "/" is a folder entry.
-struct EntradaZip {
-  std::string nome;
-  std::string conteudo;
-  bool sem_compressao = false;  // stored as is, so a test can find and damage the content
-};
-
-inline void escrever_zip(const std::filesystem::path& p, const std::vector<EntradaZip>& entradas) {
-  std::filesystem::create_directories(p.parent_path());
-  int erro = 0;
-  zip_t* z = zip_open(p.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
-  if (!z) throw std::runtime_error("zip_open failed");
-  for (const auto& e : entradas) {
-    if (!e.nome.empty() && e.nome.back() == '/') {
-      if (zip_dir_add(z, e.nome.c_str(), ZIP_FL_ENC_RAW) < 0) throw std::runtime_error("zip_dir_add failed");
-      continue;
-    }
-    zip_source_t* s = zip_source_buffer(z, e.conteudo.data(), e.conteudo.size(), 0);
-    const zip_int64_t i = s ? zip_file_add(z, e.nome.c_str(), s, ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE) : -1;
-    if (i < 0) {
-      zip_source_free(s);
-      throw std::runtime_error("zip_file_add failed");
-    }
-    if (e.sem_compressao) zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
-  }
-  if (zip_close(z) != 0) throw std::runtime_error("zip_close failed");
-}
-
-inline fotos::DataHoraLocal data(std::int32_t a, unsigned m, unsigned d, unsigned h = 0, unsigned mi = 0,
-                                 unsigned s = 0, std::uint32_t nanos = 0) {
-  fotos::DataHoraLocal r;
-  r.ano = a;
-  r.mes = static_cast<std::uint8_t>(m);
-  r.dia = static_cast<std::uint8_t>(d);
-  r.segundos = h * 3600 + mi * 60 + s;
-  r.nanos = nanos;
-  return r;
-}
-
-// ---- EXIF fixtures -------------------------------------------------------------------------------------------
-
 // One TIFF field: the value bytes are given as they go into the file (numbers already in the file's byte order,
-// see `numero`).
+// see `anexar`).
 struct CampoTiff {
   std::uint16_t tag = 0;
   std::uint16_t tipo = 0;
@@ -261,4 +203,4 @@ inline Bytes heif_com_exif(const Bytes& tiff, bool em_idat = false, const char* 
   return juntar({ftyp, meta_com(static_cast<std::uint32_t>(antes_mdat + 8)), mdat});
 }
 
-}  // namespace fixtures_motor1
+}  // namespace fixtures_exif

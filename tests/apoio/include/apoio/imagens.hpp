@@ -19,9 +19,9 @@
 #include <stdexcept>
 #include <vector>
 
-namespace fixtures {
+#include "apoio/pasta_temporaria.hpp"
 
-using Bytes = std::vector<std::uint8_t>;
+namespace apoio {
 
 struct Rgb {
   std::uint32_t largura = 0;
@@ -77,6 +77,11 @@ struct OpcoesPng {
   bool alfa = false;  // an alpha channel; `transparente` pixels get alpha 0
   std::function<bool(std::uint32_t, std::uint32_t)> transparente = nullptr;
   int compressao = 1;  // zlib level; fast by default, Z_DEFAULT_COMPRESSION (-1) for libpng's own choice
+  // Indexed colour with this many bits per pixel (1, 2, 4 or 8): the picture's colours become the palette in
+  // order of first use. 0: not indexed.
+  int paleta = 0;
+  std::vector<png_byte> alfas_da_paleta = {};  // a tRNS chunk: the alphas of the first palette entries
+  Bytes exif = {};  // an eXIf chunk holding these bytes, when not empty
 };
 
 inline Bytes png(const Rgb& img, const OpcoesPng& o = {}) {
@@ -96,18 +101,42 @@ inline Bytes png(const Rgb& img, const OpcoesPng& o = {}) {
       nullptr);
   int tipo = o.cinza ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB;
   if (o.alfa) tipo |= PNG_COLOR_MASK_ALPHA;
-  png_set_IHDR(p, info, img.largura, img.altura, o.dezesseis ? 16 : 8, tipo,
+  if (o.paleta) tipo = PNG_COLOR_TYPE_PALETTE;
+  png_set_IHDR(p, info, img.largura, img.altura, o.paleta ? o.paleta : o.dezesseis ? 16 : 8, tipo,
                o.entrelacado ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(p, o.compressao);
+  std::vector<png_color> cores;
+  std::vector<png_byte> indices;
+  if (o.paleta) {
+    for (std::size_t i = 0; i < img.px.size(); i += 3) {
+      const png_color c{img.px[i], img.px[i + 1], img.px[i + 2]};
+      std::size_t k = 0;
+      while (k < cores.size() && (cores[k].red != c.red || cores[k].green != c.green || cores[k].blue != c.blue)) ++k;
+      if (k == cores.size()) cores.push_back(c);
+      if (k >= (1u << o.paleta)) throw std::runtime_error("png: cores demais para a paleta");
+      indices.push_back(static_cast<png_byte>(k));
+    }
+    png_set_PLTE(p, info, cores.data(), static_cast<int>(cores.size()));
+    if (!o.alfas_da_paleta.empty()) {
+      png_set_tRNS(p, info, o.alfas_da_paleta.data(), static_cast<int>(o.alfas_da_paleta.size()), nullptr);
+    }
+  }
+  Bytes exif = o.exif;  // libpng takes a pointer it does not promise to leave alone
+  if (!exif.empty()) png_set_eXIf_1(p, info, static_cast<png_uint_32>(exif.size()), exif.data());
   png_write_info(p, info);
-  const unsigned canais = (o.cinza ? 1 : 3) + (o.alfa ? 1 : 0);
-  const unsigned bps = o.dezesseis ? 2 : 1;
+  if (o.paleta) png_set_packing(p);  // the rows below hold one index per byte
+  const unsigned canais = o.paleta ? 1 : (o.cinza ? 1 : 3) + (o.alfa ? 1 : 0);
+  const unsigned bps = o.dezesseis && !o.paleta ? 2 : 1;
   std::vector<std::vector<std::uint8_t>> linhas(img.altura, std::vector<std::uint8_t>(img.largura * canais * bps));
   for (std::uint32_t y = 0; y < img.altura; ++y) {
     auto& l = linhas[y];
     std::size_t k = 0;
     for (std::uint32_t x = 0; x < img.largura; ++x) {
+      if (o.paleta) {
+        l[k++] = indices[static_cast<std::size_t>(y) * img.largura + x];
+        continue;
+      }
       const std::uint8_t* c = img.em(x, y);
       std::uint8_t amostras[4];
       unsigned n = 0;
@@ -431,4 +460,4 @@ inline std::uint32_t crc32(const std::uint8_t* p, std::size_t n, std::uint32_t c
   return ~crc;
 }
 
-}  // namespace fixtures
+}  // namespace apoio

@@ -1,20 +1,23 @@
 // The EXIF date reader over its five containers, its choice of tag, and damaged blocks.
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <tiffio.h>
 
 #include <fstream>
 #include <random>
 
+#include "apoio/datas.hpp"
 #include "apoio/entradas_hostis.hpp"
+#include "apoio/imagens.hpp"
 #include "exif/exif_leitor.hpp"
-#include "fixtures_motor1.hpp"
+#include "fixtures_exif.hpp"
 #include "datas/datas.hpp"
 
 namespace {
 
-using namespace fixtures_motor1;
+using namespace fixtures_exif;
+using apoio::data;
+using apoio::PastaTemporaria;
 using fotos::DataHoraLocal;
 
 const DataHoraLocal MAIO = data(2019, 5, 4, 12, 30, 0);
@@ -88,12 +91,12 @@ TEST(DataExif, EscolhaDaTag) {
       {"date only in IFD1", {ascii(0x010F, "Camera")}, {}, {dto("2019:05:04 12:30:00"), dt("2019:05:04 12:30:00")},
        std::nullopt},
       {"UNDEFINED type", {}, {undefined(TAG_DATA_ORIGINAL, "2019:05:04 12:30:00"), dtd("2018:01:01 00:00:00")}, {},
-       data(2018, 1, 1)},
-      {"invalid UTF-8", {}, {dto("2019:05:04 12:30:00\xFF"), dtd("2018:01:01 00:00:00")}, {}, data(2018, 1, 1)},
+       data(2018, 1, 1, 0)},
+      {"invalid UTF-8", {}, {dto("2019:05:04 12:30:00\xFF"), dtd("2018:01:01 00:00:00")}, {}, data(2018, 1, 1, 0)},
       {"19 bytes end inside a character", {}, {dto("2019:05:04 12:30:0\xC3\xA9"), dtd("2018:01:01 00:00:00")}, {},
-       data(2018, 1, 1)},
+       data(2018, 1, 1, 0)},
       {"first of several strings", {}, {CampoTiff{TAG_DATA_ORIGINAL, 2, 40, bytes_de(tres_strings + '\0')}}, {}, MAIO},
-      {"count 0", {}, {CampoTiff{TAG_DATA_ORIGINAL, 2, 0, {}}, dtd("2018:01:01 00:00:00")}, {}, data(2018, 1, 1)},
+      {"count 0", {}, {CampoTiff{TAG_DATA_ORIGINAL, 2, 0, {}}, dtd("2018:01:01 00:00:00")}, {}, data(2018, 1, 1, 0)},
       {"no NUL at the end", {}, {CampoTiff{TAG_DATA_ORIGINAL, 2, 19, bytes_de("2019:05:04 12:30:00")}}, {}, MAIO},
       {"only DateTime", {dt("2015:06:01 08:00:00")}, {}, {}, data(2015, 6, 1, 8)},
       {"no date tags", {ascii(0x010F, "Camera")}, {}, {}, std::nullopt},
@@ -235,36 +238,13 @@ TEST(DataExif, TiffEscritoPelaLibtiff) {
   }
 }
 
-// A 1×1 grey PNG written by libpng with the block as its eXIf chunk.
-Bytes png_da_libpng(const Bytes& tiff) {
-  Bytes out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    throw std::runtime_error("libpng failed");
-  }
-  png_set_write_fn(
-      png, &out,
-      [](png_structp p, png_bytep d, png_size_t n) {
-        auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
-        o->insert(o->end(), d, d + n);
-      },
-      nullptr);
-  png_set_IHDR(png, info, 1, 1, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  Bytes copia = tiff;
-  png_set_eXIf_1(png, info, static_cast<png_uint_32>(copia.size()), copia.data());
-  png_write_info(png, info);
-  png_byte linha[1] = {0x80};
-  png_write_row(png, linha);
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return out;
-}
-
+// A 1×1 grey PNG written by libpng, with the block as its eXIf chunk.
 TEST(DataExif, PngEscritoPelaLibpng) {
-  for (const bool le : {true, false}) EXPECT_EQ(fotos::data_exif(png_da_libpng(tiff_com_original(le))), MAIO);
+  for (const bool le : {true, false}) {
+    const Bytes png = apoio::png(apoio::uniforme(1, 1, {0x80, 0x80, 0x80}),
+                                 {.cinza = true, .compressao = -1, .exif = tiff_com_original(le)});
+    EXPECT_EQ(fotos::data_exif(png), MAIO);
+  }
 }
 
 TEST(DataExif, OutrosFormatosNaoTemData) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,16 +9,19 @@
 
 #include "apoio/em_processo.hpp"
 #include "apoio/pasta_temporaria.hpp"
-#include "fixtures_imagem.hpp"
+#include "apoio/imagens.hpp"
+#include "apoio/zip.hpp"
 #include "fotos/leitor.hpp"
 
 namespace fotos {
 namespace {
 
 namespace fs = std::filesystem;
-using fixtures::Bytes;
+using apoio::Bytes;
 
+using apoio::Compressao;
 using apoio::gravar;
+using apoio::gravar_zip;
 using apoio::PastaTemporaria;
 
 Bytes aleatorios(std::size_t n, unsigned semente) {
@@ -29,32 +31,18 @@ Bytes aleatorios(std::size_t n, unsigned semente) {
   return b;
 }
 
-// A zip with stored (uncompressed) entries, so that tests can patch their headers.
-void criar_zip(const fs::path& p, const std::vector<std::pair<std::string, Bytes>>& entradas, bool comprimir = false) {
-  int erro = 0;
-  zip_t* z = zip_open(p.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
-  ASSERT_NE(z, nullptr);
-  for (const auto& [nome, dados] : entradas) {
-    zip_source_t* s = zip_source_buffer(z, dados.data(), dados.size(), 0);
-    const zip_int64_t i = zip_file_add(z, nome.c_str(), s, ZIP_FL_ENC_UTF_8);
-    ASSERT_GE(i, 0);
-    zip_set_file_compression(z, static_cast<zip_uint64_t>(i), comprimir ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
-  }
-  ASSERT_EQ(zip_close(z), 0);
-}
-
 // Rewrites a 32-bit field of the first entry in both its local and its central header.
 void remendar_primeira_entrada(const fs::path& p, std::size_t campo_local, std::size_t campo_central, std::uint32_t valor) {
   Bytes b = apoio::ler(p);
   for (std::size_t i = 0; i + 4 <= b.size(); ++i) {
     if (b[i] == 'P' && b[i + 1] == 'K' && b[i + 2] == 3 && b[i + 3] == 4) {
-      fixtures::por_u32(b, i + campo_local, valor);
+      apoio::por_u32(b, i + campo_local, valor);
       break;
     }
   }
   for (std::size_t i = 0; i + 4 <= b.size(); ++i) {
     if (b[i] == 'P' && b[i + 1] == 'K' && b[i + 2] == 1 && b[i + 3] == 2) {
-      fixtures::por_u32(b, i + campo_central, valor);
+      apoio::por_u32(b, i + campo_central, valor);
       break;
     }
   }
@@ -228,7 +216,7 @@ TEST(Conteudo, CancelarParaALeituraDeUmArquivoGrande) {
   PastaTemporaria t;
   gravar(t / "grande.mp4", Bytes{});
   fs::resize_file(t / "grande.mp4", std::uint64_t{16} << 30);
-  criar_zip(t / "z.zip", {{"v.mp4", Bytes(4'000'000, 1)}}, true);
+  gravar_zip(t / "z.zip", {{"v.mp4", Bytes(4'000'000, 1), Compressao::deflate}});
   std::atomic<bool> cancelar{false};
   std::thread cancela([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -267,7 +255,8 @@ TEST(Conteudo, LeituraInteiraParaNoLimite) {
 TEST(ConteudoZip, EntradaPelaPosicaoInteiraOuEmFluxo) {
   PastaTemporaria t;
   const Bytes a = aleatorios(5000, 6), b = aleatorios(1'500'000, 7);
-  criar_zip(t.caminho() / "x.zip", {{"Takeout/a.jpg", a}, {"Takeout/b.jpg", b}}, true);
+  gravar_zip(t.caminho() / "x.zip",
+             {{"Takeout/a.jpg", a, Compressao::deflate}, {"Takeout/b.jpg", b, Compressao::deflate}});
   CacheZip cache;
   for (std::size_t i : {0u, 1u}) {
     const Bytes& esperado = i == 0 ? a : b;
@@ -303,7 +292,7 @@ TEST(ConteudoZip, CrcErradoETamanhoMentidoSaoErrosDeLeitura) {
   };
   for (const auto& c : casos) {
     const fs::path zip = t.caminho() / (std::string(c.nome) + ".zip");
-    criar_zip(zip, {{"foto.jpg", dados}});
+    gravar_zip(zip, {{"foto.jpg", dados, Compressao::guardada}});
     remendar_primeira_entrada(zip, c.local, c.central, c.valor);
     CacheZip cache;
     auto inteiro = abrir_conteudo(Zip{zip, "foto.jpg", 0}, cache);
@@ -330,7 +319,7 @@ TEST(ConteudoZip, ArquivoQueNaoEZipEArquivoAusente) {
   ASSERT_FALSE(ausente.ok());
   EXPECT_EQ(ausente.erro().texto, std::error_code(ENOENT, std::generic_category()).message());
   // Nothing was cached: once the archive is there, the next entry opens it.
-  criar_zip(t.caminho() / "falso.zip", {{"a.jpg", Bytes{1, 2, 3}}});
+  gravar_zip(t.caminho() / "falso.zip", {{"a.jpg", Bytes{1, 2, 3}, Compressao::guardada}});
   EXPECT_TRUE(abrir_conteudo(Zip{t.caminho() / "falso.zip", "a.jpg", 0}, cache).ok());
 }
 
