@@ -68,15 +68,23 @@ def main():
         processos.append(subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1366x768x24", "-nolisten",
                                            "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL))
         os.close(w)
-        display = ":" + os.read(r, 16).decode().strip()
+        # Xvfb writes the display's number and a line end once it listens; the number may come in pieces.
+        lido = b""
+        while not lido.endswith(b"\n"):
+            pedaco = os.read(r, 16)
+            if not pedaco:
+                sys.exit("Xvfb did not start")
+            lido += pedaco
+        display = ":" + lido.decode().strip()
         os.close(r)
         env = dict(os.environ, DISPLAY=display, NO_AT_BRIDGE="1", DBUS_SESSION_BUS_ADDRESS="disabled:",
                    HOME=os.path.join(temp, "casa"), XDG_DATA_HOME=os.path.join(temp, "dados"),
                    XDG_CACHE_HOME=os.path.join(temp, "cache"), XDG_CONFIG_HOME=os.path.join(temp, "config"))
         processos.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         porta = porta_livre()
+        registro = open(os.environ.get("QORVEL_BENCH_REGISTRO", os.devnull), "w")
         processos.append(subprocess.Popen(["WebKitWebDriver", f"--port={porta}"], env=env,
-                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+                                          stdout=registro, stderr=subprocess.STDOUT))
         driver = f"http://127.0.0.1:{porta}"
         for _ in range(100):
             try:
@@ -98,9 +106,11 @@ def main():
                 if len(novos) != 1:
                     print("  could not tell the program's process apart; run skipped")
                     continue
-                t = (origem + fcp) / 1000 - inicio_do_processo(novos.pop())
+                inicio = inicio_do_processo(novos.pop())
+                t = (origem + fcp) / 1000 - inicio
                 tempos.append(t)
-                print(f"  run {i + 1}: {t:.3f} s")
+                print(f"  run {i + 1}: {t:.3f} s (the page's load began at {origem / 1000 - inicio:.3f} s,"
+                      f" first paint {fcp / 1000:.3f} s later)")
         if tempos:
             tempos.sort()
             print(f"  median {tempos[len(tempos) // 2]:.3f} s, best {tempos[0]:.3f} s, worst {tempos[-1]:.3f} s"

@@ -28,8 +28,10 @@ trap parar_servicos EXIT
 
 Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$temp/display" 2>"$temp/xvfb.log" &
 pids+=($!)
-for _ in $(seq 100); do [[ -s $temp/display ]] && break; sleep 0.1; done
-[[ -s $temp/display ]] || { cat "$temp/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
+# Xvfb writes the display's number and a line end once it listens; the number may come in pieces.
+pronto() { [[ $(wc -l <"$temp/display") -ge 1 ]]; }
+for _ in $(seq 100); do pronto && break; sleep 0.1; done
+pronto || { cat "$temp/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$temp/display")"
 openbox --config-file "$raiz/tests/janela/openbox-rc.xml" >"$temp/openbox.log" 2>&1 &
 pids+=($!)

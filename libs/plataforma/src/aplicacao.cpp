@@ -185,7 +185,6 @@ class AplicacaoGtk final : public Aplicacao {
   void rodar() override {
     criar_janela();
     if (gancho_) gancho_(*this);
-    webkit_web_view_load_uri(view_, std::string(ENDERECO_DA_PAGINA).c_str());
     gtk_main();
   }
 
@@ -245,6 +244,9 @@ class AplicacaoGtk final : public Aplicacao {
     g_object_set(ajustes, "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
                  "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
                  "enable-back-forward-navigation-gestures", FALSE, nullptr);
+    // The page is flat boxes, text and small pictures: drawn without the GPU it looks the same, and the window shows
+    // its first screen about a second sooner (no GL set-up in either process).
+    webkit_settings_set_hardware_acceleration_policy(ajustes, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexto_web_, "user-content-manager",
                                          conteudo_, "settings", ajustes, "is-controlled-by-automation",
                                          opcoes_.automacao ? TRUE : FALSE, nullptr));
@@ -252,6 +254,9 @@ class AplicacaoGtk final : public Aplicacao {
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&AplicacaoGtk::ao_decidir), this);
     g_signal_connect(view_, "create", G_CALLBACK(&AplicacaoGtk::ao_criar_view), this);
     vivo_->view = view_;
+    // The page starts loading while the window is still being shown; its first message can only arrive once the
+    // loop runs, after the set-up hook.
+    webkit_web_view_load_uri(view_, std::string(ENDERECO_DA_PAGINA).c_str());
 
     gtk_container_add(GTK_CONTAINER(janela_), GTK_WIDGET(view_));
     gtk_widget_show_all(GTK_WIDGET(janela_));
