@@ -149,6 +149,8 @@ int main(int argc, char** argv) {
     << "}  // namespace qorvel_photos_app\n";
 
   const std::string destino = argv[2];
+  // A page rebuilt with the same bytes leaves the source untouched, so nothing that includes it is rebuilt.
+  if (fs::is_regular_file(destino) && ler(destino) == o.str()) return 0;
   {
     std::ofstream f(destino + ".tmp", std::ios::binary);
     f << o.str();
