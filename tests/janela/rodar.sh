@@ -22,7 +22,8 @@ parar_servicos() {
   for p in "${todos[@]}"; do
     for _ in $(seq 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
   done
-  rm -rf "$temp" 2>/dev/null || true
+  # A process that outlived its parent may still be writing its caches for a moment.
+  for _ in $(seq 10); do rm -rf "$temp" 2>/dev/null && break; sleep 0.5; done
 }
 trap parar_servicos EXIT
 
