@@ -701,8 +701,12 @@ TEST_F(Organizacao, DiscoCheioNosRelatoriosNaoDeixaArquivoCortado) {
     EXPECT_TRUE(fs::exists(raiz / frase("pasta-sem-data") / "a.mov"));
     for (std::size_t i = 0; i < ordem.size(); ++i) EXPECT_EQ(fs::exists(raiz / ordem[i]), i < falha) << ordem[i];
     EXPECT_FALSE(algum_parcial(raiz)) << ordem[falha];
-    if (falha > 0) EXPECT_TRUE(ler_texto(raiz / "relatorio.json").ends_with("\n}"));
-    if (falha > 1) EXPECT_TRUE(ler_texto(raiz / pagina).ends_with("</html>"));
+    if (falha > 0) {
+      EXPECT_TRUE(ler_texto(raiz / "relatorio.json").ends_with("\n}"));
+    }
+    if (falha > 1) {
+      EXPECT_TRUE(ler_texto(raiz / pagina).ends_with("</html>"));
+    }
   }
 }
 

@@ -32,13 +32,13 @@ ErroLeitura erro_do_sistema(int codigo) { return {std::error_code(codigo, std::g
 
 bool cancelado(const std::atomic<bool>* cancelamento) { return cancelamento && cancelamento->load(); }
 
-// A source opened for reading, never blocking: a FIFO or a device put in place of a photo since the scan would
-// otherwise block the open, or read forever. Only a regular file is accepted (checked on the open descriptor,
-// so that nothing can be swapped in between); its size is the one it has now.
-struct Aberto {
-  int fd;
-  std::uint64_t tamanho;
-};
+ErroLeitura erro_zip(zip_error_t* erro) {
+  if (zip_error_code_zip(erro) == ZIP_ER_CRC) return {TEXTO_CRC};
+  return {zip_error_strerror(erro)};
+}
+
+}  // namespace
+
 nucleo::Resultado<Aberto, ErroLeitura> abrir_comum(const Caminho& caminho) {
   const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return nucleo::Falha{erro_do_sistema(errno)};
@@ -61,13 +61,6 @@ nucleo::Resultado<Aberto, ErroLeitura> abrir_comum(const Caminho& caminho) {
   }
   return Aberto{fd, static_cast<std::uint64_t>(st.st_size)};
 }
-
-ErroLeitura erro_zip(zip_error_t* erro) {
-  if (zip_error_code_zip(erro) == ZIP_ER_CRC) return {TEXTO_CRC};
-  return {zip_error_strerror(erro)};
-}
-
-}  // namespace
 
 struct CacheZip::Impl {
   std::map<Caminho, zip_t*> arquivos;

@@ -60,8 +60,8 @@ ssize_t copiar_intervalo_posix(int de, int para, std::size_t n) {
   return ::copy_file_range(de, nullptr, para, nullptr, n, 0);
 }
 
-// One call asks for at most this much; the loop goes on until the end of the file.
-constexpr std::size_t PEDACO_NO_NUCLEO = std::size_t{1} << 30;
+// One call asks for at most this much, so that a stop request is seen between two calls of a large file.
+constexpr std::size_t PEDACO_NO_NUCLEO = std::size_t{64} << 20;
 
 bool existe(const Caminho& c) {
   struct stat st;
@@ -170,6 +170,31 @@ nucleo::Resultado<nucleo::Nada, std::error_code> fechar(int fd) {
   return nucleo::Nada{};
 }
 
+nucleo::Resultado<std::size_t, std::string> LeitorArquivo::ler(std::uint8_t* buffer, std::size_t capacidade) {
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer, capacidade);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) return nucleo::Falha{erro_errno().message()};
+  }
+}
+
+nucleo::Resultado<std::size_t, std::string> FonteVigiada::ler(std::uint8_t* buffer, std::size_t capacidade) {
+  if (lidos_ > 0 && lidos_ < limite_ && parar_ && parar_->load()) {
+    parada_ = true;
+    return nucleo::Falha{std::string("stopped")};
+  }
+  const std::uint64_t resta = limite_ - lidos_;  // lidos_ never passes limite_ + 1, and then reading has ended
+  if (resta < capacidade) capacidade = static_cast<std::size_t>(resta) + 1;
+  auto n = origem_.ler(buffer, capacidade);
+  if (!n) return n;
+  lidos_ += std::min(*n, capacidade);
+  if (lidos_ > limite_) {
+    passou_ = true;
+    return nucleo::Falha{std::string("larger than when it was opened")};
+  }
+  return n;
+}
+
 nucleo::Resultado<std::size_t, std::string> EscritaDupla::ler(std::uint8_t* buffer, std::size_t capacidade) {
   auto lidos = origem.ler(buffer, capacidade);
   if (!lidos) return lidos;
@@ -180,10 +205,15 @@ nucleo::Resultado<std::size_t, std::string> EscritaDupla::ler(std::uint8_t* buff
   return n;
 }
 
-nucleo::Resultado<bool, std::error_code> copiar_no_nucleo(int origem, int destino) {
+nucleo::Resultado<FimNoNucleo, std::error_code> copiar_no_nucleo(int origem, int destino, std::uint64_t limite,
+                                                               const std::atomic<bool>* parar) {
   std::uint64_t copiados = 0;
   for (;;) {
-    const ssize_t n = chamadas_sistema().copiar_intervalo(origem, destino, PEDACO_NO_NUCLEO);
+    if (copiados > limite) return FimNoNucleo::passou_do_limite;
+    if (copiados > 0 && copiados < limite && parar && parar->load()) return FimNoNucleo::parado;
+    const std::uint64_t resta = limite - copiados;
+    const std::size_t pedido = resta < PEDACO_NO_NUCLEO ? static_cast<std::size_t>(resta) + 1 : PEDACO_NO_NUCLEO;
+    const ssize_t n = chamadas_sistema().copiar_intervalo(origem, destino, pedido);
     if (n > 0) {
       copiados += static_cast<std::uint64_t>(n);
       continue;
@@ -192,16 +222,16 @@ nucleo::Resultado<bool, std::error_code> copiar_no_nucleo(int origem, int destin
     if (errno == EINTR) continue;
     const bool sem_suporte = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
                              errno == EBADF || errno == ETXTBSY;
-    if (sem_suporte && copiados == 0) return false;
+    if (sem_suporte && copiados == 0) return FimNoNucleo::sem_suporte;
     return nucleo::Falha{erro_errno()};
   }
   if (copiados == 0) {
     // Some file systems answer 0 for files they cannot copy this way; an empty file is only trusted when its size
     // says so.
     struct stat st;
-    if (::fstat(origem, &st) != 0 || st.st_size != 0) return false;
+    if (::fstat(origem, &st) != 0 || st.st_size != 0) return FimNoNucleo::sem_suporte;
   }
-  return true;
+  return FimNoNucleo::copiado;
 }
 
 nucleo::Resultado<Reserva, std::error_code> reservar_copia(const Caminho& pasta, std::string_view nome) {

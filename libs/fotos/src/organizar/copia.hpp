@@ -3,6 +3,7 @@
 // non-replacing rename, whole-file writes, instants and file times.
 #include <sys/types.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -78,6 +79,36 @@ class Leitor {
   virtual nucleo::Resultado<std::size_t, std::string> ler(std::uint8_t* buffer, std::size_t capacidade) = 0;
 };
 
+// An open file read from its current offset.
+class LeitorArquivo final : public Leitor {
+ public:
+  explicit LeitorArquivo(int fd) : fd_(fd) {}
+  nucleo::Resultado<std::size_t, std::string> ler(std::uint8_t* buffer, std::size_t capacidade) override;
+
+ private:
+  int fd_;
+};
+
+// A source as a copy reads it: never more than `limite` bytes and one (that byte means the source changed while
+// it was being copied), and, between its first block and its last, a stop request ends it between two blocks.
+// Both end the reading with an error and set the flag that tells them apart.
+class FonteVigiada final : public Leitor {
+ public:
+  FonteVigiada(Leitor& origem, std::uint64_t limite, const std::atomic<bool>* parar)
+      : origem_(origem), limite_(limite), parar_(parar) {}
+  nucleo::Resultado<std::size_t, std::string> ler(std::uint8_t* buffer, std::size_t capacidade) override;
+  bool passou() const { return passou_; }
+  bool parada() const { return parada_; }
+
+ private:
+  Leitor& origem_;
+  std::uint64_t limite_;
+  const std::atomic<bool>* parar_;
+  std::uint64_t lidos_ = 0;
+  bool passou_ = false;
+  bool parada_ = false;
+};
+
 // The copying read step: every chunk read from `origem` is written whole to `destino` before it is returned, so
 // the fingerprint of what was returned is the fingerprint of what was handed to the copy.
 struct EscritaDupla {
@@ -86,9 +117,20 @@ struct EscritaDupla {
   nucleo::Resultado<std::size_t, std::string> ler(std::uint8_t* buffer, std::size_t capacidade);
 };
 
-// Copies everything from the open file `origem` to `destino` inside the kernel, without passing the bytes through
-// this process. False when the file systems cannot do that (nothing was written; the caller streams instead).
-[[nodiscard]] nucleo::Resultado<bool, std::error_code> copiar_no_nucleo(int origem, int destino);
+// How a copy inside the kernel ended.
+enum class FimNoNucleo {
+  copiado,           // everything, up to the end of the source
+  sem_suporte,       // the file systems cannot copy that way; nothing was written, the caller streams instead
+  passou_do_limite,  // the source gave more than `limite` bytes: it changed while being copied
+  parado,            // a stop request came after the first call
+};
+
+// Copies the open file `origem` to `destino` inside the kernel, without passing the bytes through this process,
+// never more than `limite` bytes and one. `parar` (may be null) is read between two calls while bytes are still
+// expected, so a file that fits one call is always finished.
+[[nodiscard]] nucleo::Resultado<FimNoNucleo, std::error_code> copiar_no_nucleo(int origem, int destino,
+                                                                            std::uint64_t limite,
+                                                                            const std::atomic<bool>* parar);
 
 // A file created exclusively under the partial name of a free copy name in `pasta`.
 struct Reserva {

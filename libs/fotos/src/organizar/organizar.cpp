@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 
+#include "analise/leitor_interno.hpp"
 #include "organizar/copia.hpp"
 #include "exif/exif_jpeg.hpp"
 #include "nucleo/frases.hpp"
@@ -63,7 +64,20 @@ struct CopiaFeita {
   std::string sha256;  // of the bytes now in the library (differs from the item's when a date went in)
   bool datada = false;
 };
-using ResultadoCopia = nucleo::Resultado<CopiaFeita, std::string>;
+
+// Why a copy was not made: a text for people, or a stop request that came in the middle of a large file (the
+// item then counts as not reached, like the ones after it).
+struct FalhaCopia {
+  FalhaCopia(std::string texto) : texto(std::move(texto)) {}  // NOLINT: most failures are just their text
+  static FalhaCopia interrompida() {
+    FalhaCopia f{std::string()};
+    f.parada = true;
+    return f;
+  }
+  std::string texto;
+  bool parada = false;
+};
+using ResultadoCopia = nucleo::Resultado<CopiaFeita, FalhaCopia>;
 
 // Fingerprints the finished partial file from disk; a mismatch is reported with `texto_diferente`.
 std::optional<std::string> conferir_no_disco(const Caminho& parcial, const std::string& esperado,
@@ -82,16 +96,21 @@ ResultadoCopia nomear(const Caminho& pasta, const Reserva& reserva, std::string 
 }
 
 // Streams `origem` into a new file of `pasta` named after `nome`, proving it against `esperado` twice: the bytes
-// streamed, then the file read back.
+// streamed, then the file read back. More than `limite` bytes means the source changed; `parar` may be null.
 ResultadoCopia copiar_em_fluxo(Leitor& origem, const Caminho& pasta, std::string_view nome,
-                               const std::string& esperado) {
+                               const std::string& esperado, std::uint64_t limite, const std::atomic<bool>* parar) {
   auto reserva = reservar_copia(pasta, nome);
   if (!reserva) return nucleo::Falha{reserva.erro().message()};
-  EscritaDupla dupla{origem, reserva->fd};
+  FonteVigiada vigiada(origem, limite, parar);
+  EscritaDupla dupla{vigiada, reserva->fd};
   auto sha = hash_copiando(dupla);
   auto fechado = fechar(reserva->fd);
-  std::optional<std::string> erro;
-  if (!sha) {
+  std::optional<FalhaCopia> erro;
+  if (vigiada.parada()) {
+    erro = FalhaCopia::interrompida();
+  } else if (vigiada.passou()) {
+    erro = frase("erro-mudou");
+  } else if (!sha) {
     erro = sha.erro();
   } else if (!fechado) {
     erro = fechado.erro().message();
@@ -145,26 +164,25 @@ ResultadoCopia copiar_com_data(const Item& item, const Caminho& pasta, Fontes& f
 // A plain file copied inside the kernel, as cp does, then proven by the fingerprint of the copy read back from
 // disk: the bytes never pass through this process before that one read. Nothing when the file systems cannot copy
 // that way (nothing is left behind; the caller streams the file instead).
-std::optional<ResultadoCopia> copiar_pelo_nucleo(const Caminho& origem, const Caminho& pasta, std::string_view nome,
-                                                 const std::string& esperado) {
-  const int fonte = ::open(origem.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fonte < 0) return ResultadoCopia(nucleo::Falha{erro_errno().message()});
+std::optional<ResultadoCopia> copiar_pelo_nucleo(int fonte, const Caminho& pasta, std::string_view nome,
+                                                 const std::string& esperado, std::uint64_t limite,
+                                                 const std::atomic<bool>* parar) {
   auto reserva = reservar_copia(pasta, nome);
-  if (!reserva) {
-    ::close(fonte);
-    return ResultadoCopia(nucleo::Falha{reserva.erro().message()});
-  }
-  auto copiado = copiar_no_nucleo(fonte, reserva->fd);
-  ::close(fonte);
-  if (copiado && !*copiado) {
+  if (!reserva) return ResultadoCopia(nucleo::Falha{reserva.erro().message()});
+  auto copiado = copiar_no_nucleo(fonte, reserva->fd, limite, parar);
+  if (copiado && *copiado == FimNoNucleo::sem_suporte) {
     (void)fechar(reserva->fd);
     apagar(reserva->parcial);
     return std::nullopt;
   }
   auto fechado = fechar(reserva->fd);
-  std::optional<std::string> erro;
+  std::optional<FalhaCopia> erro;
   if (!copiado) {
     erro = copiado.erro().message();
+  } else if (*copiado == FimNoNucleo::parado) {
+    erro = FalhaCopia::interrompida();
+  } else if (*copiado == FimNoNucleo::passou_do_limite) {
+    erro = frase("erro-mudou");
   } else if (!fechado) {
     erro = fechado.erro().message();
   } else {
@@ -177,14 +195,30 @@ std::optional<ResultadoCopia> copiar_pelo_nucleo(const Caminho& origem, const Ca
   return nomear(pasta, *reserva, esperado, false);
 }
 
-ResultadoCopia copiar_item(const Item& item, const Caminho& pasta, Fontes& fontes) {
+// A copy never takes more than the source held when it was opened (or when it was listed, if that was more): a
+// source that keeps growing changed, and stops the copy one byte past that.
+ResultadoCopia copiar_item(const Item& item, const Caminho& pasta, Fontes& fontes, const std::atomic<bool>& parar) {
   if (recebe_data(item)) return copiar_com_data(item, pasta, fontes);
   if (const auto* disco = std::get_if<Disco>(&item.onde)) {
-    if (auto feita = copiar_pelo_nucleo(disco->caminho, pasta, item.nome, item.sha256)) return std::move(*feita);
+    // Opened as the content reader opens it: never waiting on a FIFO or a device, only a regular file taken.
+    auto aberto = abrir_comum(disco->caminho);
+    if (!aberto) return nucleo::Falha{std::move(aberto.erro().texto)};
+    const struct Fecha {
+      int fd;
+      ~Fecha() { ::close(fd); }
+    } fonte{aberto->fd};
+    const std::uint64_t limite = std::max(item.tamanho, aberto->tamanho);
+    if (auto feita = copiar_pelo_nucleo(fonte.fd, pasta, item.nome, item.sha256, limite, &parar)) {
+      return std::move(*feita);
+    }
+    // Streamed from the same open file, which nothing has read yet.
+    LeitorArquivo leitor(fonte.fd);
+    return copiar_em_fluxo(leitor, pasta, item.nome, item.sha256, limite, &parar);
   }
   auto leitor = fontes.abrir(item.onde);
   if (!leitor) return nucleo::Falha{leitor.erro()};
-  return copiar_em_fluxo(**leitor, pasta, item.nome, item.sha256);
+  const std::uint64_t limite = std::max(item.tamanho, (*leitor)->tamanho());
+  return copiar_em_fluxo(**leitor, pasta, item.nome, item.sha256, limite, &parar);
 }
 
 // A hard link to the copy in the album folder; a second, proven copy where the file system cannot link.
@@ -202,8 +236,8 @@ nucleo::Resultado<Caminho, std::string> entrar_no_album(const CopiaFeita& copia,
   }
   auto origem = fontes.abrir(Disco{copia.final});
   if (!origem) return nucleo::Falha{origem.erro()};
-  auto feita = copiar_em_fluxo(**origem, pasta, nome, copia.sha256);
-  if (!feita) return nucleo::Falha{feita.erro()};
+  auto feita = copiar_em_fluxo(**origem, pasta, nome, copia.sha256, (*origem)->tamanho(), nullptr);
+  if (!feita) return nucleo::Falha{feita.erro().texto};
   return feita->final;
 }
 
@@ -242,7 +276,10 @@ class Execucao {
       }
       const Indice k = a_.unicas[i];
       progresso_.informar({Etapa::copiando, i, total, itens_.at(k).nome});
-      copiar(k);
+      if (!copiar(k)) {
+        diario_.registrar(TipoEntrada::Cancelado, "cancelado", frase("diario-cancelado"));
+        break;
+      }
     }
 
     for (const Item& item : itens_) {
@@ -317,15 +354,23 @@ class Execucao {
     res_.problemas.push_back({local, motivo});
   }
 
-  void copiar(Indice k) {
+  // False only when a stop request ended the copy of a large file midway.
+  bool copiar(Indice k) {
     const Item& item = itens_.at(k);
     const Caminho pasta = pasta_do_item(k);
     std::error_code ec;
     std::filesystem::create_directories(pasta, ec);
-    if (ec) return falhou(item, ec.message());
+    if (ec) {
+      falhou(item, ec.message());
+      return true;
+    }
 
-    auto feita = copiar_item(item, pasta, fontes_);
-    if (!feita) return falhou(item, feita.erro());
+    auto feita = copiar_item(item, pasta, fontes_, cancelar_);
+    if (!feita) {
+      if (feita.erro().parada) return false;
+      falhou(item, feita.erro().texto);
+      return true;
+    }
 
     bool ajustada = false;
     if (item.data) {
@@ -359,6 +404,7 @@ class Execucao {
       }
     }
     copias_[k] = std::move(feita->final);
+    return true;
   }
 
   const Analise& a_;
