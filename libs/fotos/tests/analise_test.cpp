@@ -228,10 +228,19 @@ TEST(Analisar, EntradasHostisNaoDerrubamAAnalise) {
   gravar(pasta / "bomba.jpg",
          apoio::hostis::heif_iloc_hostil({.extensoes_exif = 65'535, .enchimento = 1'000'000}));
   gravar(pasta / "boa.heic", apoio::hostis::heif_iloc_hostil({}));
+  // 2,000 entries over one deflate stream of 60 MiB (125 GB declared): minutes of inflating.
+  gravar(pasta / "bomba.zip", apoio::hostis::zip_entradas_sobrepostas(2'000, 60 << 20));
   std::atomic<bool> cancelar{false};
   auto progresso = Progresso::mudo();
   auto r = analisar({pasta.caminho()}, cancelar, progresso);
   ASSERT_TRUE(r.ok()) << r.erro().mostrar();
+  ASSERT_EQ(r->itens.size(), 2'002u);
+  std::size_t recusadas = 0;
+  for (const Item& i : r->itens)
+    recusadas += std::holds_alternative<Zip>(i.onde) &&
+                 i.erro == std::optional<std::string>("Entry data overlaps another entry of the archive");
+  EXPECT_EQ(recusadas, 2'000u);
+  EXPECT_EQ(r->resumo.com_problema, 2'000u);
   const Item* bomba = por_nome(*r, "bomba.jpg");
   const Item* boa = por_nome(*r, "boa.heic");
   ASSERT_TRUE(bomba && boa);

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "analise/cp437.hpp"
+#include "apoio/entradas_hostis.hpp"
 #include "apoio/pasta_temporaria.hpp"
 #include "apoio/zip.hpp"
 
@@ -431,6 +432,26 @@ TEST(Varredura, ArquivoVenceALigacaoTambemEmAlbunsSidecarsEZips) {
   ASSERT_TRUE(std::holds_alternative<fotos::Zip>(v.entradas[1].onde));
   EXPECT_EQ(std::get<fotos::Zip>(v.entradas[1].onde).zip, t / "z/real.zip");
   EXPECT_EQ(v.zips, 1u);
+}
+
+TEST(Varredura, SidecarsComDadosPartilhadosNaoSaoLidos) {
+  // Entries sharing one local header are a zip bomb's shape: their side files are not read, while the archive
+  // still counts. The same side file alone in an archive is read.
+  PastaTemporaria t;
+  const std::string json = JSON_TAKEOUT;
+  const apoio::Bytes conteudo(json.begin(), json.end());
+  apoio::gravar(t / "partilhado.zip",
+                apoio::hostis::zip_conteudo_partilhado(
+                    {"Takeout/A/IMG_1.jpg.json", "Takeout/A/IMG_2.jpg.json", "Takeout/A/IMG_3.jpg"}, conteudo));
+  apoio::gravar(t / "so.zip", apoio::hostis::zip_conteudo_partilhado({"Takeout/B/IMG_1.jpg.json"}, conteudo));
+  const auto v = varrer({t / "partilhado.zip", t / "so.zip"});
+  EXPECT_EQ(v.zips, 2u);
+  EXPECT_EQ(v.sidecars.count("takeout/a"), 0u);
+  ASSERT_EQ(v.sidecars.count("takeout/b"), 1u);
+  EXPECT_EQ(v.sidecars.at("takeout/b").size(), 1u);
+  // The photo is still listed: reading it is where it becomes a problem.
+  ASSERT_EQ(v.entradas.size(), 1u);
+  EXPECT_EQ(v.entradas[0].nome, "IMG_3.jpg");
 }
 
 TEST(Varredura, ArquivoUnicoComoOrigem) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "apoio/em_processo.hpp"
+#include "apoio/entradas_hostis.hpp"
 #include "apoio/pasta_temporaria.hpp"
 #include "apoio/imagens.hpp"
 #include "apoio/zip.hpp"
@@ -234,6 +235,52 @@ TEST(Conteudo, CancelarParaALeituraDeUmArquivoGrande) {
   // Without a flag, or with a clear one, the same entry reads.
   cancelar = false;
   EXPECT_TRUE(ler_entrada("v.mp4", Zip{t / "z.zip", "v.mp4", 0}, 4'000'000, TipoMidia::video, cache, &cancelar).ok());
+}
+
+TEST(Conteudo, EntradasComDadosPartilhadosSaoRecusadas) {
+  // Entries that all point at one small deflate stream (a zip bomb's shape) are each a read error, refused
+  // before anything is inflated; one entry alone over the same bytes reads.
+  PastaTemporaria t;
+  constexpr std::uint64_t MIB4 = 4 << 20;
+  gravar(t / "bomba.zip", apoio::hostis::zip_entradas_sobrepostas(200, MIB4));
+  gravar(t / "um.zip", apoio::hostis::zip_entradas_sobrepostas(1, MIB4));
+  CacheZip cache;
+  for (const std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{199}}) {
+    auto r = ler_entrada("e.jpg", Zip{t / "bomba.zip", "", i}, MIB4, TipoMidia::foto, cache);
+    ASSERT_FALSE(r.ok()) << i;
+    EXPECT_EQ(r.erro().texto, "Entry data overlaps another entry of the archive") << i;
+  }
+  auto c = abrir_conteudo(Zip{t / "um.zip", "", 0}, cache);
+  ASSERT_TRUE(c.ok());
+  auto bytes = ler_inteiro(*c, LIMITE_FLUXO);
+  ASSERT_TRUE(bytes.ok()) << bytes.erro().texto;
+  EXPECT_EQ(*bytes, Bytes(MIB4, 0));
+}
+
+TEST(Conteudo, ArquivoQueInflaAlemDeQualquerRazaoEhErro) {
+  // Deflate at its best (zeros at level 9) stays below the ratio and reads; bzip2 packs the same zeros into a
+  // few dozen bytes, far beyond anything deflate can reach, and is stopped.
+  PastaTemporaria t;
+  const Bytes zeros(32 << 20, 0);
+  const auto criar = [&](const fs::path& p, zip_int32_t metodo) {
+    int erro = 0;
+    zip_t* z = zip_open(p.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    ASSERT_NE(z, nullptr);
+    zip_source_t* s = zip_source_buffer(z, zeros.data(), zeros.size(), 0);
+    const zip_int64_t i = zip_file_add(z, "zeros.jpg", s, 0);
+    ASSERT_GE(i, 0);
+    ASSERT_EQ(zip_set_file_compression(z, static_cast<zip_uint64_t>(i), metodo, 9), 0);
+    ASSERT_EQ(zip_close(z), 0);
+  };
+  criar(t / "deflate.zip", ZIP_CM_DEFLATE);
+  CacheZip cache;
+  auto d = ler_entrada("zeros.jpg", Zip{t / "deflate.zip", "", 0}, zeros.size(), TipoMidia::foto, cache);
+  EXPECT_TRUE(d.ok()) << d.erro().texto;
+  if (!zip_compression_method_supported(ZIP_CM_BZIP2, 1)) GTEST_SKIP() << "libzip without bzip2";
+  criar(t / "bzip2.zip", ZIP_CM_BZIP2);
+  auto b = ler_entrada("zeros.jpg", Zip{t / "bzip2.zip", "", 0}, zeros.size(), TipoMidia::foto, cache);
+  ASSERT_FALSE(b.ok());
+  EXPECT_EQ(b.erro().texto, "Archive inflates beyond any real compression ratio");
 }
 
 TEST(Conteudo, LeituraInteiraParaNoLimite) {

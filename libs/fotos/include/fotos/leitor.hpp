@@ -86,8 +86,10 @@ class Conteudo {
 // never blocks, and only a regular file is read: a folder gives the system's "Is a directory", a FIFO, a device
 // or a socket "Not a regular file" (a photo replaced since the scan by a link to /dev/zero would otherwise be
 // read forever). A plain file never yields more than its size at the open plus MARGEM_CRESCIMENTO ("File grew
-// while being read"). With `cancelamento`, every read after the flag is set fails with "Reading was
-// cancelled", so that a large file does not hold up a cancel.
+// while being read"). An archive entry whose data overlaps another entry's is refused ("Entry data overlaps
+// another entry of the archive"), and one reader never inflates more than RAZAO_MAXIMA_INFLACAO times an
+// archive's size from it ("Archive inflates beyond any real compression ratio"). With `cancelamento`, every read
+// after the flag is set fails with "Reading was cancelled", so that a large file does not hold up a cancel.
 [[nodiscard]] nucleo::Resultado<Conteudo, ErroLeitura> abrir_conteudo(const Onde& onde, CacheZip& cache,
                                                                       const std::atomic<bool>* cancelamento = nullptr);
 

@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "analise/cp437.hpp"
+#include "analise/zip_diretorio.hpp"
 #include "base/tempo.hpp"
 #include "nucleo/texto.hpp"
 
@@ -75,8 +76,10 @@ struct FecharArquivoZip {
   void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
-// The decompressed bytes of one entry, never more than its declared size; nothing on any read or CRC error.
-std::optional<std::string> ler_entrada_zip(zip_t* za, zip_uint64_t indice, std::uint64_t declarado) {
+// The decompressed bytes of one entry, never more than its declared size nor than `restante` bytes inflated;
+// nothing on any read or CRC error. `restante` goes down by what was inflated.
+std::optional<std::string> ler_entrada_zip(zip_t* za, zip_uint64_t indice, std::uint64_t declarado,
+                                           std::uint64_t& restante) {
   std::unique_ptr<zip_file_t, FecharArquivoZip> f(zip_fopen_index(za, indice, 0));
   if (!f) return std::nullopt;
   std::string conteudo;
@@ -85,10 +88,46 @@ std::optional<std::string> ler_entrada_zip(zip_t* za, zip_uint64_t indice, std::
     const zip_int64_t n = zip_fread(f.get(), buf.data(), buf.size());
     if (n < 0) return std::nullopt;
     if (n == 0) break;
+    const auto k = static_cast<std::uint64_t>(n);
+    if (k > restante) {
+      restante = 0;
+      return std::nullopt;
+    }
+    restante -= k;
     conteudo.append(buf.data(), static_cast<std::size_t>(n));
     if (conteudo.size() > declarado) return std::nullopt;
   }
   return conteudo;
+}
+
+// An archive opened for its directory, never blocking on what is not a regular file, with the entries whose data
+// overlaps another's (empty when unknown) and how many bytes its side files may inflate to in all.
+struct ZipAberto {
+  std::unique_ptr<zip_t, FecharZip> za;
+  std::vector<bool> sobrepostas;
+  std::uint64_t inflar = 0;
+};
+std::optional<ZipAberto> abrir_zip(const Caminho& caminho) {
+  const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  ZipAberto a;
+  const auto tamanho = static_cast<std::uint64_t>(st.st_size);
+  a.sobrepostas = entradas_sobrepostas(fd, tamanho);
+  a.inflar = tamanho > UINT64_MAX / RAZAO_MAXIMA_INFLACAO ? UINT64_MAX : tamanho * RAZAO_MAXIMA_INFLACAO;
+  int erro = 0;
+  a.za.reset(zip_fdopen(fd, ZIP_RDONLY, &erro));  // owns the descriptor from here on when it succeeds
+  if (!a.za) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (static_cast<zip_int64_t>(a.sobrepostas.size()) != zip_get_num_entries(a.za.get(), 0)) a.sobrepostas.clear();
+  return a;
 }
 
 // ---- the scan -----------------------------------------------------------------------------------------------
@@ -220,9 +259,9 @@ void Varredor::arquivo_midia(const Caminho& caminho, std::vector<std::string> pa
 
 void Varredor::arquivo_zip(const Caminho& caminho, const std::string& nome) {
   progresso_.informar({Etapa::listando, static_cast<std::uint64_t>(v_.entradas.size()), 0, nome});
-  int erro = 0;
-  std::unique_ptr<zip_t, FecharZip> za(zip_open(caminho.c_str(), ZIP_RDONLY, &erro));
-  if (!za) return;
+  auto aberto = abrir_zip(caminho);
+  if (!aberto) return;
+  auto& za = aberto->za;
   ++v_.zips;
   const zip_int64_t total = zip_get_num_entries(za.get(), 0);
   for (zip_int64_t i = 0; i < total; ++i) {
@@ -252,8 +291,10 @@ void Varredor::arquivo_zip(const Caminho& caminho, const std::string& nome) {
     }
     if (ignorar_nome(e.nome)) continue;
     if (extensao_minuscula(e.nome) == "json") {
-      if (st.size <= LIMITE_SIDECAR) {
-        if (const auto conteudo = ler_entrada_zip(za.get(), indice, st.size))
+      // A side file whose data is another entry's is the shape of a zip bomb: it is not read.
+      const bool sobreposta = indice < aberto->sobrepostas.size() && aberto->sobrepostas[indice];
+      if (st.size <= LIMITE_SIDECAR && !sobreposta) {
+        if (const auto conteudo = ler_entrada_zip(za.get(), indice, st.size, aberto->inflar))
           ler_sidecar_google(v_.sidecars, e.pastas, e.nome, *conteudo);
       }
       continue;

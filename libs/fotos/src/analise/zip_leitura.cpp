@@ -14,6 +14,7 @@
 
 #include "fotos/leitor.hpp"
 #include "analise/leitor_interno.hpp"
+#include "analise/zip_diretorio.hpp"
 
 namespace fotos {
 
@@ -26,6 +27,8 @@ constexpr const char* TEXTO_LIMITE = "File is larger than the reading limit";
 constexpr const char* TEXTO_NAO_COMUM = "Not a regular file";
 constexpr const char* TEXTO_CRESCEU = "File grew while being read";
 constexpr const char* TEXTO_CANCELADO = "Reading was cancelled";
+constexpr const char* TEXTO_SOBREPOSTA = "Entry data overlaps another entry of the archive";
+constexpr const char* TEXTO_RAZAO = "Archive inflates beyond any real compression ratio";
 constexpr std::size_t BLOCO_EXTRA = 65'536;
 
 ErroLeitura erro_do_sistema(int codigo) { return {std::error_code(codigo, std::generic_category()).message()}; }
@@ -62,10 +65,22 @@ nucleo::Resultado<Aberto, ErroLeitura> abrir_comum(const Caminho& caminho) {
   return Aberto{fd, static_cast<std::uint64_t>(st.st_size)};
 }
 
+namespace {
+
+// One archive open in a reader's cache.
+struct ArquivoZip {
+  zip_t* zip = nullptr;
+  std::vector<bool> sobrepostas;  // by entry position: its data overlaps another entry's; empty when unknown
+  std::uint64_t limite = 0;       // bytes this reader may inflate from the archive in all
+  std::uint64_t inflados = 0;
+};
+
+}  // namespace
+
 struct CacheZip::Impl {
-  std::map<Caminho, zip_t*> arquivos;
+  std::map<Caminho, ArquivoZip> arquivos;
   ~Impl() {
-    for (auto& [caminho, arquivo] : arquivos) zip_discard(arquivo);
+    for (auto& [caminho, arquivo] : arquivos) zip_discard(arquivo.zip);
   }
 };
 
@@ -112,8 +127,9 @@ class ConteudoArquivo final : public Conteudo::Impl {
 
 class ConteudoZip final : public Conteudo::Impl {
  public:
-  ConteudoZip(zip_file_t* arquivo, std::uint64_t declarado, const std::atomic<bool>* cancelamento)
-      : arquivo_(arquivo), declarado_(declarado), cancelamento_(cancelamento) {}
+  ConteudoZip(zip_file_t* arquivo, std::uint64_t declarado, const std::atomic<bool>* cancelamento,
+              ArquivoZip& origem)
+      : arquivo_(arquivo), declarado_(declarado), cancelamento_(cancelamento), origem_(origem) {}
   ~ConteudoZip() override { zip_fclose(arquivo_); }
   std::uint64_t tamanho() const override { return declarado_; }
 
@@ -136,6 +152,8 @@ class ConteudoZip final : public Conteudo::Impl {
     if (n < 0) return nucleo::Falha{erro_zip(zip_file_get_error(arquivo_))};
     if (n == 0) return nucleo::Falha{ErroLeitura{TEXTO_MENOR}};
     lidos_ += static_cast<std::uint64_t>(n);
+    origem_.inflados += static_cast<std::uint64_t>(n);
+    if (origem_.inflados > origem_.limite) return nucleo::Falha{ErroLeitura{TEXTO_RAZAO}};
     return static_cast<std::size_t>(n);
   }
 
@@ -143,6 +161,7 @@ class ConteudoZip final : public Conteudo::Impl {
   zip_file_t* arquivo_;
   std::uint64_t declarado_;
   const std::atomic<bool>* cancelamento_;
+  ArquivoZip& origem_;
   std::uint64_t lidos_ = 0;
   bool terminado_ = false;
 };
@@ -153,10 +172,13 @@ nucleo::Resultado<Conteudo, ErroLeitura> abrir_arquivo(const Caminho& caminho, c
   return Conteudo(std::make_unique<ConteudoArquivo>(*aberto, cancelamento));
 }
 
-nucleo::Resultado<zip_t*, ErroLeitura> abrir_zip(const Caminho& caminho) {
+nucleo::Resultado<ArquivoZip, ErroLeitura> abrir_zip(const Caminho& caminho) {
   auto aberto = abrir_comum(caminho);
   if (!aberto) return nucleo::Falha{std::move(aberto.erro())};
   const int fd = aberto->fd;
+  ArquivoZip a;
+  a.sobrepostas = entradas_sobrepostas(fd, aberto->tamanho);
+  a.limite = aberto->tamanho > UINT64_MAX / RAZAO_MAXIMA_INFLACAO ? UINT64_MAX : aberto->tamanho * RAZAO_MAXIMA_INFLACAO;
   int codigo = 0;
   // libzip reads through a stdio stream on the descriptor (glibc buffers it by 8 KiB).
   zip_t* arquivo = zip_fdopen(fd, ZIP_RDONLY, &codigo);
@@ -168,7 +190,10 @@ nucleo::Resultado<zip_t*, ErroLeitura> abrir_zip(const Caminho& caminho) {
     zip_error_fini(&erro);
     return nucleo::Falha{std::move(e)};
   }
-  return arquivo;
+  a.zip = arquivo;
+  // Our reading of the directory must agree with libzip's, or it tells nothing.
+  if (static_cast<zip_int64_t>(a.sobrepostas.size()) != zip_get_num_entries(arquivo, 0)) a.sobrepostas.clear();
+  return a;
 }
 
 nucleo::Resultado<Conteudo, ErroLeitura> abrir_entrada(const Zip& local, CacheZip& cache,
@@ -177,21 +202,24 @@ nucleo::Resultado<Conteudo, ErroLeitura> abrir_entrada(const Zip& local, CacheZi
   if (arquivos.find(local.zip) == arquivos.end()) {
     auto aberto = abrir_zip(local.zip);
     if (!aberto) return nucleo::Falha{std::move(aberto.erro())};
-    arquivos.emplace(local.zip, *aberto);
+    arquivos.emplace(local.zip, std::move(*aberto));
   }
   const auto it = arquivos.find(local.zip);
   if (it == arquivos.end()) throw std::logic_error("acabou de entrar");
-  zip_t* arquivo = it->second;
+  ArquivoZip& origem = it->second;
+  zip_t* arquivo = origem.zip;
 
   // By position, never by name: two entries may share a name.
   const auto indice = static_cast<zip_uint64_t>(local.indice);
+  if (local.indice < origem.sobrepostas.size() && origem.sobrepostas[local.indice])
+    return nucleo::Falha{ErroLeitura{TEXTO_SOBREPOSTA}};
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(arquivo, indice, 0, &st) != 0) return nucleo::Falha{erro_zip(zip_get_error(arquivo))};
   if ((st.valid & ZIP_STAT_SIZE) == 0) return nucleo::Falha{ErroLeitura{zip_error_strerror(zip_get_error(arquivo))}};
   zip_file_t* entrada = zip_fopen_index(arquivo, indice, 0);
   if (!entrada) return nucleo::Falha{erro_zip(zip_get_error(arquivo))};
-  return Conteudo(std::make_unique<ConteudoZip>(entrada, st.size, cancelamento));
+  return Conteudo(std::make_unique<ConteudoZip>(entrada, st.size, cancelamento, origem));
 }
 
 }  // namespace

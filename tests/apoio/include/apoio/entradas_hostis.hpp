@@ -130,4 +130,158 @@ inline Bytes heif_iloc_hostil(const OpcoesIloc& o) {
   return r;
 }
 
+// ---- zip ------------------------------------------------------------------------------------------------------
+
+namespace detalhe {
+
+inline void le(Bytes& b, std::uint64_t v, int n) {
+  for (int k = 0; k < n; ++k) b.push_back(static_cast<std::uint8_t>((v >> (8 * k)) & 0xFF));
+}
+
+// CRC-32 of `n` bytes given one at a time by `byte(i)`.
+template <class Byte>
+std::uint32_t crc32(std::uint64_t n, Byte byte) {
+  std::uint32_t tabela[256];
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    std::uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    tabela[i] = c;
+  }
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::uint64_t i = 0; i < n; ++i) crc = tabela[(crc ^ byte(i)) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+// Writes Huffman codes (most significant bit first) and header bits as deflate packs them.
+struct Bits {
+  Bytes saida;
+  unsigned usados = 0;
+  void bit(unsigned b) {
+    if (usados == 0) saida.push_back(0);
+    saida.back() = static_cast<std::uint8_t>(saida.back() | ((b & 1u) << usados));
+    usados = (usados + 1) % 8;
+  }
+  void codigo(unsigned c, int n) {
+    for (int k = n - 1; k >= 0; --k) bit(c >> k);
+  }
+};
+
+// A zip whose entries, one per name, all point at the one local header at offset 0 and so share its data.
+inline Bytes zip_um_local(const std::vector<std::string>& nomes, const Bytes& dados, std::uint16_t metodo,
+                          std::uint32_t crc, std::uint64_t descomprimido) {
+  const auto campos = [&](Bytes& b, std::size_t tamanho_nome) {
+    le(b, 20, 2);    // version needed
+    le(b, 0, 2);     // flags
+    le(b, metodo, 2);
+    le(b, 0, 2);     // time
+    le(b, 0x21, 2);  // date 1980-01-01
+    le(b, crc, 4);
+    le(b, dados.size(), 4);
+    le(b, descomprimido, 4);
+    le(b, tamanho_nome, 2);
+    le(b, 0, 2);  // extra
+  };
+  Bytes z;
+  le(z, 0x04034b50, 4);
+  campos(z, nomes.front().size());
+  texto(z, nomes.front());
+  z.insert(z.end(), dados.begin(), dados.end());
+  const std::size_t inicio_central = z.size();
+  for (const auto& nome : nomes) {
+    le(z, 0x02014b50, 4);
+    le(z, 20, 2);  // version made by
+    campos(z, nome.size());
+    le(z, 0, 2);  // comment
+    le(z, 0, 2);  // disk
+    le(z, 0, 2);  // internal attributes
+    le(z, 0, 4);  // external attributes
+    le(z, 0, 4);  // local header offset: the same for all
+    texto(z, nome);
+  }
+  const std::size_t tamanho_central = z.size() - inicio_central;
+  le(z, 0x06054b50, 4);
+  le(z, 0, 2), le(z, 0, 2);
+  le(z, nomes.size(), 2), le(z, nomes.size(), 2);
+  le(z, tamanho_central, 4);
+  le(z, inicio_central, 4);
+  le(z, 0, 2);
+  return z;
+}
+
+}  // namespace detalhe
+
+// A raw deflate stream of `n` zero bytes (n >= 1) in one block of fixed codes: a literal 0, then copies of 258
+// bytes at distance 1, 13 bits each (about 160 bytes out per byte in).
+inline Bytes deflate_de_zeros(std::uint64_t n) {
+  detalhe::Bits b;
+  b.bit(1);            // last block
+  b.bit(1), b.bit(0);  // fixed codes
+  b.codigo(0x30, 8);   // literal 0
+  std::uint64_t resto = n - 1;
+  const auto copia = [&](std::uint64_t comprimento) {
+    if (comprimento == 258) {
+      b.codigo(0xC5, 8);  // symbol 285
+    } else {
+      b.codigo(static_cast<unsigned>(comprimento - 2), 7);  // symbols 257..264: lengths 3..10, no extra bits
+    }
+    b.codigo(0, 5);  // distance code 0: distance 1
+  };
+  for (; resto >= 258; resto -= 258) copia(258);
+  for (; resto >= 10; resto -= 10) copia(10);
+  if (resto >= 3) {
+    copia(resto);
+    resto = 0;
+  }
+  for (; resto > 0; --resto) b.codigo(0x30, 8);
+  b.codigo(0, 7);  // end of block
+  return b.saida;
+}
+
+// The names e00000.jpg, e00001.jpg... of `n` photo entries.
+inline std::vector<std::string> nomes_de_entradas(std::uint32_t n, std::string_view extensao = ".jpg") {
+  std::vector<std::string> nomes;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    std::string numero = std::to_string(i);
+    nomes.push_back("e" + std::string(numero.size() < 5 ? 5 - numero.size() : 0, '0') + numero + std::string(extensao));
+  }
+  return nomes;
+}
+
+// A zip whose `entradas` photo entries all point at one local header and so share one deflate stream of
+// `descomprimido` zero bytes: a known zip-bomb shape. 2,000 entries of 60 MiB (125 GB declared in about half a
+// megabyte) kept the analysis inflating for minutes.
+inline Bytes zip_entradas_sobrepostas(std::uint32_t entradas, std::uint64_t descomprimido) {
+  return detalhe::zip_um_local(nomes_de_entradas(entradas), deflate_de_zeros(descomprimido), 8,
+                               detalhe::crc32(descomprimido, [](std::uint64_t) { return std::uint8_t{0}; }),
+                               descomprimido);
+}
+
+// The same shape with stored data: every name reads as `conteudo`.
+inline Bytes zip_conteudo_partilhado(const std::vector<std::string>& nomes, const Bytes& conteudo) {
+  return detalhe::zip_um_local(nomes, conteudo, 0,
+                               detalhe::crc32(conteudo.size(), [&](std::uint64_t i) { return conteudo[i]; }),
+                               conteudo.size());
+}
+
+// ---- Takeout side files --------------------------------------------------------------------------------------
+
+struct ArquivoGerado {
+  std::string nome;
+  Bytes conteudo;
+};
+
+// One Takeout folder of `n` photos and `n` side files whose names and titles match none of them, all with a
+// plausible date: every photo went through the title pass over the whole folder, lower-casing every title
+// again (20,000 of each took 107 s on one thread).
+inline std::vector<ArquivoGerado> takeout_sem_pares(std::uint32_t n) {
+  std::vector<ArquivoGerado> r;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::string k = std::to_string(i);
+    r.push_back({"IMG_" + k + ".jpg", Bytes{0xFF, 0xD8, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8)}});
+    const std::string json = "{\"title\": \"Outra " + k + ".jpg\", \"photoTakenTime\": {\"timestamp\": \"1546430400\"}}";
+    r.push_back({"Sem par " + k + ".json", Bytes(json.begin(), json.end())});
+  }
+  return r;
+}
+
 }  // namespace apoio::hostis

@@ -1,0 +1,20 @@
+#pragma once
+// What libzip does not tell about an archive: where each entry's compressed data lies. Read from the central
+// directory on our own, to refuse entries that share their data with another (a known zip-bomb shape: thousands
+// of entries over one small deflate stream that each inflate to the full size).
+#include <cstdint>
+#include <vector>
+
+namespace fotos {
+
+// Deflate gives at most about 1,032 bytes out per byte in; no honest archive inflates to more than this many
+// times its own size.
+inline constexpr std::uint64_t RAZAO_MAXIMA_INFLACAO = 1'100;
+
+// For each entry in central-directory order (libzip's indices): true when its data overlaps another entry's.
+// An entry takes at least its 30-byte local header and its compressed size from its offset on, and in an honest
+// archive no two entries share those bytes. Empty when the directory cannot be read this way (libzip may still
+// read it): nothing is known then, and nothing is refused.
+std::vector<bool> entradas_sobrepostas(int fd, std::uint64_t tamanho_arquivo);
+
+}  // namespace fotos
