@@ -288,6 +288,25 @@ TEST(Analisar, FotoTrocadaPorDispositivoOuFilaDepoisDaVarreduraViraProblema) {
   }
 }
 
+TEST(Analisar, CancelarDepoisDaLeituraAindaCancela) {
+  // The flag is set by the comparing report, after every entry was read: the stages after the reading still
+  // hear it, and the run ends cancelled instead of finishing.
+  PastaTemporaria pasta;
+  for (int i = 0; i < 5; ++i) gravar(pasta / ("f" + std::to_string(i) + ".png"), png_bytes(20 + i, 10, sobe));
+  gravar(pasta / "f0.png.json", json_sidecar("nada.png", 1525000000));
+  std::atomic<bool> cancelar{false};
+  std::chrono::steady_clock::time_point agora{};
+  Progresso progresso(
+      [&](std::string_view, const std::string& p) {
+        if (p.find("\"comparando\"") != std::string::npos) cancelar = true;
+      },
+      "lendo", [&] { return agora += std::chrono::seconds(1); });  // the throttle drops nothing
+  auto r = analisar({pasta.caminho()}, cancelar, progresso);
+  ASSERT_TRUE(cancelar.load()) << "the comparing report never came";
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro().tipo, Erro::Tipo::Cancelado);
+}
+
 TEST(Resumo, DatasCorrigidasPorHorasInteiras) {
   const DataHoraLocal data{2019, 5, 1, 12 * 3600, 0};
   struct Caso {

@@ -1,6 +1,8 @@
 // Takeout side files: the name rules, the JSON members, the folder key, the lookup and the albums.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "apoio/datas.hpp"
 #include "apoio/fuso_fixo.hpp"
 #include "datas/datas.hpp"
@@ -183,6 +185,8 @@ std::optional<std::string> casar(const std::vector<std::pair<std::string, std::s
   const auto it = mapa.find("takeout/google fotos/viagem");
   if (it == mapa.end()) return std::nullopt;
   const SidecarGoogle* r = fotos::buscar_data_google(it->second, midia);
+  // The index answers exactly as the walks over the list.
+  EXPECT_EQ(fotos::IndiceSidecars(it->second).buscar(midia), r) << midia;
   if (!r) return std::nullopt;
   return r->nome;
 }
@@ -241,6 +245,34 @@ TEST(BuscarDataGoogle, OrdemDosPassos) {
   const std::vector<SidecarGoogle> dobrada = {registro("img_1.jpg", 0, std::nullopt, 3), registro("img_1.jpg", 0, std::nullopt, 4)};
   EXPECT_EQ(fotos::buscar_data_google(dobrada, "img_1.jpg")->data.dia, 3);
   EXPECT_EQ(fotos::buscar_data_google({}, "img_1.jpg"), nullptr);
+  EXPECT_EQ(fotos::IndiceSidecars(lista).buscar("IMG_1.jpg"), r);
+  EXPECT_EQ(fotos::IndiceSidecars(dobrada).buscar("img_1.jpg"), &dobrada[0]);
+  EXPECT_EQ(fotos::IndiceSidecars({}).buscar("img_1.jpg"), nullptr);
+}
+
+TEST(BuscarDataGoogle, IndiceDaAMesmaRespostaQueAsPassagens) {
+  // Folders of records drawn from few names, counters and titles, so that every pass, every tie and every
+  // ambiguity shows up; each media name gets the very same record (or none) from the index and from the walks.
+  std::mt19937 g(20190504);
+  const std::vector<std::string> nomes = {
+      "img_1.jpg", "img_1", "img_2.jpg", "família reunida no lago em 2019 parte", "família reunida no lago em 2019",
+      "family reunion at the lake house summer 2019 pa", "family reunion at the lake house summer 2019 part two.jpg"};
+  const std::vector<std::string> titulos = {"IMG_1.JPG", "img_2.jpg", "Família reunida no lago em 2019 parte.jpg", "x"};
+  const std::vector<std::string> midias = {
+      "IMG_1.jpg", "IMG_1(1).jpg", "IMG_1(2).JPG", "img_1-edited.jpg", "IMG_2.jpg", "IMG_2(1).jpg", "x", "X",
+      "Família reunida no lago em 2019 parte.jpg", "Família reunida no lago em 2019 parte dois.jpg",
+      "Family reunion at the lake house summer 2019 part two.jpg", "Family reunion at the lake house summer 2019 pa"};
+  for (int rodada = 0; rodada < 300; ++rodada) {
+    std::vector<SidecarGoogle> lista;
+    const int n = static_cast<int>(g() % 12);
+    for (int k = 0; k < n; ++k) {
+      std::optional<std::string> titulo;
+      if (g() % 2) titulo = titulos[g() % titulos.size()];
+      lista.push_back(registro(nomes[g() % nomes.size()], g() % 3, titulo, k + 1));
+    }
+    const fotos::IndiceSidecars indice(lista);
+    for (const auto& m : midias) EXPECT_EQ(indice.buscar(m), fotos::buscar_data_google(lista, m)) << m;
+  }
 }
 
 TEST(AlbumGoogle, Casos) {

@@ -15,6 +15,11 @@ namespace fotos {
 inline constexpr const char* TEXTO_TRAVA_ENVENENADA = "poisoned lock: another task failed inside";
 
 Item montar_item(const Entrada& entrada, Desfecho desfecho, const SidecarsPorPasta& sidecars) {
+  IndicesSidecars indices(sidecars);
+  return montar_item(entrada, std::move(desfecho), indices);
+}
+
+Item montar_item(const Entrada& entrada, Desfecho desfecho, IndicesSidecars& sidecars) {
   Item item;
   item.nome = entrada.nome;
   item.onde = entrada.onde;
@@ -24,9 +29,7 @@ Item montar_item(const Entrada& entrada, Desfecho desfecho, const SidecarsPorPas
 
   // The side-file lookup is made for every item; only the date choice below uses it.
   std::optional<DataHoraLocal> data_google;
-  if (auto lista = sidecars.find(chave_takeout(entrada.pastas)); lista != sidecars.end()) {
-    if (const SidecarGoogle* s = buscar_data_google(lista->second, entrada.nome)) data_google = s->data;
-  }
+  if (const SidecarGoogle* s = sidecars.buscar(entrada.pastas, entrada.nome)) data_google = s->data;
   if (auto album = album_google(entrada.pastas)) item.albuns.insert(std::move(*album));
 
   std::optional<DataHoraLocal> data_exif;
@@ -126,14 +129,19 @@ nucleo::Resultado<Analise, Erro> analisar_com(const std::vector<Caminho>& origen
   if (!falhas.empty()) return nucleo::Falha{Erro::origem("a reading thread failed: " + falhas.front())};
   progresso.informar(Andamento{Etapa::comparando, 0, n, {}});
 
+  // A cancel is still heard in every stage after the reading.
   Analise analise;
   analise.itens.reserve(n);
+  IndicesSidecars sidecars(varredura.sidecars);
   for (std::size_t i = 0; i < n; ++i) {
-    analise.itens.push_back(
-        montar_item(varredura.entradas[i], std::move(contexto.tabela.slots[i]), varredura.sidecars));
+    if (cancelamento.load()) return nucleo::Falha{Erro::cancelado()};
+    analise.itens.push_back(montar_item(varredura.entradas[i], std::move(contexto.tabela.slots[i]), sidecars));
   }
+  if (cancelamento.load()) return nucleo::Falha{Erro::cancelado()};
   agrupar(analise);
+  if (cancelamento.load()) return nucleo::Falha{Erro::cancelado()};
   ordenar_por_data(analise.unicas, analise.itens);
+  if (cancelamento.load()) return nucleo::Falha{Erro::cancelado()};
   analise.resumo = resumir(analise, varredura.zips);
   analise.origens = origens;
   return analise;

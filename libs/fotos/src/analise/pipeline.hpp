@@ -29,6 +29,8 @@ std::vector<std::string> etapa_de_leitura(ContextoLeitura& contexto, unsigned th
 
 // Item i from entry i and its slot: date from EXIF, then a Takeout side file, then the name.
 Item montar_item(const Entrada& entrada, Desfecho desfecho, const SidecarsPorPasta& sidecars);
+// The same, with the side files indexed once for the whole run.
+Item montar_item(const Entrada& entrada, Desfecho desfecho, IndicesSidecars& sidecars);
 
 // A kept item whose date is not from EXIF and lies more than a day from its file time (or has none to compare).
 bool data_corrigida(const Item& item);

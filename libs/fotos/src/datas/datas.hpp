@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,34 @@ void ler_sidecar_google(SidecarsPorPasta& mapa, const std::vector<std::string>& 
 [[nodiscard]] std::string chave_takeout(const std::vector<std::string>& pastas);
 // The side file of a media file in its folder's list, or none. The pointer refers into `lista`.
 [[nodiscard]] const SidecarGoogle* buscar_data_google(const std::vector<SidecarGoogle>& lista, std::string_view nome);
+// One folder's side files indexed once for the lookup above: the same answer as buscar_data_google, at the cost
+// of a few hash look-ups instead of four walks over the whole list (a folder of 20,000 side files that match
+// nothing made the walks quadratic). `lista` must outlive the index and stay unchanged.
+class IndiceSidecars {
+ public:
+  explicit IndiceSidecars(const std::vector<SidecarGoogle>& lista);
+  [[nodiscard]] const SidecarGoogle* buscar(std::string_view nome) const;
+
+ private:
+  static constexpr std::size_t AMBIGUO = SIZE_MAX;
+  const std::vector<SidecarGoogle>* lista_;
+  std::unordered_map<std::string, std::size_t> por_nome_;    // counter and name -> first record
+  std::set<std::size_t> comprimentos_longos_;                // byte lengths of names that may stand cut short
+  std::unordered_map<std::string, std::size_t> por_titulo_;  // lower-cased title -> its one record, or AMBIGUO
+};
+
+// The side-file lookup of every media file of one analysis: each folder's index is built on first use.
+class IndicesSidecars {
+ public:
+  explicit IndicesSidecars(const SidecarsPorPasta& mapa);
+  // The record for a media file with these folders and this name, or none.
+  [[nodiscard]] const SidecarGoogle* buscar(const std::vector<std::string>& pastas, std::string_view nome);
+
+ private:
+  const SidecarsPorPasta& mapa_;
+  std::unordered_map<std::string, IndiceSidecars> indices_;
+};
+
 // The Google Photos album named by a file's folder, or none.
 [[nodiscard]] std::optional<std::string> album_google(const std::vector<std::string>& pastas);
 

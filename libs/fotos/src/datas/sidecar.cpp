@@ -1,5 +1,6 @@
 // Google Takeout side files (the date of each photo) and the albums of a Takeout export.
 #include <array>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -145,7 +146,17 @@ std::string chave_takeout(const std::vector<std::string>& pastas) {
   return nucleo::minusculas_unicode(juntas);
 }
 
-const SidecarGoogle* buscar_data_google(const std::vector<SidecarGoogle>& lista, std::string_view nome) {
+namespace {
+
+// What a media name is looked up by: the lower-cased name without counter and edit suffix, with and without
+// its extension, and its counter.
+struct ChaveMidia {
+  std::string base;
+  std::string chave;
+  std::uint32_t contador = 0;
+};
+
+ChaveMidia chave_midia(std::string_view nome) {
   const std::string n = nucleo::minusculas_unicode(nome);
   std::string ext;
   std::string_view haste = n;
@@ -160,7 +171,68 @@ const SidecarGoogle* buscar_data_google(const std::vector<SidecarGoogle>& lista,
       break;
     }
   }
-  const std::string chave = base + ext;
+  std::string chave = base + ext;
+  return {std::move(base), std::move(chave), contador};
+}
+
+// A record's counter and media name as one map key.
+std::string chave_registro(std::uint32_t numero, std::string_view nome) {
+  std::string k(sizeof numero, '\0');
+  std::memcpy(k.data(), &numero, sizeof numero);
+  k += nome;
+  return k;
+}
+
+}  // namespace
+
+IndiceSidecars::IndiceSidecars(const std::vector<SidecarGoogle>& lista) : lista_(&lista) {
+  for (std::size_t i = 0; i < lista.size(); ++i) {
+    const SidecarGoogle& r = lista[i];
+    por_nome_.emplace(chave_registro(r.numero, r.nome), i);  // the first record of a key stays
+    if (caracteres(r.nome) >= MINIMO_CARACTERES_TRUNCADO) comprimentos_longos_.insert(r.nome.size());
+    if (r.titulo) {
+      auto [it, novo] = por_titulo_.emplace(minusculas(*r.titulo), i);
+      if (!novo) it->second = AMBIGUO;
+    }
+  }
+}
+
+const SidecarGoogle* IndiceSidecars::buscar(std::string_view nome) const {
+  const ChaveMidia m = chave_midia(nome);
+  const auto exato = [&](std::string_view n) -> const SidecarGoogle* {
+    const auto it = por_nome_.find(chave_registro(m.contador, n));
+    return it == por_nome_.end() ? nullptr : &(*lista_)[it->second];
+  };
+  if (const auto* r = exato(m.chave)) return r;
+  if (const auto* r = exato(m.base)) return r;
+  // A name cut short: the earliest record, in list order, whose long name begins the media name.
+  std::size_t primeiro = SIZE_MAX;
+  for (const std::size_t l : comprimentos_longos_) {
+    if (l > m.chave.size()) break;
+    const std::string_view prefixo = std::string_view(m.chave).substr(0, l);
+    if (caracteres(prefixo) < MINIMO_CARACTERES_TRUNCADO) continue;
+    if (const auto it = por_nome_.find(chave_registro(m.contador, prefixo)); it != por_nome_.end())
+      primeiro = std::min(primeiro, it->second);
+  }
+  if (primeiro != SIZE_MAX) return &(*lista_)[primeiro];
+  if (const auto it = por_titulo_.find(m.chave); it != por_titulo_.end() && it->second != AMBIGUO)
+    return &(*lista_)[it->second];
+  return nullptr;
+}
+
+IndicesSidecars::IndicesSidecars(const SidecarsPorPasta& mapa) : mapa_(mapa) {}
+
+const SidecarGoogle* IndicesSidecars::buscar(const std::vector<std::string>& pastas, std::string_view nome) {
+  const std::string chave = chave_takeout(pastas);
+  const auto lista = mapa_.find(chave);
+  if (lista == mapa_.end()) return nullptr;
+  auto it = indices_.find(chave);
+  if (it == indices_.end()) it = indices_.emplace(chave, IndiceSidecars(lista->second)).first;
+  return it->second.buscar(nome);
+}
+
+const SidecarGoogle* buscar_data_google(const std::vector<SidecarGoogle>& lista, std::string_view nome) {
+  const auto [base, chave, contador] = chave_midia(nome);
 
   for (const auto& r : lista)
     if (r.numero == contador && r.nome == chave) return &r;
