@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <random>
+#include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include "apoio/em_processo.hpp"
+#include "apoio/entradas_hostis.hpp"
 #include "imagem/decodificar.hpp"
 #include "apoio/imagens.hpp"
 
@@ -130,6 +135,52 @@ TEST(Decodificar, GifColocaOPrimeiroQuadroNaTela) {
   EXPECT_EQ(d.img.amostra(14, 11, 1), 100);
   EXPECT_EQ(d.img.amostra(15, 11, 0), 0);
   EXPECT_EQ(d.img.amostra(14, 12, 0), 0);
+}
+
+TEST(Decodificar, TiffLinhaALinhaIgualAFaixaAFaixa) {
+  // The row-by-row way, taken when a strip would not fit beside the image, gives the very pixels of the strip
+  // reader for every strip layout it can take.
+  const apoio::Rgb img = apoio::aleatoria(37, 29, 5);
+  struct Caso {
+    const char* descricao;
+    Bytes bytes;
+  };
+  const std::vector<Caso> casos = {
+      {"uma faixa", apoio::tiff(img)},
+      {"faixas de 5 lzw", apoio::tiff(img, {.linhas_por_faixa = 5, .lzw = true})},
+      {"faixa unica lzw", apoio::tiff(img, {.lzw = true})},
+      {"de baixo para cima", apoio::tiff(img, {.linhas_por_faixa = 4, .orientacao = ORIENTATION_BOTLEFT})},
+      {"deflate de zeros", apoio::hostis::tiff_faixa_unica_deflate(40, 30)},
+  };
+  for (const auto& c : casos) {
+    ColetorCheio faixas, linhas;
+    ASSERT_TRUE(decodificar_tiff(c.bytes, faixas, ModoTiff::automatico)) << c.descricao;
+    ASSERT_TRUE(decodificar_tiff(c.bytes, linhas, ModoTiff::por_linhas)) << c.descricao;
+    EXPECT_EQ(linhas.imagem.cabecalho.largura, faixas.imagem.cabecalho.largura) << c.descricao;
+    EXPECT_EQ(linhas.imagem.cabecalho.altura, faixas.imagem.cabecalho.altura) << c.descricao;
+    EXPECT_EQ(linhas.imagem.amostras, faixas.imagem.amostras) << c.descricao;
+  }
+}
+
+TEST(Decodificar, TiffDeUmaFaixaEnormeNaoGuardaAFaixaInteira) {
+  // 11,000 x 11,000 pixels fit the allowance, but the decoded strip (363 MB) beside them does not: decoding
+  // held 842 MB. Run in a child whose address space may grow by 256 MiB only: the image must still decode.
+  const Bytes t = apoio::hostis::tiff_faixa_unica_deflate(11'000, 11'000);
+  const auto resposta = apoio::em_processo_filho(
+      [&] {
+        std::ifstream status("/proc/self/status");
+        std::string linha;
+        std::uint64_t kb = 0;
+        while (std::getline(status, linha))
+          if (linha.rfind("VmSize:", 0) == 0) kb = std::stoull(linha.substr(7));
+        const rlimit limite{(kb << 10) + (256ull << 20), (kb << 10) + (256ull << 20)};
+        if (kb == 0 || ::setrlimit(RLIMIT_AS, &limite) != 0) return false;
+        const auto img = calcular_dhash(t);
+        return img && img->largura == 11'000 && img->altura == 11'000 && img->dhash == 0;
+      },
+      std::chrono::seconds(120));
+  ASSERT_TRUE(resposta.has_value()) << "did not end";
+  EXPECT_TRUE(*resposta);
 }
 
 TEST(Decodificar, TiffComOrientacaoEntregaAsLinhasComoGuardadas) {

@@ -53,6 +53,10 @@ bool cabe_no_limite(std::uint64_t largura, std::uint64_t altura, std::uint64_t b
 [[nodiscard]] bool decodificar_png(std::span<const std::uint8_t> bytes, Receptor& receptor);
 [[nodiscard]] bool decodificar_gif(std::span<const std::uint8_t> bytes, Receptor& receptor);
 [[nodiscard]] bool decodificar_tiff(std::span<const std::uint8_t> bytes, Receptor& receptor);
+// How a TIFF of strips is decoded: strip by strip through libtiff's RGBA reader, or row by row when a strip would
+// not fit beside the image in the allowance (`por_linhas` forces the second way where it applies, for tests).
+enum class ModoTiff : std::uint8_t { automatico, por_linhas };
+[[nodiscard]] bool decodificar_tiff(std::span<const std::uint8_t> bytes, Receptor& receptor, ModoTiff modo);
 [[nodiscard]] bool decodificar_bmp(std::span<const std::uint8_t> bytes, Receptor& receptor);
 [[nodiscard]] bool decodificar_webp(std::span<const std::uint8_t> bytes, Receptor& receptor);
 

@@ -284,4 +284,48 @@ inline std::vector<ArquivoGerado> takeout_sem_pares(std::uint32_t n) {
   return r;
 }
 
+// ---- TIFF -----------------------------------------------------------------------------------------------------
+
+// A black RGB TIFF of `largura` x `altura` pixels in one strip compressed with deflate (a zlib stream of fixed
+// codes), little-endian. Its pixels fit the decoder's allowance, but a decoder that holds the whole decoded
+// strip beside them does not: 11,000 x 11,000 in about 2 MB peaked at 842 MB, eight at once at 6.1 GB.
+inline Bytes tiff_faixa_unica_deflate(std::uint32_t largura, std::uint32_t altura) {
+  using detalhe::le;
+  const std::uint64_t bruto = std::uint64_t{largura} * altura * 3;
+  Bytes dados = {0x78, 0x01};  // zlib header: deflate, 32 KiB window, no dictionary
+  const Bytes d = deflate_de_zeros(bruto);
+  dados.insert(dados.end(), d.begin(), d.end());
+  // Adler-32 of zeros: a stays 1, b adds 1 per byte.
+  const std::uint32_t adler = static_cast<std::uint32_t>((bruto % 65521) << 16 | 1);
+  for (int k = 3; k >= 0; --k) dados.push_back(static_cast<std::uint8_t>(adler >> (8 * k)));
+
+  struct Campo {
+    std::uint16_t tag, tipo;
+    std::uint32_t valor;
+  };
+  constexpr std::uint16_t SHORT = 3, LONG = 4;
+  const std::uint32_t inicio_dados = 8;
+  const std::uint32_t inicio_ifd = inicio_dados + static_cast<std::uint32_t>(dados.size());
+  const std::vector<Campo> campos = {
+      {256, LONG, largura},        {257, LONG, altura},     {258, SHORT, 8},  // 8 bits, one value stands for all
+      {259, SHORT, 8},             {262, SHORT, 2},         {273, LONG, inicio_dados},
+      {277, SHORT, 3},             {278, LONG, altura},     {279, LONG, static_cast<std::uint32_t>(dados.size())},
+      {284, SHORT, 1},
+  };
+  Bytes t = {'I', 'I'};
+  le(t, 42, 2);
+  le(t, inicio_ifd, 4);
+  t.insert(t.end(), dados.begin(), dados.end());
+  le(t, campos.size(), 2);
+  for (const auto& c : campos) {
+    le(t, c.tag, 2);
+    le(t, c.tipo, 2);
+    le(t, 1, 4);
+    le(t, c.valor, c.tipo == SHORT ? 2 : 4);
+    if (c.tipo == SHORT) le(t, 0, 2);
+  }
+  le(t, 0, 4);
+  return t;
+}
+
 }  // namespace apoio::hostis
