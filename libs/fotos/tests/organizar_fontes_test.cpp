@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 constexpr std::size_t MIB = std::size_t{1} << 20;
 
-struct FonteTrocadaTest : ::testing::Test {
+struct FonteTrocada : ::testing::Test {
   PastaTemporaria tmp;
   fs::path origem = tmp / "origem";
   fs::path destino = tmp / "destino";
@@ -51,7 +51,7 @@ ssize_t copiar_com_teto(int de, int para, std::size_t n) {
   return ::copy_file_range(de, nullptr, para, nullptr, n, 0);
 }
 
-TEST_F(FonteTrocadaTest, FifoOuDispositivoNoLugarDaFonteViraProblemaSemEsperar) {
+TEST_F(FonteTrocada, FifoOuDispositivoNoLugarDaFonteViraProblemaSemEsperar) {
   TrocaChamadas troca;
   chamadas_sistema().escrever = &escrever_com_teto;
   chamadas_sistema().copiar_intervalo = &copiar_com_teto;
@@ -119,7 +119,7 @@ ssize_t sem_copia_no_nucleo(int, int, std::size_t) {
   return -1;
 }
 
-TEST_F(FonteTrocadaTest, FonteQueCresceDuranteACopiaParaUmByteDepois) {
+TEST_F(FonteTrocada, FonteQueCresceDuranteACopiaParaUmByteDepois) {
   for (const bool no_nucleo : {true, false}) {
     TrocaChamadas troca;
     chamadas_sistema().copiar_intervalo = no_nucleo ? &copiar_crescendo : &sem_copia_no_nucleo;
@@ -153,7 +153,7 @@ ssize_t escrever_e_parar(int fd, const void* d, std::size_t n) {
   return ::write(fd, d, n);
 }
 
-TEST_F(FonteTrocadaTest, ParadaNoMeioDeUmArquivoGrandeNaoTerminaOArquivo) {
+TEST_F(FonteTrocada, ParadaNoMeioDeUmArquivoGrandeNaoTerminaOArquivo) {
   for (const bool no_nucleo : {true, false}) {
     for (const std::size_t tamanho : {3 * MIB, std::size_t{1000}}) {
       TrocaChamadas troca;

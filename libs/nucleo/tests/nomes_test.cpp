@@ -94,7 +94,7 @@ TEST(MontarNome, CabeNoLimiteCortandoSoONomeEmCaractereInteiro) {
 }
 
 TEST(CaminhoLivre, NomesLongosDaoVariantesQueCabemEQueSePodeCriar) {
-  for (const std::string nome : {repetir("a", 251), repetir("\u00e9", 125), repetir("\u5199", 83)}) {
+  for (const std::string& nome : {repetir("a", 251), repetir("\u00e9", 125), repetir("\u5199", 83)}) {
     nucleo_teste::PastaTemporaria pasta;
     const auto& p = pasta.caminho();
     EXPECT_EQ(nucleo::caminho_livre(p, nome, "jpg"), p / (nome + ".jpg"));
