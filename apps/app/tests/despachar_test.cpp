@@ -5,6 +5,7 @@
 #include "internos.hpp"
 #include "nucleo/frases.hpp"
 #include "nucleo/idioma.hpp"
+#include "nucleo/versao.hpp"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST_F(Despacho, SobreSugereAPastaDeImagens) {
     servicos.variavel = teste::ambiente(c.vars);
     const auto r = chamar("sobre", json::object());
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.json, std::string("{\"versao\":\"0.1.1\",\"pasta_sugerida\":\"") + c.pasta + "\"}");
+    EXPECT_EQ(r.json, "{\"versao\":\"" + std::string(nucleo::VERSAO_PROGRAMA) + "\",\"pasta_sugerida\":\"" + c.pasta + "\"}");
   }
 }
 

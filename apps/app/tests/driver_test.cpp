@@ -7,6 +7,7 @@
 #include "apoio.hpp"
 #include "imagens_teste.hpp"
 #include "nucleo/frases.hpp"
+#include "nucleo/versao.hpp"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(Driver, ComandosImediatosELinhasMalFormadas) {
       {{"HOME", "/home/ana"}, {"LANG", "C"}});
   EXPECT_EQ(e.status, 0);
   const std::vector<std::string> esperado = {
-      R"({"cmd":"sobre","ok":{"versao":"0.1.1","pasta_sugerida":"/home/ana/Pictures"}})",
+      R"({"cmd":"sobre","ok":{"versao":")" + std::string(nucleo::VERSAO_PROGRAMA) + R"(","pasta_sugerida":"/home/ana/Pictures"}})",
       R"({"cmd":"Sobre","erro":"command `Sobre` not found"})",
       R"({"erro_entrada":"not json"})",
       R"({"erro_entrada":"[1,2]"})",

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "fixtures_organizar.hpp"
+#include "nucleo/versao.hpp"
 
 namespace fotos {
 namespace {
@@ -134,7 +135,7 @@ TEST(RelatorioJson, FormaEOrdemDosMembros) {
                       "      \"manter\": \"/fotos/a.jpg\"\n    }\n  ]"),
             std::string::npos);
   EXPECT_NE(json.find("\"programa\": \"Qorvel Photos\""), std::string::npos);
-  EXPECT_TRUE(json.ends_with("\"versao\": \"0.1.1\"\n}"));
+  EXPECT_TRUE(json.ends_with("\"versao\": \"" + std::string(nucleo::VERSAO_PROGRAMA) + "\"\n}"));
 }
 
 TEST(RelatorioJson, SemGruposListasVaziasNumaLinha) {

@@ -14,11 +14,13 @@
 #include "fotos/organizar.hpp"
 #include "fotos/progresso.hpp"
 #include "nucleo/resultado.hpp"
+#include "nucleo/versao.hpp"
 #include "qorvel_photos_app/estado.hpp"
 
 namespace qorvel_photos_app {
 
-inline constexpr std::string_view VERSAO = "0.1.1";
+// The version the page and the window are told; its one home is the project() line of CMakeLists.txt.
+inline constexpr std::string_view VERSAO = nucleo::VERSAO_PROGRAMA;
 
 // One reply: the JSON text the page receives, as the fulfilment (ok) or the rejection of its call.
 struct Resposta {

@@ -8,6 +8,7 @@
 #include "organizar/copia.hpp"
 #include "relatorio/diario.hpp"
 #include "nucleo/texto.hpp"
+#include "nucleo/versao.hpp"
 
 namespace fotos {
 namespace {
@@ -139,7 +140,7 @@ std::string relatorio_json(const DadosRelatorio& dados) {
       {"programa", std::string(NOME_PROGRAMA)},
       {"resultado", resultado_json(dados.resultado)},
       {"resumo", resumo_json(a.resumo)},
-      {"versao", std::string(VERSAO_PROGRAMA)},
+      {"versao", std::string(nucleo::VERSAO_PROGRAMA)},
   };
   // Every text was made valid above; replacing is only a guard against an oversight turning into an exception.
   return documento.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -16,7 +16,6 @@ namespace fotos {
 inline constexpr std::string_view ARQUIVO_RELATORIO_JSON = "relatorio.json";
 inline constexpr std::string_view ARQUIVO_DIARIO = "diario.txt";
 inline constexpr std::string_view NOME_PROGRAMA = "Qorvel Photos";
-inline constexpr std::string_view VERSAO_PROGRAMA = "0.1.1";
 inline constexpr std::size_t LINHAS_POR_TABELA = 2000;
 
 // One optional copy path per item of the analysis, same indices as `itens`.
