@@ -31,6 +31,9 @@ TEST(DataIso, FormaDaDataNoRelatorio) {
       {data(12345, 1, 2), "+12345-01-02T12:00:00"},
   };
   for (const auto& c : casos) EXPECT_EQ(data_iso(c.d), c.esperado);
+  // The preview's form leaves the fraction out.
+  EXPECT_EQ(data_iso(com_nanos(data(2019, 3, 7, 5, 4, 3), 120'000'000), false), "2019-03-07T05:04:03");
+  EXPECT_EQ(data_iso(com_nanos(data(2016, 12, 31, 23, 59, 59), 1'000'000'000), false), "2016-12-31T23:59:59");
 }
 
 // A whole analysis made by hand, with no file behind it: the report only reads records.

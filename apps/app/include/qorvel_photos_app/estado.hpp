@@ -12,7 +12,7 @@
 namespace qorvel_photos_app {
 
 // What every command that needs the analysis answers once a job has failed while holding its lock.
-inline constexpr std::string_view ERRO_TRAVA = "poisoned lock: another task failed inside";
+inline constexpr std::string_view ERRO_TRAVA = fotos::TEXTO_TRAVA_ENVENENADA;
 
 // The open-analysis slot. Its lock remembers a holder that left by an exception: the analysis it guarded may be
 // half-changed, so from then on the slot is "poisoned" and every later holder is told so, for the life of the process.

@@ -39,8 +39,6 @@ Resposta resposta_ok(const JsonOrdenado& j);
 Resposta resposta_erro_texto(std::string_view texto);
 
 JsonOrdenado resumo_json(const fotos::Resumo& r);
-// "%Y-%m-%dT%H:%M:%S"
-std::string data_iso(const fotos::DataHoraLocal& d);
 
 // ---- command bodies
 Resposta comando_sobre(const LerVariavel& variavel);

@@ -16,7 +16,7 @@ JsonOrdenado item_previa(const std::vector<fotos::Item>& itens, fotos::Indice in
   j["tamanho"] = item.tamanho;
   j["largura"] = item.largura ? JsonOrdenado(*item.largura) : JsonOrdenado(nullptr);
   j["altura"] = item.altura ? JsonOrdenado(*item.altura) : JsonOrdenado(nullptr);
-  j["data"] = item.data ? JsonOrdenado(data_iso(*item.data)) : JsonOrdenado(nullptr);
+  j["data"] = item.data ? JsonOrdenado(fotos::data_iso(*item.data, false)) : JsonOrdenado(nullptr);
   j["fonte_data"] = fotos::nome_fonte(item.fonte_data);
   JsonOrdenado albuns = JsonOrdenado::array();
   for (const auto& a : item.albuns) albuns.push_back(a);

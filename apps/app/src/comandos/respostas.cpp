@@ -1,6 +1,4 @@
 // JSON writers shared by the replies.
-#include <cstdio>
-
 #include "internos.hpp"
 
 namespace qorvel_photos_app {
@@ -34,15 +32,6 @@ JsonOrdenado resumo_json(const fotos::Resumo& r) {
   j["zips"] = r.zips;
   j["com_problema"] = r.com_problema;
   return j;
-}
-
-std::string data_iso(const fotos::DataHoraLocal& d) {
-  // Not strftime: its output follows the C locale, which the window's toolkit changes.
-  char texto[48];
-  const int ano = d.ano;
-  std::snprintf(texto, sizeof texto, "%04d-%02u-%02uT%02u:%02u:%02u", ano, unsigned{d.mes}, unsigned{d.dia},
-                unsigned{d.hora()}, unsigned{d.minuto()}, unsigned{d.segundo()});
-  return texto;
 }
 
 }  // namespace qorvel_photos_app

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct DataHoraLocal {
   std::uint32_t minuto() const { return segundos / 60 % 60; }
   std::uint32_t segundo() const { return segundos % 60; }
 };
+
+// "2019-03-07T05:04:03", the one text form of a date in replies and reports. With `com_fracao`, a time with a
+// fraction of a second ends in ".fff", ".ffffff" or ".fffffffff" (a leap second carries its extra second in the
+// fraction); without it the fraction is left out. Years outside 0..9999 read "+12345" and "-0005".
+std::string data_iso(const DataHoraLocal& data, bool com_fracao = true);
 
 enum class TipoMidia : std::uint8_t { foto = 0, video = 1, outro = 2 };
 
@@ -113,6 +119,10 @@ struct Analise {
   std::vector<GrupoParecidas> parecidas;
   Resumo resumo;
 };
+
+// What every holder of a lock is told once an earlier holder failed inside it: the shell's analysis slot and the
+// reading stage's table of outcomes say the same.
+inline constexpr std::string_view TEXTO_TRAVA_ENVENENADA = "poisoned lock: another task failed inside";
 
 // Why a run failed. The display text is a phrase in the current language.
 struct Erro {

@@ -11,9 +11,6 @@
 
 namespace fotos {
 
-// The one lock failure the rest of the program already knows how to show.
-inline constexpr const char* TEXTO_TRAVA_ENVENENADA = "poisoned lock: another task failed inside";
-
 Item montar_item(const Entrada& entrada, Desfecho desfecho, const SidecarsPorPasta& sidecars) {
   IndicesSidecars indices(sidecars);
   return montar_item(entrada, std::move(desfecho), indices);
@@ -123,7 +120,7 @@ nucleo::Resultado<Analise, Erro> analisar_com(const std::vector<Caminho>& origen
   if (cancelamento.load()) return nucleo::Falha{Erro::cancelado()};
   {
     std::lock_guard l(contexto.tabela.trava);
-    if (contexto.tabela.envenenada) return nucleo::Falha{Erro::origem(TEXTO_TRAVA_ENVENENADA)};
+    if (contexto.tabela.envenenada) return nucleo::Falha{Erro::origem(std::string(TEXTO_TRAVA_ENVENENADA))};
   }
   // A reader that died would leave its entry unread with no reason given: the whole run fails instead.
   if (!falhas.empty()) return nucleo::Falha{Erro::origem("a reading thread failed: " + falhas.front())};

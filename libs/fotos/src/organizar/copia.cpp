@@ -119,6 +119,12 @@ Caminho parcial_de_copia(const Caminho& pasta, const PartesDoNome& partes, std::
 
 std::string nome_de_pasta(std::string_view texto) { return nucleo::montar_nome(texto, "", ""); }
 
+std::string numero_do_grupo(std::size_t g) {
+  std::string n = std::to_string(g);
+  if (n.size() < 3) n.insert(0, 3 - n.size(), '0');
+  return n;
+}
+
 Caminho caminho_da_copia(const Caminho& pasta, std::string_view nome) {
   const auto partes = partes_do_nome(nome_seguro(nome));
   return nucleo::caminho_livre(pasta, partes.tronco, partes.extensao);

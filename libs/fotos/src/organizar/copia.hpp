@@ -44,6 +44,10 @@ Caminho parcial_de_copia(const Caminho& pasta, const PartesDoNome& partes, std::
 // A folder name made from a text (an album, a phrase) that fits the file system, cut at a character boundary.
 std::string nome_de_pasta(std::string_view texto);
 
+// The number of a similar group as its review folder and the HTML report show it: at least three digits,
+// zero-padded (7 reads "007", 1000 stays "1000").
+std::string numero_do_grupo(std::size_t g);
+
 // A path in `pasta` for the file name `nome`, made safe, that did not exist when tested. Creates nothing.
 Caminho caminho_da_copia(const Caminho& pasta, std::string_view nome);
 

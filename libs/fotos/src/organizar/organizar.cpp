@@ -34,12 +34,6 @@ std::string frase_com(std::string_view id, std::initializer_list<std::pair<std::
   return nucleo::traduzir_frase(id, &args);
 }
 
-std::string tres_digitos(std::size_t n) {
-  std::array<char, 32> buf{};
-  std::snprintf(buf.data(), buf.size(), "%03zu", n);
-  return buf.data();
-}
-
 std::string dois_digitos(unsigned n) {
   std::array<char, 16> buf{};
   std::snprintf(buf.data(), buf.size(), "%02u", n);
@@ -337,7 +331,7 @@ class Execucao {
   Caminho pasta_do_item(Indice k) const {
     if (auto g = grupo_de_revisao_.find(k); g != grupo_de_revisao_.end()) {
       return raiz_ / nome_de_pasta(frase("pasta-parecidas")) /
-             nome_de_pasta(frase_com("pasta-grupo", {{"n", tres_digitos(g->second)}}));
+             nome_de_pasta(frase_com("pasta-grupo", {{"n", numero_do_grupo(g->second)}}));
     }
     const Item& item = itens_.at(k);
     if (item.data) {

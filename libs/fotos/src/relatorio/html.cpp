@@ -1,8 +1,8 @@
 // The HTML report: one self-contained page, built as one growing text.
 #include <array>
-#include <cstdio>
 
 #include "base/tempo.hpp"
+#include "organizar/copia.hpp"
 #include "nucleo/frases.hpp"
 #include "nucleo/idioma.hpp"
 #include "nucleo/nomes.hpp"
@@ -49,13 +49,6 @@ std::string frase_pasta(std::string_view id, std::string pasta) {
   nucleo::ArgumentosDaFrase args;
   args.adicionar("pasta", std::move(pasta));
   return nucleo::traduzir_frase(id, &args);
-}
-
-// At least three digits, zero-padded: 7 reads "007", 1000 stays "1000".
-std::string numero_do_grupo(std::size_t g) {
-  std::array<char, 32> buf{};
-  std::snprintf(buf.data(), buf.size(), "%03zu", g);
-  return buf.data();
 }
 
 std::string_view formato_de_data(std::string_view codigo) {

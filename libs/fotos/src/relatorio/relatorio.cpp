@@ -13,8 +13,6 @@
 namespace fotos {
 namespace {
 
-constexpr std::uint32_t NANOS_POR_SEGUNDO = 1'000'000'000;
-
 // Every text goes in through the lossy display rule: paths and names are bytes on Linux, and the JSON writer
 // refuses anything that is not UTF-8.
 std::string texto(std::string_view bytes) { return nucleo::utf8_com_substituicao(bytes); }
@@ -61,37 +59,6 @@ nlohmann::json resultado_json(const ResultadoOrganizacao& r) {
 }
 
 }  // namespace
-
-std::string data_iso(const DataHoraLocal& d) {
-  std::uint32_t segundo = d.segundo();
-  std::uint32_t fracao = d.nanos;
-  if (fracao >= NANOS_POR_SEGUNDO) {  // a leap second carries its extra second in the fraction
-    fracao -= NANOS_POR_SEGUNDO;
-    segundo += 1;
-  }
-  std::array<char, 64> buf{};
-  if (d.ano >= 0 && d.ano <= 9999) {
-    std::snprintf(buf.data(), buf.size(), "%04d", static_cast<int>(d.ano));
-  } else {
-    std::snprintf(buf.data(), buf.size(), "%+05d", static_cast<int>(d.ano));
-  }
-  std::string s = buf.data();
-  std::snprintf(buf.data(), buf.size(), "-%02u-%02uT%02u:%02u:%02u", static_cast<unsigned>(d.mes),
-                static_cast<unsigned>(d.dia), static_cast<unsigned>(d.hora()), static_cast<unsigned>(d.minuto()),
-                static_cast<unsigned>(segundo));
-  s += buf.data();
-  if (fracao != 0) {
-    if (fracao % 1'000'000 == 0) {
-      std::snprintf(buf.data(), buf.size(), ".%03u", static_cast<unsigned>(fracao / 1'000'000));
-    } else if (fracao % 1'000 == 0) {
-      std::snprintf(buf.data(), buf.size(), ".%06u", static_cast<unsigned>(fracao / 1'000));
-    } else {
-      std::snprintf(buf.data(), buf.size(), ".%09u", static_cast<unsigned>(fracao));
-    }
-    s += buf.data();
-  }
-  return s;
-}
 
 std::string relatorio_json(const DadosRelatorio& dados) {
   const auto& a = dados.analise;

@@ -30,9 +30,6 @@ struct DadosRelatorio {
   const ResultadoOrganizacao& resultado;
 };
 
-// "2019-03-07T05:04:03", with ".fff", ".ffffff" or ".fffffffff" when the time has a fraction.
-std::string data_iso(const DataHoraLocal& data);
-
 // The text of relatorio.json: two-space indent, keys of every object in byte order, raw UTF-8.
 std::string relatorio_json(const DadosRelatorio& dados);
 
