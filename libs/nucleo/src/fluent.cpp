@@ -22,7 +22,6 @@ constexpr std::size_t SEM_LIMITE = std::numeric_limits<std::size_t>::max();
 constexpr std::array<std::string_view, 6> CATEGORIAS_PLURAIS = {"zero", "one", "two", "few", "many", "other"};
 
 bool letra_ascii(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool digito(char c) { return c >= '0' && c <= '9'; }
 
 // Blank lines between pattern lines, with the indentation of the line that follows them. Fluent drops the common
 // indentation of a multiline value, so the indent length is kept until the whole pattern is known.
@@ -155,7 +154,7 @@ class Leitor {
     const std::size_t ini = p_;
     if (!letra_ascii(atual())) return falhar("identificador inválido");
     ++p_;
-    while (!fim() && (letra_ascii(f_[p_]) || digito(f_[p_]) || f_[p_] == '_' || f_[p_] == '-')) ++p_;
+    while (!fim() && (letra_ascii(f_[p_]) || digito_ascii(f_[p_]) || f_[p_] == '_' || f_[p_] == '-')) ++p_;
     return std::string(f_.substr(ini, p_ - ini));
   }
 
@@ -318,7 +317,7 @@ class Leitor {
     if (!pular_branco()) return std::nullopt;
     const char c = atual();
     if (c == '{') return falhar("placeable dentro de placeable não é aceito");
-    if (c == '"' || c == '-' || digito(c)) return falhar("literais e termos não são aceitos num placeable");
+    if (c == '"' || c == '-' || digito_ascii(c)) return falhar("literais e termos não são aceitos num placeable");
     if (c != '$') {
       if (letra_ascii(c)) return falhar("referências a mensagens e funções não são aceitas");
       return falhar("expressão inválida");
@@ -360,7 +359,7 @@ class Leitor {
       ++p_;
       if (!pular_branco()) return false;
       Chave chave;
-      if (digito(atual()) || atual() == '-') {
+      if (digito_ascii(atual()) || atual() == '-') {
         if (!numero(chave)) return false;
       } else {
         auto nome = identificador();
@@ -396,12 +395,12 @@ class Leitor {
   bool numero(Chave& chave) {
     const std::size_t ini = p_;
     if (atual() == '-') ++p_;
-    if (!digito(atual())) return recusar("número inválido");
-    while (digito(atual())) ++p_;
+    if (!digito_ascii(atual())) return recusar("número inválido");
+    while (digito_ascii(atual())) ++p_;
     if (atual() == '.') {
       ++p_;
-      if (!digito(atual())) return recusar("número inválido");
-      while (digito(atual())) ++p_;
+      if (!digito_ascii(atual())) return recusar("número inválido");
+      while (digito_ascii(atual())) ++p_;
     }
     const std::string_view texto = f_.substr(ini, p_ - ini);
     double v = 0;
@@ -481,7 +480,7 @@ std::string escrever_numero(double valor) {
   bool negativo = false;
   for (char c : s.substr(0, e)) {
     if (c == '-') negativo = true;
-    if (digito(c)) digitos += c;
+    if (digito_ascii(c)) digitos += c;
   }
   int expoente = 0;
   std::string_view exp = s.substr(e + 1);

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "nucleo/idioma.hpp"
+#include "nucleo/texto.hpp"
 
 namespace nucleo {
 namespace {
@@ -13,13 +14,11 @@ namespace {
 constexpr std::array<std::string_view, 5> UNIDADES_DE_TAMANHO = {"B", "KB", "MB", "GB", "TB"};
 constexpr std::array<std::string_view, 3> IDIOMAS_COM_PONTO = {"en", "ja", "ar"};
 
-bool continuacao(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // The longest start of `s` of at most `n` bytes that does not end inside a UTF-8 sequence. Bytes that are not
 // UTF-8 count as characters of their own.
 std::size_t inicio_inteiro(std::string_view s, std::size_t n) {
   if (n >= s.size()) return s.size();
-  while (n > 0 && continuacao(s[n])) --n;
+  while (n > 0 && continuacao_utf8(s[n])) --n;
   return n;
 }
 
@@ -27,7 +26,7 @@ std::size_t inicio_inteiro(std::string_view s, std::size_t n) {
 std::size_t primeiro_caractere(std::string_view s) {
   if (s.empty()) return 0;
   std::size_t n = 1;
-  while (n < s.size() && n < 4 && continuacao(s[n])) ++n;
+  while (n < s.size() && n < 4 && continuacao_utf8(s[n])) ++n;
   return n;
 }
 
@@ -61,14 +60,16 @@ std::filesystem::path montar_caminho(const std::filesystem::path& pasta, std::st
   return pasta / montar_nome(nome, sufixo, extensao);
 }
 
+std::string sufixo_livre(std::uint64_t n) { return n <= 1 ? std::string() : " (" + std::to_string(n) + ")"; }
+
 std::filesystem::path caminho_livre(const std::filesystem::path& pasta, std::string_view nome,
                                     std::string_view extensao) {
-  auto candidato = montar_caminho(pasta, nome, "", extensao);
-  for (std::uint64_t contador = 2;; ++contador) {
+  return procurar_nome_livre(1, [&](std::uint64_t n) -> std::optional<std::filesystem::path> {
+    auto candidato = montar_caminho(pasta, nome, sufixo_livre(n), extensao);
     struct stat st;
     if (::stat(candidato.c_str(), &st) != 0) return candidato;  // any failure counts as free
-    candidato = montar_caminho(pasta, nome, " (" + std::to_string(contador) + ")", extensao);
-  }
+    return std::nullopt;
+  });
 }
 
 std::string tamanho_legivel(std::uint64_t bytes) {

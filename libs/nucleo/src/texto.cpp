@@ -9,75 +9,75 @@
 namespace nucleo {
 namespace {
 
-// Length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are not one. For an invalid start, *parte is
-// set to the length of the maximal subpart to replace by one U+FFFD (at least 1), as the Unicode standard recommends.
-std::size_t sequencia_utf8(std::string_view s, std::size_t i, std::size_t* parte) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = b(i);
-  *parte = 1;
-  if (c < 0x80) return 1;
-  std::size_t n;
-  unsigned char min2 = 0x80, max2 = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) min2 = 0xA0;
-    if (c == 0xED) max2 = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) min2 = 0x90;
-    if (c == 0xF4) max2 = 0x8F;
-  } else {
-    return 0;
-  }
-  for (std::size_t k = 1; k < n; ++k) {
-    if (i + k >= s.size()) {
-      *parte = k;
-      return 0;
-    }
-    const unsigned char d = b(i + k);
-    const bool ok = k == 1 ? (d >= min2 && d <= max2) : (d >= 0x80 && d <= 0xBF);
-    if (!ok) {
-      *parte = k;
-      return 0;
-    }
-  }
-  return n;
-}
-
 bool espaco_unicode(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// Decodes one valid code point at s[i] (assumes sequencia_utf8 said it is valid).
-char32_t ponto(std::string_view s, std::size_t i, std::size_t n) {
-  const auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k])); };
-  switch (n) {
-    case 1: return b(0);
-    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+}  // namespace
+
+PontoUtf8 decodificar_utf8(std::string_view s, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  if (c < 0x80) return {c, 1, 1};
+  std::size_t n;
+  char32_t ponto;
+  unsigned char min2 = 0x80, max2 = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+    ponto = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    ponto = c & 0x0F;
+    if (c == 0xE0) min2 = 0xA0;  // no overlong forms
+    if (c == 0xED) max2 = 0x9F;  // no surrogates
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    ponto = c & 0x07;
+    if (c == 0xF0) min2 = 0x90;  // no overlong forms
+    if (c == 0xF4) max2 = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return {0, 0, 1};
   }
+  for (std::size_t k = 1; k < n; ++k) {
+    if (i + k >= s.size()) return {0, 0, k};
+    const unsigned char d = b(i + k);
+    const bool ok = k == 1 ? (d >= min2 && d <= max2) : (d >= 0x80 && d <= 0xBF);
+    if (!ok) return {0, 0, k};
+    ponto = (ponto << 6) | (d & 0x3F);
+  }
+  return {ponto, n, n};
 }
 
-}  // namespace
+std::optional<std::uint64_t> valor_decimal(std::string_view digitos) {
+  std::uint64_t v = 0;
+  for (const char c : digitos) {
+    if (!digito_ascii(c)) return std::nullopt;
+    const auto d = static_cast<std::uint64_t>(c - '0');
+    if (v > (UINT64_MAX - d) / 10) return std::nullopt;
+    v = v * 10 + d;
+  }
+  return v;
+}
+
+std::size_t contar_caracteres(std::string_view texto) {
+  std::size_t n = 0;
+  for (const char c : texto) n += !continuacao_utf8(c);
+  return n;
+}
 
 std::string utf8_com_substituicao(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   std::size_t i = 0;
   while (i < bytes.size()) {
-    std::size_t parte;
-    const std::size_t n = sequencia_utf8(bytes, i, &parte);
-    if (n) {
-      out.append(bytes.substr(i, n));
-      i += n;
+    const PontoUtf8 p = decodificar_utf8(bytes, i);
+    if (p.tamanho) {
+      out.append(bytes.substr(i, p.tamanho));
     } else {
       out.append("\xEF\xBF\xBD");
-      i += parte;
     }
+    i += p.parte;
   }
   return out;
 }
@@ -85,10 +85,9 @@ std::string utf8_com_substituicao(std::string_view bytes) {
 bool utf8_valido(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
-    std::size_t parte;
-    const std::size_t n = sequencia_utf8(bytes, i, &parte);
-    if (!n) return false;
-    i += n;
+    const PontoUtf8 p = decodificar_utf8(bytes, i);
+    if (!p.tamanho) return false;
+    i += p.tamanho;
   }
   return true;
 }
@@ -116,24 +115,17 @@ std::string_view aparar_espacos(std::string_view texto) {
   // Leading: walk forward over valid white-space code points.
   std::size_t ini = 0;
   while (ini < texto.size()) {
-    std::size_t parte;
-    const std::size_t n = sequencia_utf8(texto, ini, &parte);
-    if (!n || !espaco_unicode(ponto(texto, ini, n))) break;
-    ini += n;
+    const PontoUtf8 p = decodificar_utf8(texto, ini);
+    if (!p.tamanho || !espaco_unicode(p.ponto)) break;
+    ini += p.tamanho;
   }
   // Trailing: find the end of the last code point that is not white space.
   std::size_t fim = ini;
   std::size_t i = ini;
   while (i < texto.size()) {
-    std::size_t parte;
-    const std::size_t n = sequencia_utf8(texto, i, &parte);
-    if (!n) {
-      i += parte;
-      fim = i;
-      continue;
-    }
-    if (!espaco_unicode(ponto(texto, i, n))) fim = i + n;
-    i += n;
+    const PontoUtf8 p = decodificar_utf8(texto, i);
+    i += p.parte;
+    if (!p.tamanho || !espaco_unicode(p.ponto)) fim = i;
   }
   return texto.substr(ini, fim - ini);
 }

@@ -1,10 +1,33 @@
 #pragma once
 // Text helpers shared by the engine and the organiser.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace nucleo {
+
+// One step of the UTF-8 decoder that every reader of text here shares.
+struct PontoUtf8 {
+  char32_t ponto = 0;       // the code point, when the bytes are a valid sequence
+  std::size_t tamanho = 0;  // its length in bytes; 0 when the bytes at the position are not a valid sequence
+  std::size_t parte = 1;    // bytes to step over: the sequence, or the maximal invalid subpart (one U+FFFD each)
+};
+// Decodes the sequence that starts at byte `i` of `texto` (i < size). Overlong forms, surrogates and values past
+// U+10FFFF are invalid.
+PontoUtf8 decodificar_utf8(std::string_view texto, std::size_t i);
+// A byte that continues a UTF-8 sequence (10xxxxxx).
+inline bool continuacao_utf8(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+// Characters (code points) of a valid UTF-8 text.
+std::size_t contar_caracteres(std::string_view texto);
+
+// An ASCII digit, 0 to 9 (other scripts' digits do not count).
+inline bool digito_ascii(char c) { return c >= '0' && c <= '9'; }
+// The value of a run of ASCII digits (an empty run is 0); nothing when anything else is in it or the value does
+// not fit 64 bits. The one reader of decimal numbers in names, dates and side files.
+std::optional<std::uint64_t> valor_decimal(std::string_view digitos);
 
 // Bytes shown as UTF-8, each invalid sequence replaced by U+FFFD (paths are bytes on Linux).
 std::string utf8_com_substituicao(std::string_view bytes);
