@@ -9,6 +9,7 @@
 #include "apoio/datas.hpp"
 #include "apoio/entradas_hostis.hpp"
 #include "apoio/imagens.hpp"
+#include "exif/exif_jpeg.hpp"
 #include "exif/exif_leitor.hpp"
 #include "fixtures_exif.hpp"
 #include "datas/datas.hpp"
@@ -49,6 +50,17 @@ TEST(DataExif, CadaContainerNasDuasOrdensDeBytes) {
       EXPECT_EQ(fotos::data_exif(c.montar(tiff_com_original(le))), MAIO);
     }
   }
+}
+
+// The EXIF reader walks a JPEG's segments as the Exif-segment test does: a fill byte in front of a marker is not
+// skipped, so neither sees the Exif segment behind it.
+TEST(DataExif, PreenchimentoAntesDoSegmentoNaoEPulado) {
+  const Bytes jpeg = jpeg_com_exif(tiff_com_original(true));
+  ASSERT_EQ(fotos::data_exif(jpeg), MAIO);
+  Bytes com_preenchimento = jpeg;
+  com_preenchimento.insert(com_preenchimento.begin() + 2, 0xFF);
+  EXPECT_EQ(fotos::data_exif(com_preenchimento), std::nullopt);
+  EXPECT_EQ(fotos::jpeg_tem_exif(com_preenchimento), std::nullopt);
 }
 
 TEST(DataExif, HeifSemMarcaDeImagemNaoELido) {

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "datas/datas.hpp"
+#include "base/bytes.hpp"
 #include "base/tempo.hpp"
+#include "datas/datas.hpp"
 
 namespace fotos {
 namespace {
@@ -16,8 +17,6 @@ constexpr std::uint8_t SOI = 0xD8;
 constexpr std::uint8_t EOI = 0xD9;
 constexpr std::uint8_t SOS = 0xDA;
 constexpr std::uint8_t APP0 = 0xE0;
-constexpr std::uint8_t APP1 = 0xE1;
-constexpr std::array<std::uint8_t, 6> IDENTIFICADOR_EXIF = {'E', 'x', 'i', 'f', 0, 0};
 
 // Layout of the TIFF block written into the segment (offsets count from its first byte).
 constexpr std::size_t TAMANHO_BLOCO_TIFF = 96;
@@ -66,25 +65,37 @@ void entrada_ifd(Escritor& e, std::uint16_t tag, std::uint16_t tipo, std::uint32
 
 }  // namespace
 
-std::optional<SegmentosJpeg> jpeg_tem_exif(std::span<const std::uint8_t> bytes) {
+bool comeca_com_identificador_exif(std::span<const std::uint8_t> dados) {
+  return dados.size() >= IDENTIFICADOR_EXIF.size() &&
+         std::equal(IDENTIFICADOR_EXIF.begin(), IDENTIFICADOR_EXIF.end(), dados.begin());
+}
+
+bool percorrer_segmentos_jpeg(std::span<const std::uint8_t> bytes,
+                              const std::function<bool(const SegmentoJpeg&)>& visitar) {
   const std::size_t n = bytes.size();
-  if (n < 3 || bytes[0] != MARCADOR || bytes[1] != SOI || bytes[2] != MARCADOR) return std::nullopt;
-  SegmentosJpeg r;
-  std::size_t p = 2;
-  while (n - p >= 4) {
+  for (std::size_t p = 2; cabe(p, 4, n);) {
     if (bytes[p] != MARCADOR) break;
     const std::uint8_t m = bytes[p + 1];
     if (m == EOI || m == SOS) break;
-    const std::size_t l = (static_cast<std::size_t>(bytes[p + 2]) << 8) | bytes[p + 3];
-    if (l < 2) return std::nullopt;
-    const std::size_t e = p + 2 + l;
-    if (e > n) return std::nullopt;
-    if (m == APP0 && r.posicao_insercao == p) r.posicao_insercao = e;
-    if (m == APP1 && n - p >= 10 &&
-        std::equal(IDENTIFICADOR_EXIF.begin(), IDENTIFICADOR_EXIF.end(), bytes.begin() + static_cast<long>(p + 4)))
-      r.tem_exif = true;
-    p = e;
+    const std::size_t l = be16(bytes, p + 2);
+    if (l < 2 || !cabe(p + 2, l, n)) return false;
+    const SegmentoJpeg s{m, p, p + 2 + l};
+    if (!visitar(s)) break;
+    p = s.fim;
   }
+  return true;
+}
+
+std::optional<SegmentosJpeg> jpeg_tem_exif(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 3 || bytes[0] != MARCADOR || bytes[1] != SOI || bytes[2] != MARCADOR) return std::nullopt;
+  SegmentosJpeg r;
+  const bool inteira = percorrer_segmentos_jpeg(bytes, [&](const SegmentoJpeg& s) {
+    if (s.marcador == APP0 && r.posicao_insercao == s.inicio) r.posicao_insercao = s.fim;
+    // The identifier is looked for wherever the bytes reach, whatever the segment's length says.
+    if (s.marcador == MARCADOR_APP1 && comeca_com_identificador_exif(bytes.subspan(s.inicio + 4))) r.tem_exif = true;
+    return true;
+  });
+  if (!inteira) return std::nullopt;
   return r;
 }
 
@@ -101,7 +112,7 @@ std::optional<std::vector<std::uint8_t>> gravar_data_exif(std::span<const std::u
   out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<long>(walk->posicao_insercao));
   Escritor e(out);
   e.u8(MARCADOR);
-  e.u8(APP1);
+  e.u8(MARCADOR_APP1);
   e.u16be(static_cast<std::uint16_t>(TAMANHO_BLOCO_TIFF + 2 + IDENTIFICADOR_EXIF.size()));
   e.bytes(IDENTIFICADOR_EXIF.data(), IDENTIFICADOR_EXIF.size());
   // TIFF header, little-endian.

@@ -1,7 +1,9 @@
 #pragma once
 // The Exif segment at the head of a JPEG: is there one, and writing a date into a copy that has none.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -9,6 +11,27 @@
 #include "fotos/modelo.hpp"
 
 namespace fotos {
+
+inline constexpr std::uint8_t MARCADOR_APP1 = 0xE1;
+// The six bytes that open the data of an Exif APP1 segment (and, with some writers, PNG and WebP Exif chunks).
+inline constexpr std::array<std::uint8_t, 6> IDENTIFICADOR_EXIF = {'E', 'x', 'i', 'f', 0, 0};
+[[nodiscard]] bool comeca_com_identificador_exif(std::span<const std::uint8_t> dados);
+
+// One marker segment at the head of a JPEG.
+struct SegmentoJpeg {
+  std::uint8_t marcador = 0;
+  std::size_t inicio = 0;  // offset of its FF; its data begins 4 bytes later
+  std::size_t fim = 0;     // offset just past its data
+};
+
+// The one walk over the marker segments at the head of a JPEG, for the Exif-segment test and the EXIF reader alike.
+// From offset 2, after SOI, while four bytes remain: a byte other than FF, or the marker SOS or EOI, ends the walk;
+// every other marker is taken to carry a big-endian length. Fill bytes and the markers without a length (TEM,
+// RST0 to RST7) are not recognised: they are read as a segment with a length made of the next two bytes, which
+// normally breaks the chain. `visitar` sees each segment and answers false to end the walk there. False when the
+// chain is broken: a length below 2, or a segment running past the end.
+bool percorrer_segmentos_jpeg(std::span<const std::uint8_t> bytes,
+                              const std::function<bool(const SegmentoJpeg&)>& visitar);
 
 // Size of the APP1 segment that gravar_data_exif inserts.
 inline constexpr std::size_t TAMANHO_SEGMENTO_EXIF = 106;

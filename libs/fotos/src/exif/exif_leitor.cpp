@@ -4,10 +4,12 @@
 #include <array>
 #include <cstring>
 
+#include "base/bytes.hpp"
+#include "exif/exif_jpeg.hpp"
+
 namespace fotos::exif {
 namespace {
 
-constexpr std::array<std::uint8_t, 6> IDENTIFICADOR_EXIF = {'E', 'x', 'i', 'f', 0, 0};
 constexpr std::array<std::uint8_t, 8> ASSINATURA_PNG = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr std::uint16_t TAG_IFD_EXIF = 0x8769;
 constexpr std::uint16_t TAG_IFD_GPS = 0x8825;
@@ -23,60 +25,29 @@ constexpr std::size_t MAXIMO_CAIXAS = 4096;
 constexpr std::uint64_t MAXIMO_ITENS_ILOC = 65'536;
 constexpr std::uint64_t MAXIMO_EXTENSOES_ILOC = 65'536;  // over all items of one 'iloc'
 
-// offset + tamanho <= total, written once so that no caller can overflow.
-bool cabe(std::size_t offset, std::size_t tamanho, std::size_t total) {
-  return offset <= total && tamanho <= total - offset;
-}
-
-std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
-std::uint32_t be32(const std::uint8_t* p) {
-  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
-         (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
-}
-std::uint64_t be64(const std::uint8_t* p) { return (static_cast<std::uint64_t>(be32(p)) << 32) | be32(p + 4); }
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t le32(const std::uint8_t* p) {
-  return p[0] | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16) |
-         (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 bool comeca_com(std::span<const std::uint8_t> b, std::size_t off, std::string_view s) {
   return cabe(off, s.size(), b.size()) && std::memcmp(b.data() + off, s.data(), s.size()) == 0;
 }
 
 // Some writers put the "Exif\0\0" identifier in front of the TIFF data of PNG and WebP chunks as well.
 std::span<const std::uint8_t> sem_identificador(std::span<const std::uint8_t> b) {
-  if (b.size() >= IDENTIFICADOR_EXIF.size() &&
-      std::equal(IDENTIFICADOR_EXIF.begin(), IDENTIFICADOR_EXIF.end(), b.begin()))
-    return b.subspan(IDENTIFICADOR_EXIF.size());
+  if (comeca_com_identificador_exif(b)) return b.subspan(IDENTIFICADOR_EXIF.size());
   return b;
 }
 
 // ---- JPEG ----------------------------------------------------------------------------------------------------
 
+// The data after the identifier of the first APP1 segment that begins with it, found by the same walk as the
+// Exif-segment test.
 std::optional<std::span<const std::uint8_t>> bloco_jpeg(std::span<const std::uint8_t> b) {
-  const std::size_t n = b.size();
-  std::size_t p = 2;
-  while (cabe(p, 2, n)) {
-    if (b[p] != 0xFF) return std::nullopt;
-    while (cabe(p + 1, 1, n) && b[p + 1] == 0xFF) ++p;  // fill bytes
-    if (!cabe(p, 2, n)) return std::nullopt;
-    const std::uint8_t m = b[p + 1];
-    if (m == 0xD9 || m == 0xDA) return std::nullopt;  // no Exif before the image data
-    if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {       // markers without a length
-      p += 2;
-      continue;
-    }
-    if (!cabe(p, 4, n)) return std::nullopt;
-    const std::size_t l = be16(&b[p + 2]);
-    if (l < 2 || !cabe(p + 2, l, n)) return std::nullopt;
-    const auto dados = b.subspan(p + 4, l - 2);
-    if (m == 0xE1 && dados.size() >= IDENTIFICADOR_EXIF.size() &&
-        std::equal(IDENTIFICADOR_EXIF.begin(), IDENTIFICADOR_EXIF.end(), dados.begin()))
-      return dados.subspan(IDENTIFICADOR_EXIF.size());
-    p += 2 + l;
-  }
-  return std::nullopt;
+  std::optional<std::span<const std::uint8_t>> bloco;
+  percorrer_segmentos_jpeg(b, [&](const SegmentoJpeg& s) {
+    const auto dados = b.subspan(s.inicio + 4, s.fim - s.inicio - 4);
+    if (s.marcador != MARCADOR_APP1 || !comeca_com_identificador_exif(dados)) return true;
+    bloco = dados.subspan(IDENTIFICADOR_EXIF.size());
+    return false;
+  });
+  return bloco;
 }
 
 // ---- PNG -----------------------------------------------------------------------------------------------------
@@ -85,7 +56,7 @@ std::optional<std::span<const std::uint8_t>> bloco_png(std::span<const std::uint
   const std::size_t n = b.size();
   std::size_t p = ASSINATURA_PNG.size();
   while (cabe(p, 8, n)) {
-    const std::size_t l = be32(&b[p]);
+    const std::size_t l = be32(b, p);
     if (!cabe(p + 8, l, n)) return std::nullopt;
     if (comeca_com(b, p + 4, "eXIf")) return sem_identificador(b.subspan(p + 8, l));
     if (comeca_com(b, p + 4, "IEND")) return std::nullopt;
@@ -101,7 +72,7 @@ std::optional<std::span<const std::uint8_t>> bloco_webp(std::span<const std::uin
   const std::size_t n = b.size();
   std::size_t p = 12;
   while (cabe(p, 8, n)) {
-    const std::size_t l = le32(&b[p + 4]);
+    const std::size_t l = le32(b, p + 4);
     if (!cabe(p + 8, l, n)) return std::nullopt;
     if (comeca_com(b, p, "EXIF")) return sem_identificador(b.subspan(p + 8, l));
     p += 8 + l + (l & 1);  // chunks are padded to an even size
@@ -127,11 +98,11 @@ std::optional<std::vector<Caixa>> caixas(std::span<const std::uint8_t> b, bool a
   };
   while (p < b.size()) {
     if (!cabe(p, 8, b.size()) || out.size() >= MAXIMO_CAIXAS) return dano();
-    std::uint64_t tamanho = be32(&b[p]);
+    std::uint64_t tamanho = be32(b, p);
     std::size_t cabecalho = 8;
     if (tamanho == 1) {
       if (!cabe(p, 16, b.size())) return dano();
-      tamanho = be64(&b[p + 8]);
+      tamanho = be64(b, p + 8);
       cabecalho = 16;
     } else if (tamanho == 0) {
       tamanho = b.size() - p;
@@ -156,7 +127,7 @@ const Caixa* achar(const std::vector<Caixa>& cs, std::string_view t) {
 
 bool e_heif(std::span<const std::uint8_t> b) {
   if (!comeca_com(b, 4, "ftyp") || b.size() < 16) return false;
-  const std::size_t tamanho = be32(&b[0]);
+  const std::size_t tamanho = be32(b, 0);
   if (tamanho < 16 || tamanho > b.size()) return false;
   for (std::size_t p = 16; p + 4 <= tamanho; p += 4) {
     if (comeca_com(b, p, "mif1") || comeca_com(b, p, "msf1")) return true;
@@ -171,7 +142,7 @@ bool ler_tamanho(std::span<const std::uint8_t> b, std::size_t& p, unsigned bytes
     return true;
   }
   if ((bytes != 4 && bytes != 8) || !cabe(p, bytes, b.size())) return false;
-  v = bytes == 4 ? be32(&b[p]) : be64(&b[p]);
+  v = bytes == 4 ? be32(b, p) : be64(b, p);
   p += bytes;
   return true;
 }
@@ -190,7 +161,7 @@ std::optional<std::uint32_t> id_item_exif(const Caixa& iinf) {
     if (v < 2) continue;  // the old forms carry no item type
     const std::size_t largura_id = v == 2 ? 2 : 4;
     if (!cabe(4, largura_id + 2 + 4, c.corpo.size())) return std::nullopt;
-    const std::uint32_t id = v == 2 ? be16(&c.corpo[4]) : be32(&c.corpo[4]);
+    const std::uint32_t id = v == 2 ? be16(c.corpo, 4) : be32(c.corpo, 4);
     if (comeca_com(c.corpo, 4 + largura_id + 2, "Exif")) return id;
   }
   return std::nullopt;
@@ -212,11 +183,11 @@ std::optional<std::span<const std::uint8_t>> dados_item(const Caixa& iloc, std::
   std::uint64_t itens = 0;
   if (versao < 2) {
     if (!cabe(p, 2, b.size())) return std::nullopt;
-    itens = be16(&b[p]);
+    itens = be16(b, p);
     p += 2;
   } else {
     if (!cabe(p, 4, b.size())) return std::nullopt;
-    itens = be32(&b[p]);
+    itens = be32(b, p);
     p += 4;
   }
   if (itens > MAXIMO_ITENS_ILOC) return std::nullopt;
@@ -225,17 +196,17 @@ std::optional<std::span<const std::uint8_t>> dados_item(const Caixa& iloc, std::
     std::uint32_t item = 0;
     if (versao < 2) {
       if (!cabe(p, 2, b.size())) return std::nullopt;
-      item = be16(&b[p]);
+      item = be16(b, p);
       p += 2;
     } else {
       if (!cabe(p, 4, b.size())) return std::nullopt;
-      item = be32(&b[p]);
+      item = be32(b, p);
       p += 4;
     }
     unsigned metodo = 0;
     if (versao >= 1) {
       if (!cabe(p, 2, b.size())) return std::nullopt;
-      metodo = be16(&b[p]) & 0x0F;
+      metodo = be16(b, p) & 0x0F;
       p += 2;
     }
     if (!cabe(p, 2, b.size())) return std::nullopt;
@@ -243,7 +214,7 @@ std::optional<std::span<const std::uint8_t>> dados_item(const Caixa& iloc, std::
     std::uint64_t base = 0;
     if (!ler_tamanho(b, p, tam_base, base)) return std::nullopt;
     if (!cabe(p, 2, b.size())) return std::nullopt;
-    const unsigned extensoes = be16(&b[p]);
+    const unsigned extensoes = be16(b, p);
     p += 2;
     extensoes_lidas += extensoes;
     if (extensoes_lidas > MAXIMO_EXTENSOES_ILOC) return std::nullopt;
@@ -292,7 +263,7 @@ std::optional<std::span<const std::uint8_t>> bloco_heif(std::span<const std::uin
   const auto dados = dados_item(*iloc, *id, b, idat ? idat->corpo : std::span<const std::uint8_t>{}, reserva);
   // The item begins with the offset of the TIFF header counted from the end of this field.
   if (!dados || dados->size() < 4) return std::nullopt;
-  const std::size_t inicio = be32(dados->data());
+  const std::size_t inicio = be32(*dados, 0);
   if (!cabe(4, inicio, dados->size())) return std::nullopt;
   return dados->subspan(4 + inicio);
 }
@@ -313,8 +284,8 @@ class LeitorTiff {
  public:
   explicit LeitorTiff(std::span<const std::uint8_t> b, bool le) : b_(b), le_(le) {}
 
-  std::uint16_t u16(std::size_t off) const { return le_ ? le16(&b_[off]) : be16(&b_[off]); }
-  std::uint32_t u32(std::size_t off) const { return le_ ? le32(&b_[off]) : be32(&b_[off]); }
+  std::uint16_t u16(std::size_t off) const { return le_ ? le16(b_, off) : be16(b_, off); }
+  std::uint32_t u32(std::size_t off) const { return le_ ? le32(b_, off) : be32(b_, off); }
 
   // Reads one directory into `out`; gives the next directory's offset, or nothing when it is damaged.
   std::optional<std::uint32_t> diretorio(std::uint32_t off, Diretorio tipo, std::vector<Campo>& out) {
@@ -349,7 +320,7 @@ class LeitorTiff {
   // The offset held by a sub-directory pointer; nothing for a malformed pointer.
   std::optional<std::uint32_t> ponteiro(const Campo& c) const {
     if ((c.tipo != TIPO_LONG && c.tipo != TIPO_IFD) || c.contagem != 1 || c.valor.size() != 4) return std::nullopt;
-    return le_ ? le32(c.valor.data()) : be32(c.valor.data());
+    return le_ ? le32(c.valor, 0) : be32(c.valor, 0);
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/bytes.hpp"
 #include "imagem/decodificar.hpp"
 
 namespace fotos::decod {
@@ -19,21 +20,6 @@ constexpr std::uint32_t CABECALHOS_ACEITOS[] = {CABECALHO_CORE, CABECALHO_INFO, 
 constexpr std::uint32_t BI_RGB = 0;
 constexpr std::uint32_t BI_BITFIELDS = 3;
 constexpr std::uint32_t BI_ALPHABITFIELDS = 6;
-
-class Bytes {
- public:
-  explicit Bytes(std::span<const std::uint8_t> b) : b_(b) {}
-  bool cabe(std::uint64_t pos, std::uint64_t n) const { return pos <= b_.size() && n <= b_.size() - pos; }
-  std::uint16_t u16(std::size_t pos) const { return static_cast<std::uint16_t>(b_[pos] | b_[pos + 1] << 8); }
-  std::uint32_t u32(std::size_t pos) const {
-    return static_cast<std::uint32_t>(b_[pos]) | static_cast<std::uint32_t>(b_[pos + 1]) << 8 |
-           static_cast<std::uint32_t>(b_[pos + 2]) << 16 | static_cast<std::uint32_t>(b_[pos + 3]) << 24;
-  }
-  const std::uint8_t* em(std::size_t pos) const { return b_.data() + pos; }
-
- private:
-  std::span<const std::uint8_t> b_;
-};
 
 // One colour channel of a bit-field pixel, scaled to 8 bits.
 struct Canal {
@@ -60,31 +46,30 @@ struct Canal {
 }  // namespace
 
 bool decodificar_bmp(std::span<const std::uint8_t> bytes, Receptor& receptor) {
-  const Bytes b(bytes);
-  if (!b.cabe(0, TAMANHO_CABECALHO_ARQUIVO + 4) || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  const std::uint32_t inicio_pixels = b.u32(10);
-  const std::uint32_t tamanho_cabecalho = b.u32(14);
+  if (!cabe(0, TAMANHO_CABECALHO_ARQUIVO + 4, bytes.size()) || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  const std::uint32_t inicio_pixels = le32(bytes, 10);
+  const std::uint32_t tamanho_cabecalho = le32(bytes, 14);
   if (std::find(std::begin(CABECALHOS_ACEITOS), std::end(CABECALHOS_ACEITOS), tamanho_cabecalho) ==
       std::end(CABECALHOS_ACEITOS))
     return false;
-  if (!b.cabe(TAMANHO_CABECALHO_ARQUIVO, tamanho_cabecalho)) return false;
+  if (!cabe(TAMANHO_CABECALHO_ARQUIVO, tamanho_cabecalho, bytes.size())) return false;
 
   std::int64_t largura = 0, altura = 0;
   std::uint32_t planos = 0, bits = 0, compressao = BI_RGB, cores_usadas = 0;
   std::size_t bytes_por_cor = 4;
   if (tamanho_cabecalho == CABECALHO_CORE) {
-    largura = b.u16(18);
-    altura = b.u16(20);
-    planos = b.u16(22);
-    bits = b.u16(24);
+    largura = le16(bytes, 18);
+    altura = le16(bytes, 20);
+    planos = le16(bytes, 22);
+    bits = le16(bytes, 24);
     bytes_por_cor = 3;
   } else {
-    largura = static_cast<std::int32_t>(b.u32(18));
-    altura = static_cast<std::int32_t>(b.u32(22));
-    planos = b.u16(26);
-    bits = b.u16(28);
-    compressao = b.u32(30);
-    cores_usadas = b.u32(46);
+    largura = static_cast<std::int32_t>(le32(bytes, 18));
+    altura = static_cast<std::int32_t>(le32(bytes, 22));
+    planos = le16(bytes, 26);
+    bits = le16(bytes, 28);
+    compressao = le32(bytes, 30);
+    cores_usadas = le32(bytes, 46);
   }
   if (planos != 1 || largura <= 0 || altura == 0 || altura == std::numeric_limits<std::int32_t>::min()) return false;
   const bool de_cima = altura < 0;  // a negative height stores the top row first
@@ -100,13 +85,13 @@ bool decodificar_bmp(std::span<const std::uint8_t> bytes, Receptor& receptor) {
     std::size_t pos_mascaras = TAMANHO_CABECALHO_ARQUIVO + CABECALHO_INFO;
     if (tamanho_cabecalho == CABECALHO_INFO) {
       const std::size_t n = compressao == BI_ALPHABITFIELDS ? 16 : 12;
-      if (!b.cabe(pos_mascaras, n)) return false;
+      if (!cabe(pos_mascaras, n, bytes.size())) return false;
       fim_cabecalhos += n;
     } else if (tamanho_cabecalho < 52) {
       return false;
     }
-    if (!Canal::criar(b.u32(pos_mascaras), vermelho) || !Canal::criar(b.u32(pos_mascaras + 4), verde) ||
-        !Canal::criar(b.u32(pos_mascaras + 8), azul))
+    if (!Canal::criar(le32(bytes, pos_mascaras), vermelho) || !Canal::criar(le32(bytes, pos_mascaras + 4), verde) ||
+        !Canal::criar(le32(bytes, pos_mascaras + 8), azul))
       return false;
     tem_alfa = tamanho_cabecalho >= 56 || compressao == BI_ALPHABITFIELDS;
   } else if (compressao == BI_RGB) {
@@ -131,13 +116,13 @@ bool decodificar_bmp(std::span<const std::uint8_t> bytes, Receptor& receptor) {
     const std::uint32_t maximo = 1u << bits;
     cores = cores_usadas == 0 ? maximo : cores_usadas;
     if (cores > maximo) return false;
-    if (!b.cabe(fim_cabecalhos, static_cast<std::uint64_t>(cores) * bytes_por_cor)) return false;
+    if (!cabe(fim_cabecalhos, static_cast<std::uint64_t>(cores) * bytes_por_cor, bytes.size())) return false;
     if (fim_cabecalhos + static_cast<std::uint64_t>(cores) * bytes_por_cor > inicio_pixels) return false;
   }
   if (inicio_pixels < fim_cabecalhos) return false;
 
   const std::uint64_t passo = (w * bits + 31) / 32 * 4;
-  if (passo > std::numeric_limits<std::uint64_t>::max() / h || !b.cabe(inicio_pixels, passo * h)) return false;
+  if (passo > std::numeric_limits<std::uint64_t>::max() / h || !cabe(inicio_pixels, passo * h, bytes.size())) return false;
 
   Cabecalho cab;
   cab.largura = static_cast<std::uint32_t>(w);
@@ -147,9 +132,9 @@ bool decodificar_bmp(std::span<const std::uint8_t> bytes, Receptor& receptor) {
   if (!receptor.inicio(cab)) return false;
 
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * 3);
-  const std::uint8_t* paleta = b.em(fim_cabecalhos);
+  const std::uint8_t* paleta = bytes.data() + fim_cabecalhos;
   for (std::uint64_t i = 0; i < h; ++i) {
-    const std::uint8_t* linha = b.em(static_cast<std::size_t>(inicio_pixels + i * passo));
+    const std::uint8_t* linha = bytes.data() + static_cast<std::size_t>(inicio_pixels + i * passo);
     for (std::uint64_t x = 0; x < w; ++x) {
       std::uint8_t* p = rgb.data() + x * 3;
       if (bits <= 8) {
