@@ -13,7 +13,7 @@ PACOTES=(
   nodejs npm chromium xvfb xauth openbox webkit2gtk-driver procps
   tzdata zip unzip python3
   desktop-file-utils appstream dpkg-dev file
-  clang libclang-rt-14-dev llvm
+  clang libclang-rt-14-dev llvm clang-format
 )
 
 faltam=()
