@@ -9,7 +9,7 @@
 
 #include "analise/varredura.hpp"
 #include "comum.hpp"
-#include "fotos/leitor.hpp"
+#include "analise/leitor.hpp"
 #include "nucleo/hash.hpp"
 #include "nucleo/texto.hpp"
 

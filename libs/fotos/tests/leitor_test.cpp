@@ -9,7 +9,7 @@
 #include "apoio/imagens.hpp"
 #include "apoio/zip.hpp"
 #include "exif/exif_jpeg.hpp"
-#include "fotos/leitor.hpp"
+#include "analise/leitor.hpp"
 #include "analise/varredura.hpp"
 
 namespace fotos {

@@ -6,7 +6,7 @@
 
 #include "fixtures_organizar.hpp"
 #include "exif/exif_jpeg.hpp"
-#include "fotos/leitor.hpp"
+#include "analise/leitor.hpp"
 #include "base/tempo.hpp"
 #include "nucleo/idioma.hpp"
 #include "nucleo/nomes.hpp"

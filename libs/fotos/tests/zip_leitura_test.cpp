@@ -12,7 +12,7 @@
 #include "apoio/pasta_temporaria.hpp"
 #include "apoio/imagens.hpp"
 #include "apoio/zip.hpp"
-#include "fotos/leitor.hpp"
+#include "analise/leitor.hpp"
 
 namespace fotos {
 namespace {

@@ -1,6 +1,7 @@
 // analisar: runs the engine in the background and makes its analysis the open one.
 #include <algorithm>
 
+#include "fotos/json.hpp"
 #include "internos.hpp"
 
 namespace qorvel_photos_app {
@@ -47,7 +48,7 @@ Resposta tarefa_analisar(const std::vector<std::string>& origens, const std::ato
 
   fotos::Analise& analise = resultado.valor();
   JsonOrdenado j;
-  j["resumo"] = resumo_json(analise.resumo);
+  j["resumo"] = fotos::resumo_json(analise.resumo);
   j["unicas"] = static_cast<std::uint64_t>(analise.unicas.size());
   const auto sem_data = analise.resumo.por_fonte.find(fotos::FonteData::nenhuma);
   j["sem_data"] = sem_data == analise.resumo.por_fonte.end() ? std::uint64_t{0} : sem_data->second;

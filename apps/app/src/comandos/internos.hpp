@@ -38,7 +38,6 @@ std::string json_compacto(const JsonOrdenado& j);
 Resposta resposta_ok(const JsonOrdenado& j);
 Resposta resposta_erro_texto(std::string_view texto);
 
-JsonOrdenado resumo_json(const fotos::Resumo& r);
 
 // ---- command bodies
 Resposta comando_sobre(const LerVariavel& variavel);
@@ -51,9 +50,6 @@ void comando_analisar(Estado& estado, const Servicos& servicos, std::vector<std:
 void comando_miniatura(Estado& estado, const Servicos& servicos, std::uint64_t indice, Responder responder);
 void comando_organizar(Estado& estado, const Servicos& servicos, std::string destino, bool separar_parecidas,
                        bool usar_data_do_arquivo, Responder responder);
-
-// The JSON of an organisation's result; an error text when a path in it is not valid UTF-8.
-nucleo::Resultado<std::string, std::string> resultado_organizacao_json(const fotos::ResultadoOrganizacao& r);
 
 inline constexpr std::uint64_t LIMITE_PAGINA = 200;
 

@@ -1,44 +1,11 @@
 // miniatura: a small JPEG of one item of the open analysis, as a data URL, or null when none can be made.
-#include <array>
-#include <semaphore>
-
 #include "fotos/imagem.hpp"
-#include "fotos/leitor.hpp"
 #include "internos.hpp"
-#include "nucleo/texto.hpp"
 
 namespace qorvel_photos_app {
 namespace {
 
-// Larger recorded sizes get no thumbnail; exactly this many bytes still do.
-constexpr std::uint64_t TAMANHO_MAXIMO_MINIATURA = 41'943'040;
-constexpr std::string_view EXTENSOES_MINIATURA[] = {"jpg", "jpe", "png", "gif", "bmp", "tif", "jpeg", "webp", "tiff"};
-// The page asks for every visible tile at once; decoding is bounded so a fast scroll cannot fill the memory.
-constexpr std::ptrdiff_t DECODIFICACOES_SIMULTANEAS = 4;
-std::counting_semaphore<DECODIFICACOES_SIMULTANEAS> VAGAS_DE_DECODIFICACAO{DECODIFICACOES_SIMULTANEAS};
-
 constexpr std::string_view PREFIXO_DATA_URL = "data:image/jpeg;base64,";
-
-bool extensao_de_miniatura(std::string_view nome) {
-  const auto ponto = nome.rfind('.');
-  if (ponto == std::string_view::npos) return false;
-  const std::string extensao = nucleo::minusculas_unicode(nome.substr(ponto + 1));
-  for (const auto e : EXTENSOES_MINIATURA) {
-    if (extensao == e) return true;
-  }
-  return false;
-}
-
-// Reads the item again (also one that failed during the analysis) and makes its thumbnail; none on any failure.
-std::optional<std::vector<std::uint8_t>> fazer_miniatura(const fotos::Item& item) {
-  fotos::CacheZip cache;  // this call's own: every call opens the archive again and nothing stays open
-  auto conteudo = fotos::abrir_conteudo(item.onde, cache);
-  if (!conteudo) return std::nullopt;
-  // The file may have grown since the analysis: what is read is held to the same limit as the recorded size.
-  auto bytes = fotos::ler_inteiro(*conteudo, TAMANHO_MAXIMO_MINIATURA);
-  if (!bytes) return std::nullopt;
-  return fotos::miniatura_jpeg(*bytes);
-}
 
 // A data URL, none, or the error text.
 nucleo::Resultado<std::optional<std::string>, std::string> tarefa_miniatura(SlotAnalise& slot,
@@ -52,15 +19,7 @@ nucleo::Resultado<std::optional<std::string>, std::string> tarefa_miniatura(Slot
     // A copy: reading and decoding happen without the lock, and a replaced analysis does not matter to this call.
     item = aberta->itens[indice];
   }
-  // Name and recorded size are tested before the file is touched.
-  if (!extensao_de_miniatura(item.nome) || item.tamanho > TAMANHO_MAXIMO_MINIATURA) {
-    return std::optional<std::string>{};
-  }
-  VAGAS_DE_DECODIFICACAO.acquire();
-  struct Devolver {
-    ~Devolver() { VAGAS_DE_DECODIFICACAO.release(); }
-  } devolver;
-  const auto jpeg = fazer_miniatura(item);
+  const auto jpeg = fotos::miniatura_do_item(item);
   if (!jpeg) return std::optional<std::string>{};
   return std::optional<std::string>{data_url_jpeg(*jpeg)};
 }

@@ -1,4 +1,5 @@
 // organizar: builds the new library from the open analysis, which stays locked for the whole run.
+#include "fotos/json.hpp"
 #include "internos.hpp"
 #include "nucleo/frases.hpp"
 #include "nucleo/texto.hpp"
@@ -9,6 +10,14 @@ namespace {
 constexpr std::string_view EVENTO_ORGANIZACAO = "organizando";
 // The text the page gets when the library's own path cannot be written as JSON text.
 constexpr std::string_view ERRO_CAMINHO_INVALIDO = "JSON error: path contains invalid UTF-8 characters";
+
+// The reply text of a finished run; an error text when the library's own path cannot be written as JSON text.
+nucleo::Resultado<std::string, std::string> resposta_organizacao(const fotos::ResultadoOrganizacao& r) {
+  if (!nucleo::utf8_valido(r.pasta.native()) || !nucleo::utf8_valido(r.relatorio.native())) {
+    return nucleo::Falha{std::string(ERRO_CAMINHO_INVALIDO)};
+  }
+  return json_compacto(fotos::resultado_organizacao_json(r));
+}
 
 Resposta tarefa_organizar(SlotAnalise& slot, const std::atomic<bool>& cancelamento, const std::string& destino,
                           bool separar_parecidas, bool usar_data_do_arquivo, const MotorOrganizar& motor,
@@ -29,39 +38,12 @@ Resposta tarefa_organizar(SlotAnalise& slot, const std::atomic<bool>& cancelamen
   }();
   guarda.liberar();
   if (!resultado) return resposta_erro_texto(resultado.erro().mostrar());
-  auto json = resultado_organizacao_json(resultado.valor());
+  auto json = resposta_organizacao(resultado.valor());
   if (!json) return resposta_erro_texto(json.erro());
   return {true, std::move(json.valor())};
 }
 
 }  // namespace
-
-nucleo::Resultado<std::string, std::string> resultado_organizacao_json(const fotos::ResultadoOrganizacao& r) {
-  if (!nucleo::utf8_valido(r.pasta.native()) || !nucleo::utf8_valido(r.relatorio.native())) {
-    return nucleo::Falha{std::string(ERRO_CAMINHO_INVALIDO)};
-  }
-  JsonOrdenado j;
-  j["pasta"] = r.pasta.native();
-  j["relatorio"] = r.relatorio.native();
-  j["copiadas"] = r.copiadas;
-  j["bytes"] = r.bytes;
-  j["datas_gravadas"] = r.datas_gravadas;
-  j["datas_ajustadas"] = r.datas_ajustadas;
-  j["sem_data"] = r.sem_data;
-  j["para_revisar"] = r.para_revisar;
-  j["albuns"] = r.albuns;
-  j["iguais_deixadas"] = r.iguais_deixadas;
-  j["bytes_economizados"] = r.bytes_economizados;
-  JsonOrdenado problemas = JsonOrdenado::array();
-  for (const auto& p : r.problemas) {
-    JsonOrdenado e;
-    e["item"] = p.item;
-    e["motivo"] = p.motivo;
-    problemas.push_back(std::move(e));
-  }
-  j["problemas"] = std::move(problemas);
-  return json_compacto(j);
-}
 
 void comando_organizar(Estado& estado, const Servicos& servicos, std::string destino, bool separar_parecidas,
                        bool usar_data_do_arquivo, Responder responder) {

@@ -32,4 +32,14 @@ inline constexpr int QUALIDADE_MINIATURA = 75;
 // its longer side on the box. Nothing when the content does not decode.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> miniatura_jpeg(std::span<const std::uint8_t> bytes);
 
+// Items recorded as larger than this get no thumbnail; exactly this many bytes still do.
+inline constexpr std::uint64_t TAMANHO_MAXIMO_MINIATURA = 41'943'040;
+
+// The thumbnail of one item of an analysis: its content read again (also when the analysis could not read it) and
+// made into miniatura_jpeg. Nothing, before the file is touched, when the name's extension is not one the image
+// decoders read or the recorded size is above TAMANHO_MAXIMO_MINIATURA; nothing when the content cannot be read
+// or decoded. A preview asks for every visible tile at once, so at most four items of the whole process are read
+// and decoded at a time and the others wait. Nothing stays open after the call.
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> miniatura_do_item(const Item& item);
+
 }  // namespace fotos

@@ -1,4 +1,4 @@
-#include "fotos/leitor.hpp"
+#include "analise/leitor.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -8,16 +8,12 @@
 #include "exif/exif_jpeg.hpp"
 #include "fotos/imagem.hpp"
 #include "analise/varredura.hpp"
+#include "base/extensoes.hpp"
 #include "analise/leitor_interno.hpp"
 
 namespace fotos {
 
 namespace {
-
-bool decodificavel(std::string_view nome) {
-  const std::string extensao = extensao_minuscula(nome);
-  return std::find(std::begin(EXTENSOES_DHASH), std::end(EXTENSOES_DHASH), extensao) != std::end(EXTENSOES_DHASH);
-}
 
 nucleo::Resultado<std::size_t, ErroLeitura> ler_do_conteudo(Conteudo& c, std::uint8_t* buffer, std::size_t n) {
   return c.ler(buffer, n);

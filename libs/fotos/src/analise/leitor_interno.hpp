@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "fotos/leitor.hpp"
+#include "analise/leitor.hpp"
 
 namespace fotos {
 

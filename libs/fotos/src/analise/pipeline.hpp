@@ -8,7 +8,7 @@
 
 #include "fotos/analise.hpp"
 #include "datas/datas.hpp"
-#include "fotos/leitor.hpp"
+#include "analise/leitor.hpp"
 #include "analise/varredura.hpp"
 
 namespace fotos {

@@ -22,11 +22,6 @@
 namespace fotos {
 namespace {
 
-constexpr std::array<std::string_view, 20> EXTENSOES_FOTO = {
-    "jpg", "jpe", "png", "gif", "tif", "bmp", "dng", "cr2", "cr3", "nef",
-    "arw", "raf", "orf", "rw2", "jpeg", "webp", "heic", "heif", "avif", "tiff"};
-constexpr std::array<std::string_view, 10> EXTENSOES_VIDEO = {"mp4", "mov", "m4v", "3gp", "avi",
-                                                              "mkv", "mts", "wmv", "m2ts", "webm"};
 constexpr std::size_t BLOCO_LEITURA_SIDECAR = 65536;
 
 // ---- plain files ------------------------------------------------------------------------------------------
@@ -316,21 +311,6 @@ bool ignorar_nome(std::string_view nome) {
   if (nome.front() == '.') return true;
   const std::string baixo = nucleo::minusculas_ascii(nome);
   return baixo == "desktop.ini" || baixo == "thumbs.db";
-}
-
-std::string extensao_minuscula(std::string_view nome) {
-  const auto ponto = nome.rfind('.');
-  if (ponto == std::string_view::npos) return {};
-  return nucleo::minusculas_unicode(nome.substr(ponto + 1));
-}
-
-TipoMidia tipo_por_extensao(std::string_view nome) {
-  const std::string ext = extensao_minuscula(nome);
-  if (ext.empty()) return TipoMidia::outro;
-  if (std::find(EXTENSOES_FOTO.begin(), EXTENSOES_FOTO.end(), ext) != EXTENSOES_FOTO.end()) return TipoMidia::foto;
-  if (std::find(EXTENSOES_VIDEO.begin(), EXTENSOES_VIDEO.end(), ext) != EXTENSOES_VIDEO.end())
-    return TipoMidia::video;
-  return TipoMidia::outro;
 }
 
 // ---- the folder walk ----------------------------------------------------------------------------------------------

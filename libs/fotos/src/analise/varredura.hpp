@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/extensoes.hpp"
 #include "datas/datas.hpp"
 #include "fotos/modelo.hpp"
 #include "fotos/progresso.hpp"
@@ -31,10 +32,6 @@ struct Entrada {
 
 // Names never listed: beginning with "." and, ASCII case ignored, "desktop.ini" and "thumbs.db".
 [[nodiscard]] bool ignorar_nome(std::string_view nome);
-// The text after the last "." with full Unicode lower-casing; empty without ".".
-[[nodiscard]] std::string extensao_minuscula(std::string_view nome);
-// foto, video or outro by extension.
-[[nodiscard]] TipoMidia tipo_por_extensao(std::string_view nome);
 
 // Depth-first walk over one folder yielding plain files (and links to plain files) in byte order of their names.
 // A folder that cannot be listed is skipped with everything below it; links to folders are not followed.

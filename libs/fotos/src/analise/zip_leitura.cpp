@@ -12,7 +12,7 @@
 #include <map>
 #include <system_error>
 
-#include "fotos/leitor.hpp"
+#include "analise/leitor.hpp"
 #include "analise/leitor_interno.hpp"
 #include "analise/zip_diretorio.hpp"
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/tempo.hpp"
+#include "nucleo/texto.hpp"
 
 namespace fotos {
 namespace {
@@ -19,8 +20,6 @@ constexpr std::string_view SEPARADORES_HORA = "-.:_";
 // Word joiners between a date and its time, tried in this order; each needs the given number of bytes left.
 constexpr std::array<std::string_view, 4> JUNTORES_PALAVRA = {" at ", " as ", " a las ", " um "};
 constexpr std::string_view JUNTORES_UM_BYTE = "_- t.";
-
-bool digito(char c) { return c >= '0' && c <= '9'; }
 
 char minuscula_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -47,8 +46,8 @@ std::optional<std::uint32_t> hora_valida(std::uint32_t h, std::uint32_t m, std::
 }
 
 std::optional<DataHoraLocal> de_milissegundos(std::string_view haste) {
-  std::int64_t ms = 0;
-  for (const char c : haste) ms = ms * 10 + (c - '0');
+  // Thirteen digits: always a number, and it fits.
+  const auto ms = static_cast<std::int64_t>(nucleo::valor_decimal(haste).value_or(0));
   const auto d = local_de_instante({ms / 1000, static_cast<std::uint32_t>(ms % 1000) * 1'000'000u});
   if (!d || d->ano < ANO_MINIMO_MS || !data_plausivel(*d)) return std::nullopt;
   return d;
@@ -63,7 +62,7 @@ std::optional<DataHoraLocal> candidato(std::string_view s, std::size_t i, std::s
     if (SEPARADORES_DATA.find(sep) == std::string_view::npos || s[i + 7] != sep) return std::nullopt;
     auto d = montar(num(i, 4), num(i + 5, 2), num(i + 8, 2), HORA_PADRAO);
     if (!d) return std::nullopt;
-    if (i + 10 < s.size() && digito(s[i + 10])) return std::nullopt;
+    if (i + 10 < s.size() && nucleo::digito_ascii(s[i + 10])) return std::nullopt;
     if (const auto h = hora_do_nome(s, i + 10)) d->segundos = *h;
     return d;
   }
@@ -95,13 +94,9 @@ bool data_plausivel(const DataHoraLocal& d) {
 std::optional<std::uint32_t> ler_numero(std::string_view texto, std::size_t pos, std::size_t quantos) {
   // Nine digits always fit 32 bits; longer groups are refused rather than risk overflow.
   if (quantos > 9 || pos > texto.size() || texto.size() - pos < quantos) return std::nullopt;
-  std::uint32_t v = 0;
-  for (std::size_t k = 0; k < quantos; ++k) {
-    const char c = texto[pos + k];
-    if (!digito(c)) return std::nullopt;
-    v = v * 10 + static_cast<std::uint32_t>(c - '0');
-  }
-  return v;
+  const auto v = nucleo::valor_decimal(texto.substr(pos, quantos));
+  if (!v) return std::nullopt;
+  return static_cast<std::uint32_t>(*v);
 }
 
 std::optional<std::uint32_t> hora_do_nome(std::string_view texto, std::size_t p) {
@@ -122,7 +117,7 @@ std::optional<std::uint32_t> hora_do_nome(std::string_view texto, std::size_t p)
     q = p + 1;
   }
   std::size_t digitos = 0;
-  while (q + digitos < n && digito(texto[q + digitos])) ++digitos;
+  while (q + digitos < n && nucleo::digito_ascii(texto[q + digitos])) ++digitos;
   if (digitos >= DIGITOS_HORA_COMPACTA)
     return hora_valida(*ler_numero(texto, q, 2), *ler_numero(texto, q + 2, 2), *ler_numero(texto, q + 4, 2));
   const auto separador = [&](std::size_t pos) {
@@ -143,18 +138,18 @@ std::optional<DataHoraLocal> data_do_nome(std::string_view nome) {
 
   if (haste.size() == DIGITOS_MILISSEGUNDOS) {
     bool todos = true;
-    for (const char c : haste) todos = todos && digito(c);
+    for (const char c : haste) todos = todos && nucleo::digito_ascii(c);
     if (todos) return de_milissegundos(haste);
   }
 
   std::size_t i = 0;
   while (i < haste.size()) {
-    if (!digito(haste[i])) {
+    if (!nucleo::digito_ascii(haste[i])) {
       ++i;
       continue;
     }
     std::size_t fim = i;
-    while (fim < haste.size() && digito(haste[fim])) ++fim;
+    while (fim < haste.size() && nucleo::digito_ascii(haste[fim])) ++fim;
     if (const auto d = candidato(haste, i, fim - i); d && data_plausivel(*d)) return d;
     i = fim;
   }

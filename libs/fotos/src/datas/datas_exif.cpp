@@ -22,34 +22,20 @@ constexpr std::array<TagDeData, 3> TAGS_DE_DATA = {{
 }};
 constexpr std::size_t TAMANHO_DATA_EXIF = 19;
 
-bool digitos(std::string_view s, std::size_t pos, std::size_t n) {
-  for (std::size_t k = pos; k < pos + n; ++k)
-    if (s[k] < '0' || s[k] > '9') return false;
-  return true;
-}
-
-std::uint32_t valor(std::string_view s, std::size_t pos, std::size_t n) {
-  std::uint32_t v = 0;
-  for (std::size_t k = pos; k < pos + n; ++k) v = v * 10 + static_cast<std::uint32_t>(s[k] - '0');
-  return v;
-}
-
-bool utf8_continua(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // Exactly "YYYY:MM:DD HH:MM:SS" with a real date and time of day.
 std::optional<DataHoraLocal> ler_formato_exif(std::string_view s) {
   if (s.size() != TAMANHO_DATA_EXIF) return std::nullopt;
-  if (!digitos(s, 0, 4) || s[4] != ':' || !digitos(s, 5, 2) || s[7] != ':' || !digitos(s, 8, 2) || s[10] != ' ' ||
-      !digitos(s, 11, 2) || s[13] != ':' || !digitos(s, 14, 2) || s[16] != ':' || !digitos(s, 17, 2))
+  const auto ano = ler_numero(s, 0, 4), mes = ler_numero(s, 5, 2), dia = ler_numero(s, 8, 2);
+  const auto h = ler_numero(s, 11, 2), m = ler_numero(s, 14, 2), seg = ler_numero(s, 17, 2);
+  if (!ano || s[4] != ':' || !mes || s[7] != ':' || !dia || s[10] != ' ' || !h || s[13] != ':' || !m ||
+      s[16] != ':' || !seg)
     return std::nullopt;
-  const std::uint32_t ano = valor(s, 0, 4), mes = valor(s, 5, 2), dia = valor(s, 8, 2);
-  const std::uint32_t h = valor(s, 11, 2), m = valor(s, 14, 2), seg = valor(s, 17, 2);
-  if (!data_existe(ano, mes, dia) || h > 23 || m > 59 || seg > 59) return std::nullopt;
+  if (!data_existe(*ano, *mes, *dia) || *h > 23 || *m > 59 || *seg > 59) return std::nullopt;
   DataHoraLocal d;
-  d.ano = static_cast<std::int32_t>(ano);
-  d.mes = static_cast<std::uint8_t>(mes);
-  d.dia = static_cast<std::uint8_t>(dia);
-  d.segundos = h * 3600 + m * 60 + seg;
+  d.ano = static_cast<std::int32_t>(*ano);
+  d.mes = static_cast<std::uint8_t>(*mes);
+  d.dia = static_cast<std::uint8_t>(*dia);
+  d.segundos = *h * 3600 + *m * 60 + *seg;
   return d;
 }
 
@@ -61,7 +47,7 @@ std::optional<DataHoraLocal> data_do_campo(const exif::Campo& c) {
   while (!texto.empty() && texto.back() == '\0') texto.remove_suffix(1);
   texto = nucleo::aparar_espacos(texto);
   if (texto.size() < TAMANHO_DATA_EXIF) return std::nullopt;
-  if (texto.size() > TAMANHO_DATA_EXIF && utf8_continua(texto[TAMANHO_DATA_EXIF])) return std::nullopt;
+  if (texto.size() > TAMANHO_DATA_EXIF && nucleo::continuacao_utf8(texto[TAMANHO_DATA_EXIF])) return std::nullopt;
   const auto d = ler_formato_exif(texto.substr(0, TAMANHO_DATA_EXIF));
   if (!d || !data_plausivel(*d)) return std::nullopt;
   return d;

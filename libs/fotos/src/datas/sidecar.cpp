@@ -28,14 +28,6 @@ constexpr std::array<std::string_view, 16> PASTAS_FIXAS_NAO_ALBUM = {
     "bin",     "lixo",    "trash",    "archiv",   "archivo",  "lixeira",    "cestino",    "archive",
     "arquivo", "papelera", "archivio", "archives", "corbeille", "papierkorb", "failed videos", "vídeos com falha"};
 
-bool digito(char c) { return c >= '0' && c <= '9'; }
-
-std::size_t caracteres(std::string_view s) {
-  std::size_t n = 0;
-  for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
-
 // A decimal integer with an optional sign that fits 64 bits.
 std::optional<std::int64_t> inteiro_de_texto(std::string_view s) {
   bool negativo = false;
@@ -44,17 +36,11 @@ std::optional<std::int64_t> inteiro_de_texto(std::string_view s) {
     s.remove_prefix(1);
   }
   if (s.empty()) return std::nullopt;
-  // Accumulate as a negative number so that the most negative value fits too.
-  std::int64_t v = 0;
-  for (const char c : s) {
-    if (!digito(c)) return std::nullopt;
-    const int d = c - '0';
-    if (v < (std::numeric_limits<std::int64_t>::min() + d) / 10) return std::nullopt;
-    v = v * 10 - d;
-  }
-  if (negativo) return v;
-  if (v == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
-  return -v;
+  const auto v = nucleo::valor_decimal(s);
+  constexpr auto MAXIMO = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  if (!v || *v > MAXIMO + (negativo ? 1 : 0)) return std::nullopt;
+  // The most negative value is one past the largest positive one: negate in unsigned arithmetic.
+  return negativo ? static_cast<std::int64_t>(0 - *v) : static_cast<std::int64_t>(*v);
 }
 
 std::optional<std::int64_t> carimbo(const nlohmann::json& raiz) {
@@ -81,9 +67,7 @@ std::string minusculas(std::string_view s) {
 }
 
 bool pasta_de_ano(std::string_view nome) {
-  if (nome.size() < DIGITOS_ANO) return false;
-  for (std::size_t k = nome.size() - DIGITOS_ANO; k < nome.size(); ++k)
-    if (!digito(nome[k])) return false;
+  if (nome.size() < DIGITOS_ANO || !ler_numero(nome, nome.size() - DIGITOS_ANO, DIGITOS_ANO)) return false;
   for (const auto p : PREFIXOS_PASTA_ANO)
     if (nome.starts_with(p)) return true;
   return false;
@@ -96,13 +80,9 @@ std::pair<std::string, std::uint32_t> separar_contador(std::string_view t) {
     const auto abre = t.rfind('(', t.size() - 2);
     if (abre != std::string_view::npos) {
       const std::string_view dentro = t.substr(abre + 1, t.size() - 2 - abre);
-      bool ok = !dentro.empty() && dentro.size() <= MAXIMO_DIGITOS_CONTADOR;
-      std::uint32_t v = 0;
-      for (const char c : dentro) {
-        ok = ok && digito(c);
-        v = v * 10 + static_cast<std::uint32_t>(c - '0');
+      if (!dentro.empty() && dentro.size() <= MAXIMO_DIGITOS_CONTADOR) {
+        if (const auto v = ler_numero(dentro, 0, dentro.size())) return {std::string(t.substr(0, abre)), *v};
       }
-      if (ok) return {std::string(t.substr(0, abre)), v};
     }
   }
   return {std::string(t), 0};
@@ -189,7 +169,7 @@ IndiceSidecars::IndiceSidecars(const std::vector<SidecarGoogle>& lista) : lista_
   for (std::size_t i = 0; i < lista.size(); ++i) {
     const SidecarGoogle& r = lista[i];
     por_nome_.emplace(chave_registro(r.numero, r.nome), i);  // the first record of a key stays
-    if (caracteres(r.nome) >= MINIMO_CARACTERES_TRUNCADO) comprimentos_longos_.insert(r.nome.size());
+    if (nucleo::contar_caracteres(r.nome) >= MINIMO_CARACTERES_TRUNCADO) comprimentos_longos_.insert(r.nome.size());
     if (r.titulo) {
       auto [it, novo] = por_titulo_.emplace(minusculas(*r.titulo), i);
       if (!novo) it->second = AMBIGUO;
@@ -210,7 +190,7 @@ const SidecarGoogle* IndiceSidecars::buscar(std::string_view nome) const {
   for (const std::size_t l : comprimentos_longos_) {
     if (l > m.chave.size()) break;
     const std::string_view prefixo = std::string_view(m.chave).substr(0, l);
-    if (caracteres(prefixo) < MINIMO_CARACTERES_TRUNCADO) continue;
+    if (nucleo::contar_caracteres(prefixo) < MINIMO_CARACTERES_TRUNCADO) continue;
     if (const auto it = por_nome_.find(chave_registro(m.contador, prefixo)); it != por_nome_.end())
       primeiro = std::min(primeiro, it->second);
   }
@@ -239,7 +219,7 @@ const SidecarGoogle* buscar_data_google(const std::vector<SidecarGoogle>& lista,
   for (const auto& r : lista)
     if (r.numero == contador && r.nome == base) return &r;
   for (const auto& r : lista)
-    if (r.numero == contador && caracteres(r.nome) >= MINIMO_CARACTERES_TRUNCADO && chave.starts_with(r.nome))
+    if (r.numero == contador && nucleo::contar_caracteres(r.nome) >= MINIMO_CARACTERES_TRUNCADO && chave.starts_with(r.nome))
       return &r;
   // By title: only when exactly one side file of the folder names this media file.
   const SidecarGoogle* achado = nullptr;

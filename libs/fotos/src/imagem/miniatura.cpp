@@ -1,13 +1,20 @@
 #include <cmath>
 #include <memory>
+#include <semaphore>
 
-#include "imagem/decodificar.hpp"
+#include "analise/leitor.hpp"
+#include "base/extensoes.hpp"
 #include "fotos/imagem.hpp"
+#include "imagem/decodificar.hpp"
 #include "imagem/reducao.hpp"
 
 namespace fotos {
 
 namespace {
+
+// Reading and decoding is bounded, so that a fast scroll through the preview cannot fill the memory.
+constexpr std::ptrdiff_t DECODIFICACOES_SIMULTANEAS = 4;
+std::counting_semaphore<DECODIFICACOES_SIMULTANEAS> VAGAS_DE_DECODIFICACAO{DECODIFICACOES_SIMULTANEAS};
 
 struct Tamanho {
   std::uint32_t largura;
@@ -59,6 +66,22 @@ std::optional<std::vector<std::uint8_t>> miniatura_jpeg(std::span<const std::uin
   const decod::Reduzida reduzida = receptor.resultado();
   const auto rgb = decod::para_rgb8(reduzida);
   return decod::codificar_jpeg(rgb, reduzida.largura, reduzida.altura, QUALIDADE_MINIATURA);
+}
+
+std::optional<std::vector<std::uint8_t>> miniatura_do_item(const Item& item) {
+  // Name and recorded size are tested before the file is touched.
+  if (!decodificavel(item.nome) || item.tamanho > TAMANHO_MAXIMO_MINIATURA) return std::nullopt;
+  VAGAS_DE_DECODIFICACAO.acquire();
+  struct Devolver {
+    ~Devolver() { VAGAS_DE_DECODIFICACAO.release(); }
+  } devolver;
+  CacheZip cache;  // this call's own: every call opens the archive again and nothing stays open
+  auto conteudo = abrir_conteudo(item.onde, cache);
+  if (!conteudo) return std::nullopt;
+  // The file may have grown since the analysis: what is read is held to the same limit as the recorded size.
+  auto bytes = ler_inteiro(*conteudo, TAMANHO_MAXIMO_MINIATURA);
+  if (!bytes) return std::nullopt;
+  return miniatura_jpeg(*bytes);
 }
 
 }  // namespace fotos

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "analise/leitor_interno.hpp"
+#include "base/extensoes.hpp"
 #include "organizar/copia.hpp"
 #include "exif/exif_jpeg.hpp"
 #include "nucleo/frases.hpp"
@@ -23,8 +24,6 @@
 
 namespace fotos {
 namespace {
-
-constexpr mode_t MODO_PASTA_NOVA = 0777;  // the umask decides the rest
 
 std::string frase(std::string_view id) { return nucleo::traduzir_frase(id); }
 
@@ -45,10 +44,7 @@ std::string dois_digitos(unsigned n) {
 bool recebe_data(const Item& item) {
   if (item.fonte_data == FonteData::exif || !item.data || item.tem_exif) return false;
   if (item.tamanho > LIMITE_FLUXO) return false;
-  const auto ponto = item.nome.rfind('.');
-  if (ponto == std::string::npos) return false;
-  const std::string extensao = nucleo::minusculas_unicode(std::string_view(item.nome).substr(ponto + 1));
-  return extensao.starts_with("jp");
+  return extensao_minuscula(item.nome).starts_with("jp");
 }
 
 void apagar(const Caminho& c) { ::unlink(c.c_str()); }
@@ -218,16 +214,8 @@ ResultadoCopia copiar_item(const Item& item, const Caminho& pasta, Fontes& fonte
 // A hard link to the copy in the album folder; a second, proven copy where the file system cannot link.
 nucleo::Resultado<Caminho, std::string> entrar_no_album(const CopiaFeita& copia, const Caminho& pasta,
                                                         Fontes& fontes) {
+  if (auto link = ligar_com_nome_livre(copia.final, pasta)) return std::move(*link);
   const std::string nome = copia.final.filename().string();
-  const auto partes = partes_do_nome(nome_seguro(nome));
-  for (std::uint64_t n = 1;; ++n) {
-    const Caminho link = candidato_de_copia(pasta, partes, n);
-    struct stat st;
-    if (::stat(link.c_str(), &st) == 0) continue;
-    if (chamadas_sistema().ligar(copia.final.c_str(), link.c_str()) == 0) return link;
-    if (errno == EEXIST) continue;
-    break;
-  }
   auto origem = fontes.abrir(Disco{copia.final});
   if (!origem) return nucleo::Falha{origem.erro()};
   auto feita = copiar_em_fluxo(**origem, pasta, nome, copia.sha256, (*origem)->tamanho(), nullptr);
@@ -245,7 +233,8 @@ class Execucao {
     std::error_code ec;
     std::filesystem::create_directories(op_.destino, ec);
     if (ec) return nucleo::Falha{Erro::destino(ec.message())};
-    auto raiz = criar_biblioteca();
+    // The first free name, created exclusively, so that no earlier library is ever written into.
+    auto raiz = criar_pasta_livre(op_.destino, frase("pasta-biblioteca"));
     if (!raiz) return nucleo::Falha{Erro::destino(raiz.erro().message())};
     raiz_ = std::move(*raiz);
 
@@ -297,17 +286,6 @@ class Execucao {
   }
 
  private:
-  // The first free name, created exclusively, so that no earlier library is ever written into.
-  nucleo::Resultado<Caminho, std::error_code> criar_biblioteca() {
-    const std::string nome = frase("pasta-biblioteca");
-    for (std::uint64_t n = 1;; ++n) {
-      Caminho candidato =
-          nucleo::montar_caminho(op_.destino, nome, n == 1 ? std::string() : " (" + std::to_string(n) + ")", "");
-      if (::mkdir(candidato.c_str(), MODO_PASTA_NOVA) == 0) return candidato;
-      if (errno != EEXIST) return nucleo::Falha{erro_errno()};
-    }
-  }
-
   void montar_revisao() {
     if (!op_.separarParecidas) return;
     for (std::size_t g = 0; g < a_.parecidas.size(); ++g) {

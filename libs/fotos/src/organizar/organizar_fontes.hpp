@@ -4,7 +4,7 @@
 #include <string>
 
 #include "organizar/copia.hpp"
-#include "fotos/leitor.hpp"
+#include "analise/leitor.hpp"
 #include "fotos/modelo.hpp"
 #include "nucleo/resultado.hpp"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "organizar/copia.hpp"
+#include "organizar/arquivos.hpp"
 #include "nucleo/texto.hpp"
 
 namespace fotos {
@@ -27,16 +27,9 @@ std::string agora_formatado() {
   return buf.data();
 }
 
-// Characters (Unicode scalar values) of a valid UTF-8 text.
-std::size_t caracteres(std::string_view texto) {
-  std::size_t n = 0;
-  for (unsigned char c : texto) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 void acrescentar_tag(std::string& linha, std::string_view tag) {
   linha.append(tag);
-  for (std::size_t n = caracteres(tag); n < LARGURA_TAG; ++n) linha.push_back(' ');
+  for (std::size_t n = nucleo::contar_caracteres(tag); n < LARGURA_TAG; ++n) linha.push_back(' ');
 }
 
 }  // namespace
@@ -56,16 +49,14 @@ std::string texto_do_diario(std::string_view texto) {
   const std::string valido = nucleo::utf8_com_substituicao(texto);
   std::string saida;
   saida.reserve(valido.size());
-  for (std::size_t i = 0; i < valido.size(); ++i) {
-    const auto c = static_cast<unsigned char>(valido[i]);
-    if (c < 0x20 || c == 0x7F) {
-      saida.append(SUBSTITUTO);
-    } else if (c == 0xC2 && i + 1 < valido.size() && static_cast<unsigned char>(valido[i + 1]) <= 0x9F) {
-      saida.append(SUBSTITUTO);  // C1 controls, U+0080..U+009F (NEL among them)
-      ++i;
+  for (std::size_t i = 0; i < valido.size();) {
+    const nucleo::PontoUtf8 p = nucleo::decodificar_utf8(valido, i);
+    if (p.ponto < 0x20 || (p.ponto >= 0x7F && p.ponto <= 0x9F)) {
+      saida.append(SUBSTITUTO);  // C0 and C1 controls (NEL among them) and DEL
     } else {
-      saida.push_back(valido[i]);
+      saida.append(valido, i, p.tamanho);
     }
+    i += p.tamanho;
   }
   return saida;
 }

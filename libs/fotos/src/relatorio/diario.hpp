@@ -5,7 +5,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "fotos/organizar.hpp"
+#include "fotos/diario.hpp"
+#include "fotos/modelo.hpp"
 #include "nucleo/resultado.hpp"
 
 namespace fotos {

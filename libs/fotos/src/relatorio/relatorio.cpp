@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "organizar/copia.hpp"
+#include "fotos/json.hpp"
+#include "organizar/arquivos.hpp"
 #include "relatorio/diario.hpp"
 #include "nucleo/texto.hpp"
 #include "nucleo/versao.hpp"
@@ -18,45 +19,6 @@ namespace {
 std::string texto(std::string_view bytes) { return nucleo::utf8_com_substituicao(bytes); }
 
 std::string local(const std::vector<Item>& itens, Indice i) { return texto(mostrar_local(itens.at(i).onde)); }
-
-nlohmann::json resumo_json(const Resumo& r) {
-  nlohmann::json por_fonte = nlohmann::json::object();
-  for (const auto& [fonte, n] : r.por_fonte) por_fonte[nome_fonte(fonte)] = n;
-  return {
-      {"albuns", r.albuns},
-      {"arquivos", r.arquivos},
-      {"bytes", r.bytes},
-      {"bytes_iguais", r.bytes_iguais},
-      {"com_problema", r.com_problema},
-      {"copias_iguais", r.copias_iguais},
-      {"datas_corrigidas", r.datas_corrigidas},
-      {"fotos", r.fotos},
-      {"grupos_parecidas", r.grupos_parecidas},
-      {"parecidas", r.parecidas},
-      {"por_fonte", std::move(por_fonte)},
-      {"videos", r.videos},
-      {"zips", r.zips},
-  };
-}
-
-nlohmann::json resultado_json(const ResultadoOrganizacao& r) {
-  nlohmann::json problemas = nlohmann::json::array();
-  for (const auto& p : r.problemas) problemas.push_back({{"item", texto(p.item)}, {"motivo", texto(p.motivo)}});
-  return {
-      {"albuns", r.albuns},
-      {"bytes", r.bytes},
-      {"bytes_economizados", r.bytes_economizados},
-      {"copiadas", r.copiadas},
-      {"datas_ajustadas", r.datas_ajustadas},
-      {"datas_gravadas", r.datas_gravadas},
-      {"iguais_deixadas", r.iguais_deixadas},
-      {"para_revisar", r.para_revisar},
-      {"pasta", nucleo::mostrar_caminho(r.pasta)},
-      {"problemas", std::move(problemas)},
-      {"relatorio", nucleo::mostrar_caminho(r.relatorio)},
-      {"sem_data", r.sem_data},
-  };
-}
 
 }  // namespace
 
@@ -105,8 +67,8 @@ std::string relatorio_json(const DadosRelatorio& dados) {
       {"origens", std::move(origens)},
       {"parecidas", std::move(parecidas)},
       {"programa", std::string(NOME_PROGRAMA)},
-      {"resultado", resultado_json(dados.resultado)},
-      {"resumo", resumo_json(a.resumo)},
+      {"resultado", nlohmann::json(resultado_organizacao_json(dados.resultado))},
+      {"resumo", nlohmann::json(resumo_json(a.resumo))},
       {"versao", std::string(nucleo::VERSAO_PROGRAMA)},
   };
   // Every text was made valid above; replacing is only a guard against an oversight turning into an exception.

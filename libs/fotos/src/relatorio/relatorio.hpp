@@ -7,8 +7,9 @@
 #include <system_error>
 #include <vector>
 
+#include "fotos/diario.hpp"
 #include "fotos/modelo.hpp"
-#include "fotos/organizar.hpp"
+#include "fotos/organizacao.hpp"
 #include "nucleo/resultado.hpp"
 
 namespace fotos {

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the found photos and videos: each entry is read once, and the fingerprint, the difference hash,
-// the camera date and the Exif-segment test all come from those same bytes.
+// the camera date and the Exif-segment test all come from those same bytes. The content reader here also serves
+// the organiser's copies and the thumbnails.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +28,6 @@ inline constexpr std::uint64_t LIMITE_FLUXO = 67'108'864;
 inline constexpr std::size_t BLOCO_FLUXO = 1'048'576;
 // How much a plain file may grow while it is read, past its size when it was opened; more is a read error.
 inline constexpr std::uint64_t MARGEM_CRESCIMENTO = 67'108'864;
-// Lower-cased extensions whose content is decoded for the difference hash.
-inline constexpr std::string_view EXTENSOES_DHASH[] = {"jpg",  "jpe", "png",  "gif", "tif",
-                                                       "bmp", "jpeg", "webp", "tiff"};
 
 // An input/output error with its text: the system's, or the archive reader's ("Invalid checksum").
 struct ErroLeitura {
