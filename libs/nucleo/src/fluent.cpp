@@ -38,23 +38,23 @@ class Leitor {
 
   std::optional<Recurso> ler() {
     Recurso recurso;
-    if (f_.substr(0, 3) == "\xEF\xBB\xBF") return falhar("marca de ordem de bytes (BOM) no início");
-    if (!utf8_valido(f_)) return falhar_em(primeiro_utf8_invalido(), "UTF-8 inválido");
+    if (f_.substr(0, 3) == "\xEF\xBB\xBF") return falhar("byte order mark (BOM) at the start");
+    if (!utf8_valido(f_)) return falhar_em(primeiro_utf8_invalido(), "invalid UTF-8");
     while (p_ < f_.size()) {
       const char c = f_[p_];
       if (c == '#') {
         if (!comentario()) return std::nullopt;
       } else if (c == ' ' || c == '\r' || c == '\n') {
         while (p_ < f_.size() && f_[p_] == ' ') ++p_;
-        if (!fim_de_linha()) return falhar("texto recuado fora de uma mensagem");
+        if (!fim_de_linha()) return falhar("indented text outside a message");
       } else if (c == '-') {
-        return falhar("termos (-nome) não são aceitos");
+        return falhar("terms (-name) are not accepted");
       } else if (letra_ascii(c)) {
         auto m = mensagem();
         if (!m) return std::nullopt;
         recurso.mensagens.push_back(std::move(*m));
       } else {
-        return falhar("linha inesperada: esperava uma mensagem, um comentário ou uma linha em branco");
+        return falhar("unexpected line: expected a message, a comment or a blank line");
       }
     }
     return recurso;
@@ -128,10 +128,10 @@ class Leitor {
       pular_espacos();
       if (fim()) return true;
       if (f_[p_] == '\n' || f_[p_] == '\r') {
-        if (!fim_de_linha()) return recusar("CR sem LF");
+        if (!fim_de_linha()) return recusar("CR without LF");
         continue;
       }
-      if (f_[p_] == '\t') return recusar("tabulação não é espaço em Fluent");
+      if (f_[p_] == '\t') return recusar("a tab is not white space in Fluent");
       return true;
     }
   }
@@ -142,17 +142,17 @@ class Leitor {
       ++n;
       ++p_;
     }
-    if (n > 3) return recusar("comentário com mais de três #");
+    if (n > 3) return recusar("comment with more than three #");
     if (fim() || fim_de_linha()) return true;
-    if (f_[p_] != ' ') return recusar("comentário sem espaço depois de #");
+    if (f_[p_] != ' ') return recusar("comment without a space after #");
     while (!fim() && f_[p_] != '\r' && f_[p_] != '\n') ++p_;
-    if (!fim_de_linha()) return recusar("CR sem LF");
+    if (!fim_de_linha()) return recusar("CR without LF");
     return true;
   }
 
   std::optional<std::string> identificador() {
     const std::size_t ini = p_;
-    if (!letra_ascii(atual())) return falhar("identificador inválido");
+    if (!letra_ascii(atual())) return falhar("invalid identifier");
     ++p_;
     while (!fim() && (letra_ascii(f_[p_]) || digito_ascii(f_[p_]) || f_[p_] == '_' || f_[p_] == '-')) ++p_;
     return std::string(f_.substr(ini, p_ - ini));
@@ -164,13 +164,13 @@ class Leitor {
     if (!id) return std::nullopt;
     m.id = std::move(*id);
     pular_espacos();
-    if (atual() != '=') return falhar("esperava '=' depois de \"" + m.id + "\"");
+    if (atual() != '=') return falhar("expected '=' after \"" + m.id + "\"");
     ++p_;
     pular_espacos();
     const std::size_t inicio_valor = p_;
     auto valor = padrao();
     if (falhou_) return std::nullopt;
-    if (!valor) return falhar_em(inicio_valor, "a mensagem \"" + m.id + "\" não tem valor");
+    if (!valor) return falhar_em(inicio_valor, "the message \"" + m.id + "\" has no value");
     m.valor = std::move(*valor);
     if (!depois_do_padrao(false)) return std::nullopt;
     return m;
@@ -181,11 +181,11 @@ class Leitor {
   bool depois_do_padrao(bool em_selecao) {
     if (fim()) return true;
     const char c = f_[p_];
-    if (c == '.') return recusar("atributos não são aceitos");
-    if (c == '[' || c == '*') return em_selecao || recusar("variante fora de um seletor");
-    if (c == '}') return em_selecao || recusar("'}' sem '{'");
+    if (c == '.') return recusar("attributes are not accepted");
+    if (c == '[' || c == '*') return em_selecao || recusar("variant outside a selector");
+    if (c == '}') return em_selecao || recusar("'}' without '{'");
     if (p_ > 0 && f_[p_ - 1] == '\n') return true;  // the next entry starts at the beginning of a line
-    return recusar("texto inesperado depois do valor");
+    return recusar("unexpected text after the value");
   }
 
   // The text of one line up to a placeable or the line end.
@@ -230,7 +230,7 @@ class Leitor {
       pular_espacos();
       if (fim()) break;
       if (f_[p_] == '\n' || f_[p_] == '\r') {
-        if (!fim_de_linha()) return falhar("CR sem LF");
+        if (!fim_de_linha()) return falhar("CR without LF");
         continue;
       }
       break;
@@ -239,13 +239,13 @@ class Leitor {
     const char c = f_[p_];
     if (c == '.' || c == '[' || c == '*' || c == '}') return std::nullopt;
     if (c == '\t' && p_ > ini && (f_[p_ - 1] == ' ' || f_[p_ - 1] == '\n'))
-      return falhar("tabulação no recuo (só espaços recuam em Fluent)");
+      return falhar("tab in the indentation (only spaces indent in Fluent)");
     if (c != '{' && !(p_ > ini && f_[p_ - 1] == ' ')) return std::nullopt;
     if (c != '{') {
       // Fluent indents with spaces only; other white space at the start of an indented line is read differently
       // by different implementations, so it is refused.
       const std::string_view linha = f_.substr(p_, f_.find('\n', p_) - p_);
-      if (aparar_espacos(linha).data() != linha.data()) return falhar("espaço que não é U+0020 no recuo");
+      if (aparar_espacos(linha).data() != linha.data()) return falhar("white space other than U+0020 in the indentation");
     }
     const std::string_view branco = f_.substr(ini, p_ - ini);
     Recuo r;
@@ -277,7 +277,7 @@ class Leitor {
         pecas.emplace_back(std::move(*e));
         continue;
       }
-      if (atual() == '}') return falhar("'}' sem '{'");
+      if (atual() == '}') return falhar("'}' without '{'");
       auto recuo = recuar();
       if (falhou_) return std::nullopt;
       if (recuo) {
@@ -316,30 +316,30 @@ class Leitor {
     ++p_;  // '{'
     if (!pular_branco()) return std::nullopt;
     const char c = atual();
-    if (c == '{') return falhar("placeable dentro de placeable não é aceito");
-    if (c == '"' || c == '-' || digito_ascii(c)) return falhar("literais e termos não são aceitos num placeable");
+    if (c == '{') return falhar("a placeable inside a placeable is not accepted");
+    if (c == '"' || c == '-' || digito_ascii(c)) return falhar("literals and terms are not accepted in a placeable");
     if (c != '$') {
-      if (letra_ascii(c)) return falhar("referências a mensagens e funções não são aceitas");
-      return falhar("expressão inválida");
+      if (letra_ascii(c)) return falhar("message references and functions are not accepted");
+      return falhar("invalid expression");
     }
     ++p_;
     auto nome = identificador();
     if (!nome) return std::nullopt;
-    if (atual() == '.' || atual() == '(') return falhar("variável seguida de '.' ou '('");
+    if (atual() == '.' || atual() == '(') return falhar("variable followed by '.' or '('");
     if (!pular_branco()) return std::nullopt;
     if (atual() == '}') {
       ++p_;
       return Elemento{Variavel{std::move(*nome)}};
     }
-    if (f_.substr(p_, 2) != "->") return falhar("placeable sem '}'");
+    if (f_.substr(p_, 2) != "->") return falhar("placeable without '}'");
     p_ += 2;
     pular_espacos();
-    if (fim() || !fim_de_linha()) return falhar("as variantes começam na linha seguinte a '->'");
+    if (fim() || !fim_de_linha()) return falhar("variants start on the line after '->'");
     auto selecao = std::make_shared<Selecao>();
     selecao->variavel = std::move(*nome);
     if (!variantes(*selecao)) return std::nullopt;
     if (!pular_branco()) return std::nullopt;
-    if (atual() != '}') return falhar("seletor sem '}'");
+    if (atual() != '}') return falhar("selector without '}'");
     ++p_;
     return Elemento{std::shared_ptr<const Selecao>(std::move(selecao))};
   }
@@ -353,7 +353,7 @@ class Leitor {
       if (atual() == '*') {
         padrao_aqui = true;
         ++p_;
-        if (atual() != '[') return recusar("esperava '[' depois de '*'");
+        if (atual() != '[') return recusar("expected '[' after '*'");
       }
       if (atual() != '[') break;
       ++p_;
@@ -365,11 +365,11 @@ class Leitor {
         auto nome = identificador();
         if (!nome) return false;
         if (std::find(CATEGORIAS_PLURAIS.begin(), CATEGORIAS_PLURAIS.end(), *nome) == CATEGORIAS_PLURAIS.end())
-          return recusar_em(inicio, "chave de variante \"" + *nome + "\" não é uma categoria plural");
+          return recusar_em(inicio, "variant key \"" + *nome + "\" is not a plural category");
         chave.nome = std::move(*nome);
       }
       if (!pular_branco()) return false;
-      if (atual() != ']') return recusar("esperava ']'");
+      if (atual() != ']') return recusar("expected ']'");
       ++p_;
       pular_espacos();
       for (const auto& v : sel.variantes) {
@@ -381,31 +381,31 @@ class Leitor {
       if (!valor) return recusar_em(inicio, "variante sem valor");
       if (!depois_do_padrao(true)) return false;
       if (padrao_aqui) {
-        if (tem_padrao) return recusar_em(inicio, "mais de uma variante padrão (*)");
+        if (tem_padrao) return recusar_em(inicio, "more than one default variant (*)");
         tem_padrao = true;
         sel.padrao = sel.variantes.size();
       }
       sel.variantes.push_back(Variante{std::move(chave), std::move(*valor)});
     }
-    if (sel.variantes.empty()) return recusar("seletor sem variantes");
-    if (!tem_padrao) return recusar("seletor sem variante padrão (*)");
+    if (sel.variantes.empty()) return recusar("selector without variants");
+    if (!tem_padrao) return recusar("selector without a default variant (*)");
     return true;
   }
 
   bool numero(Chave& chave) {
     const std::size_t ini = p_;
     if (atual() == '-') ++p_;
-    if (!digito_ascii(atual())) return recusar("número inválido");
+    if (!digito_ascii(atual())) return recusar("invalid number");
     while (digito_ascii(atual())) ++p_;
     if (atual() == '.') {
       ++p_;
-      if (!digito_ascii(atual())) return recusar("número inválido");
+      if (!digito_ascii(atual())) return recusar("invalid number");
       while (digito_ascii(atual())) ++p_;
     }
     const std::string_view texto = f_.substr(ini, p_ - ini);
     double v = 0;
     const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), v);
-    if (r.ec != std::errc() || r.ptr != texto.data() + texto.size()) return recusar_em(ini, "número inválido");
+    if (r.ec != std::errc() || r.ptr != texto.data() + texto.size()) return recusar_em(ini, "invalid number");
     chave.numerica = true;
     chave.numero = v;
     return true;
@@ -503,10 +503,10 @@ Resultado<Pacote, std::string> Pacote::criar(std::string_view codigo) {
   const std::string tag(codigo);
   icu::Locale local = icu::Locale::forLanguageTag(tag, st);
   if (U_FAILURE(st) || local.isBogus() || codigo.empty() || std::string_view(local.getLanguage()).empty()) {
-    return Falha{std::string("código de idioma inválido: ") + tag};
+    return Falha{std::string("invalid language code: ") + tag};
   }
   std::unique_ptr<icu::PluralRules> regras(icu::PluralRules::forLocale(local, st));
-  if (U_FAILURE(st) || !regras) return Falha{std::string("regras de plural indisponíveis para ") + tag};
+  if (U_FAILURE(st) || !regras) return Falha{std::string("no plural rules for ") + tag};
   Pacote p;
   p.codigo_ = tag;
   p.regras_ = std::move(regras);
@@ -517,7 +517,7 @@ Resultado<Nada, std::vector<std::string>> Pacote::adicionar(Recurso recurso) {
   std::vector<std::string> erros;
   for (auto& m : recurso.mensagens) {
     if (mensagem(m.id)) {
-      erros.push_back("mensagem repetida: " + m.id);
+      erros.push_back("repeated message: " + m.id);
       continue;
     }
     mensagens_.push_back(std::move(m));

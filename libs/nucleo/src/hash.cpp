@@ -23,7 +23,7 @@ std::string hex_minusculo(const std::array<std::uint8_t, 32>& digest) {
 
 Sha256::Sha256() : ctx_(EVP_MD_CTX_new()) {
   if (!ctx_ || EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), EVP_sha256(), nullptr) != 1) {
-    throw std::runtime_error("SHA-256 indisponível");
+    throw std::runtime_error("SHA-256 is not available");
   }
 }
 

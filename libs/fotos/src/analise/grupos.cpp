@@ -118,7 +118,7 @@ std::uint32_t byte_da_faixa(std::uint64_t hash, int faixa) {
 
 std::vector<std::size_t> conjuntos_parecidos(std::span<const std::uint64_t> hashes, std::span<const double> proporcoes) {
   const std::size_t m = hashes.size();
-  if (proporcoes.size() != m) throw std::logic_error("conjuntos_parecidos: um hash por proporcao");
+  if (proporcoes.size() != m) throw std::logic_error("conjuntos_parecidos: one proportion per hash");
   if (m > std::numeric_limits<Numero>::max()) throw std::length_error("conjuntos_parecidos: candidatos demais");
   Conjuntos conjuntos(m);
   // For q before p. The later candidate's ratio is the dividend: the test is deliberately not symmetric.

@@ -116,7 +116,7 @@ nucleo::Resultado<nucleo::Nada, std::string> trabalhador(ContextoLeitura& contex
   } catch (const std::exception& e) {
     return nucleo::Falha{std::string(e.what())};
   } catch (...) {
-    return nucleo::Falha{std::string("falha desconhecida num leitor")};
+    return nucleo::Falha{std::string("unknown fault in a reading thread")};
   }
 }
 

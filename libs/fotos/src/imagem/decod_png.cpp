@@ -26,7 +26,7 @@ void aviso_png(png_structp, png_const_charp) {}
 
 void ler_png(png_structp png, png_bytep destino, png_size_t n) {
   auto* ctx = static_cast<Contexto*>(png_get_io_ptr(png));
-  if (n > ctx->bytes.size() - ctx->posicao) png_error(png, "fim dos dados");
+  if (n > ctx->bytes.size() - ctx->posicao) png_error(png, "end of data");
   std::memcpy(destino, ctx->bytes.data() + ctx->posicao, n);
   ctx->posicao += n;
 }
