@@ -104,7 +104,7 @@ TEST(GravarArquivoNovo, RecusaSubstituir) {
 class LeitorEmPedacos final : public Leitor {
  public:
   LeitorEmPedacos(Bytes b, std::size_t pedaco) : b_(std::move(b)), pedaco_(pedaco) {}
-  nucleo::Resultado<std::size_t, std::string> ler(std::uint8_t* buffer, std::size_t cap) override {
+  nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t cap) override {
     const std::size_t n = std::min({cap, pedaco_, b_.size() - pos_});
     std::copy_n(b_.begin() + static_cast<std::ptrdiff_t>(pos_), n, buffer);
     pos_ += n;
@@ -137,7 +137,7 @@ TEST(EscritaDupla, CopiaEFingerprintDosMesmosBytesMesmoComEscritasCurtas) {
   EscritaDupla dupla{origem, fd};
   auto sha = hash_copiando(dupla);
   ASSERT_TRUE(fechar(fd).ok());
-  ASSERT_TRUE(sha.ok()) << sha.erro();
+  ASSERT_TRUE(sha.ok()) << sha.erro().texto;
   EXPECT_EQ(*sha, nucleo::hash_bytes(conteudo));
   EXPECT_EQ(ler(pasta / "copia"), conteudo);
 }
@@ -152,7 +152,7 @@ TEST(EscritaDupla, UmaEscritaQueNaoAceitaNadaEhErro) {
   auto sha = hash_copiando(dupla);
   ::close(fd);
   ASSERT_FALSE(sha.ok());
-  EXPECT_EQ(sha.erro(), "failed to write whole buffer");
+  EXPECT_EQ(sha.erro().texto, "failed to write whole buffer");
 }
 
 TEST(EscritaDupla, FonteVaziaDaACopiaVaziaEOFingerprintDoVazio) {

@@ -29,7 +29,7 @@ inline constexpr std::size_t BLOCO_FLUXO = 1'048'576;
 // How much a plain file may grow while it is read, past its size when it was opened; more is a read error.
 inline constexpr std::uint64_t MARGEM_CRESCIMENTO = 67'108'864;
 
-// An input/output error with its text: the system's, or the archive reader's ("Invalid checksum").
+// A read error with its text: the system's, the archive reader's ("Invalid checksum"), or that of a copy's stream.
 struct ErroLeitura {
   std::string texto;
 };
@@ -96,22 +96,10 @@ class Conteudo {
 [[nodiscard]] nucleo::Resultado<std::vector<std::uint8_t>, ErroLeitura> ler_inteiro(Conteudo& conteudo,
                                                                                      std::uint64_t limite);
 
-namespace detalhe {
-template <class R>
-struct ErroDo;
-template <class T, class E>
-struct ErroDo<nucleo::Resultado<T, E>> {
-  using tipo = E;
-};
-}  // namespace detalhe
-
 // SHA-256 of everything `ler(fluxo, buffer, capacidade)` yields, through one 1 MiB buffer, or the first
 // error the read step returned. A read step that reports more than the capacity is a broken invariant.
 template <class Fluxo, class Ler>
-[[nodiscard]] auto hash_em_fluxo(Fluxo& fluxo, Ler&& ler)
-    -> nucleo::Resultado<std::string,
-                         typename detalhe::ErroDo<decltype(ler(fluxo, static_cast<std::uint8_t*>(nullptr),
-                                                               std::size_t{}))>::tipo> {
+[[nodiscard]] nucleo::Resultado<std::string, ErroLeitura> hash_em_fluxo(Fluxo& fluxo, Ler&& ler) {
   auto buffer = std::make_unique<std::uint8_t[]>(BLOCO_FLUXO);
   nucleo::Sha256 sha;
   for (;;) {
@@ -119,7 +107,7 @@ template <class Fluxo, class Ler>
     if (!lido) return nucleo::Falha{std::move(lido.erro())};
     const std::size_t n = *lido;
     if (n == 0) break;
-    if (n > BLOCO_FLUXO) throw std::logic_error("o passo de leitura informou mais bytes do que cabiam");
+    if (n > BLOCO_FLUXO) throw std::logic_error("the read step reported more bytes than its buffer holds");
     sha.atualizar(buffer.get(), n);
   }
   return sha.finalizar();

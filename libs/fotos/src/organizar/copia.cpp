@@ -67,18 +67,18 @@ Caminho caminho_da_copia(const Caminho& pasta, std::string_view nome) {
 
 std::optional<Instante> para_system_time(const DataHoraLocal& data) { return instante_de_local(data); }
 
-nucleo::Resultado<std::size_t, std::string> LeitorArquivo::ler(std::uint8_t* buffer, std::size_t capacidade) {
+nucleo::Resultado<std::size_t, ErroLeitura> LeitorArquivo::ler(std::uint8_t* buffer, std::size_t capacidade) {
   for (;;) {
     const ssize_t n = ::read(fd_, buffer, capacidade);
     if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) return nucleo::Falha{erro_errno().message()};
+    if (errno != EINTR) return nucleo::Falha{ErroLeitura{erro_errno().message()}};
   }
 }
 
-nucleo::Resultado<std::size_t, std::string> FonteVigiada::ler(std::uint8_t* buffer, std::size_t capacidade) {
+nucleo::Resultado<std::size_t, ErroLeitura> FonteVigiada::ler(std::uint8_t* buffer, std::size_t capacidade) {
   if (lidos_ > 0 && lidos_ < limite_ && parar_ && parar_->load()) {
     parada_ = true;
-    return nucleo::Falha{std::string("stopped")};
+    return nucleo::Falha{ErroLeitura{"stopped"}};
   }
   const std::uint64_t resta = limite_ - lidos_;  // lidos_ never passes limite_ + 1, and then reading has ended
   if (resta < capacidade) capacidade = static_cast<std::size_t>(resta) + 1;
@@ -87,17 +87,17 @@ nucleo::Resultado<std::size_t, std::string> FonteVigiada::ler(std::uint8_t* buff
   lidos_ += std::min(*n, capacidade);
   if (lidos_ > limite_) {
     passou_ = true;
-    return nucleo::Falha{std::string("larger than when it was opened")};
+    return nucleo::Falha{ErroLeitura{"larger than when it was opened"}};
   }
   return n;
 }
 
-nucleo::Resultado<std::size_t, std::string> EscritaDupla::ler(std::uint8_t* buffer, std::size_t capacidade) {
+nucleo::Resultado<std::size_t, ErroLeitura> EscritaDupla::ler(std::uint8_t* buffer, std::size_t capacidade) {
   auto lidos = origem.ler(buffer, capacidade);
   if (!lidos) return lidos;
   const std::size_t n = std::min(*lidos, capacidade);
   if (auto escrito = escrever_tudo(destino, buffer, n); !escrito) {
-    return nucleo::Falha{escrito.erro().message()};
+    return nucleo::Falha{ErroLeitura{escrito.erro().message()}};
   }
   return n;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "analise/leitor.hpp"
 #include "base/tempo.hpp"
 #include "fotos/modelo.hpp"
 #include "organizar/arquivos.hpp"
@@ -38,15 +39,15 @@ Caminho caminho_da_copia(const Caminho& pasta, std::string_view nome);
 class Leitor {
  public:
   virtual ~Leitor() = default;
-  // Fills at most `capacidade` bytes; 0 at the end. The error is a text for people.
-  virtual nucleo::Resultado<std::size_t, std::string> ler(std::uint8_t* buffer, std::size_t capacidade) = 0;
+  // Fills at most `capacidade` bytes; 0 at the end.
+  virtual nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t capacidade) = 0;
 };
 
 // An open file read from its current offset.
 class LeitorArquivo final : public Leitor {
  public:
   explicit LeitorArquivo(int fd) : fd_(fd) {}
-  nucleo::Resultado<std::size_t, std::string> ler(std::uint8_t* buffer, std::size_t capacidade) override;
+  nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t capacidade) override;
 
  private:
   int fd_;
@@ -59,7 +60,7 @@ class FonteVigiada final : public Leitor {
  public:
   FonteVigiada(Leitor& origem, std::uint64_t limite, const std::atomic<bool>* parar)
       : origem_(origem), limite_(limite), parar_(parar) {}
-  nucleo::Resultado<std::size_t, std::string> ler(std::uint8_t* buffer, std::size_t capacidade) override;
+  nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t capacidade) override;
   bool passou() const { return passou_; }
   bool parada() const { return parada_; }
 
@@ -77,7 +78,7 @@ class FonteVigiada final : public Leitor {
 struct EscritaDupla {
   Leitor& origem;
   int destino;
-  nucleo::Resultado<std::size_t, std::string> ler(std::uint8_t* buffer, std::size_t capacidade);
+  nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t capacidade);
 };
 
 // How a copy inside the kernel ended.

@@ -55,34 +55,65 @@ struct CopiaFeita {
   bool datada = false;
 };
 
-// Why a copy was not made: a text for people, or a stop request that came in the middle of a large file (the
-// item then counts as not reached, like the ones after it).
+// Why a copy was not made: the system's error, a text of our own, or a stop request that came in the middle of a
+// large file (the item then counts as not reached, like the ones after it). The system's error becomes text only
+// when the problem is recorded.
 struct FalhaCopia {
-  FalhaCopia(std::string texto) : texto(std::move(texto)) {}  // NOLINT: most failures are just their text
+  FalhaCopia(std::error_code e) : codigo(e) {}                 // NOLINT: a failure is often just the system's error
+  FalhaCopia(std::string t) : texto(std::move(t)) {}           // NOLINT: or a text
+  FalhaCopia(ErroLeitura e) : texto(std::move(e.texto)) {}     // NOLINT: or a read error's text
   static FalhaCopia interrompida() {
     FalhaCopia f{std::string()};
     f.parada = true;
     return f;
   }
+  std::string motivo() const { return codigo ? codigo.message() : texto; }
+
+  std::error_code codigo;
   std::string texto;
   bool parada = false;
 };
 using ResultadoCopia = nucleo::Resultado<CopiaFeita, FalhaCopia>;
 
-// Fingerprints the finished partial file from disk; a mismatch is reported with `texto_diferente`.
-std::optional<std::string> conferir_no_disco(const Caminho& parcial, const std::string& esperado,
-                                             const std::string& texto_diferente) {
+// What a copy whose bytes on disk are not the expected ones says: that its source changed while it was copied,
+// or, for bytes this process wrote itself, that the disk did not keep them.
+enum class QuandoDifere { fonte_mudou, disco_falhou };
+
+// Fingerprints the finished partial file from disk.
+std::optional<FalhaCopia> conferir_no_disco(const Caminho& parcial, const std::string& esperado, QuandoDifere difere) {
   auto lido = nucleo::hash_arquivo(parcial);
-  if (!lido) return lido.erro().message();
-  if (*lido != esperado) return texto_diferente;
-  return std::nullopt;
+  if (!lido) return FalhaCopia(lido.erro());
+  if (*lido == esperado) return std::nullopt;
+  if (difere == QuandoDifere::disco_falhou) return FalhaCopia(std::make_error_code(std::errc::io_error));
+  return FalhaCopia(frase("erro-mudou"));
 }
 
-ResultadoCopia nomear(const Caminho& pasta, const Reserva& reserva, std::string sha256, bool datada) {
+// How the bytes went into a copy's partial file.
+struct Escrita {
+  std::optional<FalhaCopia> falha;    // the writing failed, or its source changed or was stopped
+  std::optional<std::string> sha256;  // fingerprint of the bytes as they were written, when it was taken
+};
+
+// The end of every copy: the partial file is closed; a copy written well and closed well must then show the
+// fingerprint `esperado`, as written (when that was taken) and as read back from disk, and only then takes its
+// final name. Any failure removes the partial file. A proven copy that cannot take its name stays under its
+// partial name.
+ResultadoCopia concluir_copia(const Caminho& pasta, const Reserva& reserva, Escrita escrita, const std::string& esperado,
+                              QuandoDifere difere, bool datada) {
+  auto fechado = fechar(reserva.fd);
+  std::optional<FalhaCopia> falha = std::move(escrita.falha);
+  if (!falha && !fechado) falha = fechado.erro();
+  if (!falha && escrita.sha256 && *escrita.sha256 != esperado) falha = frase("erro-mudou");
+  if (!falha) {
+    if (auto diferente = conferir_no_disco(reserva.parcial, esperado, difere)) falha = std::move(*diferente);
+  }
+  if (falha) {
+    apagar(reserva.parcial);
+    return nucleo::Falha{std::move(*falha)};
+  }
   auto final = dar_nome_final(pasta, reserva);
-  // A proven copy that cannot take its name stays under its partial name.
-  if (!final) return nucleo::Falha{final.erro().message()};
-  return CopiaFeita{std::move(*final), std::move(sha256), datada};
+  if (!final) return nucleo::Falha{final.erro()};
+  return CopiaFeita{std::move(*final), esperado, datada};
 }
 
 // Streams `origem` into a new file of `pasta` named after `nome`, proving it against `esperado` twice: the bytes
@@ -90,30 +121,21 @@ ResultadoCopia nomear(const Caminho& pasta, const Reserva& reserva, std::string 
 ResultadoCopia copiar_em_fluxo(Leitor& origem, const Caminho& pasta, std::string_view nome,
                                const std::string& esperado, std::uint64_t limite, const std::atomic<bool>* parar) {
   auto reserva = reservar_copia(pasta, nome);
-  if (!reserva) return nucleo::Falha{reserva.erro().message()};
+  if (!reserva) return nucleo::Falha{reserva.erro()};
   FonteVigiada vigiada(origem, limite, parar);
   EscritaDupla dupla{vigiada, reserva->fd};
   auto sha = hash_copiando(dupla);
-  auto fechado = fechar(reserva->fd);
-  std::optional<FalhaCopia> erro;
+  Escrita escrita;
   if (vigiada.parada()) {
-    erro = FalhaCopia::interrompida();
+    escrita.falha = FalhaCopia::interrompida();
   } else if (vigiada.passou()) {
-    erro = frase("erro-mudou");
+    escrita.falha = frase("erro-mudou");
   } else if (!sha) {
-    erro = sha.erro();
-  } else if (!fechado) {
-    erro = fechado.erro().message();
-  } else if (*sha != esperado) {
-    erro = frase("erro-mudou");
+    escrita.falha = std::move(sha.erro());
   } else {
-    erro = conferir_no_disco(reserva->parcial, esperado, frase("erro-mudou"));
+    escrita.sha256 = std::move(*sha);
   }
-  if (erro) {
-    apagar(reserva->parcial);
-    return nucleo::Falha{std::move(*erro)};
-  }
-  return nomear(pasta, *reserva, esperado, false);
+  return concluir_copia(pasta, *reserva, std::move(escrita), esperado, QuandoDifere::fonte_mudou, false);
 }
 
 // Reads the source whole, checks it against the analysis, writes it with the date inserted when that applies, and
@@ -125,30 +147,21 @@ ResultadoCopia copiar_com_data(const Item& item, const Caminho& pasta, Fontes& f
   // is cut off one byte past the recorded size.
   if ((*leitor)->tamanho() != item.tamanho) return nucleo::Falha{frase("erro-mudou")};
   auto bytes = ler_inteiro((*leitor)->conteudo(), item.tamanho);
-  if (!bytes) return nucleo::Falha{std::move(bytes.erro().texto)};
+  if (!bytes) return nucleo::Falha{std::move(bytes.erro())};
   if (nucleo::hash_bytes(*bytes) != item.sha256) return nucleo::Falha{frase("erro-mudou")};
   const auto com_data = gravar_data_exif(*bytes, *item.data);
   const std::vector<std::uint8_t>& escrever = com_data ? *com_data : *bytes;
   const std::string esperado = com_data ? nucleo::hash_bytes(escrever) : item.sha256;
 
   auto reserva = reservar_copia(pasta, item.nome);
-  if (!reserva) return nucleo::Falha{reserva.erro().message()};
-  auto escrito = escrever_tudo(reserva->fd, escrever.data(), escrever.size());
-  auto fechado = fechar(reserva->fd);
-  std::optional<std::string> erro;
-  if (!escrito) {
-    erro = escrito.erro().message();
-  } else if (!fechado) {
-    erro = fechado.erro().message();
-  } else {
-    // What the disk gives back must be what was handed to it.
-    erro = conferir_no_disco(reserva->parcial, esperado, std::make_error_code(std::errc::io_error).message());
+  if (!reserva) return nucleo::Falha{reserva.erro()};
+  Escrita escrita;
+  if (auto escrito = escrever_tudo(reserva->fd, escrever.data(), escrever.size()); !escrito) {
+    escrita.falha = escrito.erro();
   }
-  if (erro) {
-    apagar(reserva->parcial);
-    return nucleo::Falha{std::move(*erro)};
-  }
-  return nomear(pasta, *reserva, esperado, com_data.has_value());
+  // What the disk gives back must be what was handed to it.
+  return concluir_copia(pasta, *reserva, std::move(escrita), esperado, QuandoDifere::disco_falhou,
+                        com_data.has_value());
 }
 
 // A plain file copied inside the kernel, as cp does, then proven by the fingerprint of the copy read back from
@@ -158,31 +171,22 @@ std::optional<ResultadoCopia> copiar_pelo_nucleo(int fonte, const Caminho& pasta
                                                  const std::string& esperado, std::uint64_t limite,
                                                  const std::atomic<bool>* parar) {
   auto reserva = reservar_copia(pasta, nome);
-  if (!reserva) return ResultadoCopia(nucleo::Falha{reserva.erro().message()});
+  if (!reserva) return ResultadoCopia(nucleo::Falha{reserva.erro()});
   auto copiado = copiar_no_nucleo(fonte, reserva->fd, limite, parar);
   if (copiado && *copiado == FimNoNucleo::sem_suporte) {
     (void)fechar(reserva->fd);
     apagar(reserva->parcial);
     return std::nullopt;
   }
-  auto fechado = fechar(reserva->fd);
-  std::optional<FalhaCopia> erro;
+  Escrita escrita;
   if (!copiado) {
-    erro = copiado.erro().message();
+    escrita.falha = copiado.erro();
   } else if (*copiado == FimNoNucleo::parado) {
-    erro = FalhaCopia::interrompida();
+    escrita.falha = FalhaCopia::interrompida();
   } else if (*copiado == FimNoNucleo::passou_do_limite) {
-    erro = frase("erro-mudou");
-  } else if (!fechado) {
-    erro = fechado.erro().message();
-  } else {
-    erro = conferir_no_disco(reserva->parcial, esperado, frase("erro-mudou"));
+    escrita.falha = frase("erro-mudou");
   }
-  if (erro) {
-    apagar(reserva->parcial);
-    return ResultadoCopia(nucleo::Falha{std::move(*erro)});
-  }
-  return nomear(pasta, *reserva, esperado, false);
+  return concluir_copia(pasta, *reserva, std::move(escrita), esperado, QuandoDifere::fonte_mudou, false);
 }
 
 // A copy never takes more than the source held when it was opened (or when it was listed, if that was more): a
@@ -192,7 +196,7 @@ ResultadoCopia copiar_item(const Item& item, const Caminho& pasta, Fontes& fonte
   if (const auto* disco = std::get_if<Disco>(&item.onde)) {
     // Opened as the content reader opens it: never waiting on a FIFO or a device, only a regular file taken.
     auto aberto = abrir_comum(disco->caminho);
-    if (!aberto) return nucleo::Falha{std::move(aberto.erro().texto)};
+    if (!aberto) return nucleo::Falha{std::move(aberto.erro())};
     const struct Fecha {
       int fd;
       ~Fecha() { ::close(fd); }
@@ -219,7 +223,7 @@ nucleo::Resultado<Caminho, std::string> entrar_no_album(const CopiaFeita& copia,
   auto origem = fontes.abrir(Disco{copia.final});
   if (!origem) return nucleo::Falha{origem.erro()};
   auto feita = copiar_em_fluxo(**origem, pasta, nome, copia.sha256, (*origem)->tamanho(), nullptr);
-  if (!feita) return nucleo::Falha{feita.erro().texto};
+  if (!feita) return nucleo::Falha{feita.erro().motivo()};
   return feita->final;
 }
 
@@ -230,10 +234,18 @@ class Execucao {
       : a_(analise), op_(opcoes), diario_(diario), cancelar_(cancelar), progresso_(progresso) {}
 
   nucleo::Resultado<ResultadoOrganizacao, Erro> rodar() {
+    if (auto preparada = preparar(); !preparada) return nucleo::Falha{std::move(preparada.erro())};
+    copiar_cada_item();
+    juntar_problemas_de_leitura();
+    return concluir();
+  }
+
+ private:
+  // The library folder (a new one, never an earlier library), the journal's first line and the run's working state.
+  nucleo::Resultado<nucleo::Nada, Erro> preparar() {
     std::error_code ec;
     std::filesystem::create_directories(op_.destino, ec);
     if (ec) return nucleo::Falha{Erro::destino(ec.message())};
-    // The first free name, created exclusively, so that no earlier library is ever written into.
     auto raiz = criar_pasta_livre(op_.destino, frase("pasta-biblioteca"));
     if (!raiz) return nucleo::Falha{Erro::destino(raiz.erro().message())};
     raiz_ = std::move(*raiz);
@@ -250,26 +262,34 @@ class Execucao {
     res_.relatorio = std::move(relatorio);
     res_.iguais_deixadas = a_.resumo.copias_iguais;
     res_.bytes_economizados = a_.resumo.bytes_iguais;
+    return nucleo::Nada{};
+  }
 
+  // Every kept item in date order, until a stop request: before an item, or in the middle of a large file.
+  void copiar_cada_item() {
     const std::uint64_t total = a_.unicas.size();
     for (std::size_t i = 0; i < a_.unicas.size(); ++i) {
-      if (cancelar_.load()) {
-        diario_.registrar(TipoEntrada::Cancelado, "cancelado", frase("diario-cancelado"));
-        break;
-      }
+      if (cancelar_.load()) return parou();
       const Indice k = a_.unicas[i];
       progresso_.informar({Etapa::copiando, i, total, itens_.at(k).nome});
-      if (!copiar(k)) {
-        diario_.registrar(TipoEntrada::Cancelado, "cancelado", frase("diario-cancelado"));
-        break;
-      }
+      if (!copiar(k)) return parou();
     }
+  }
 
+  void parou() { diario_.registrar(TipoEntrada::Cancelado, "cancelado", frase("diario-cancelado")); }
+
+  // The items the analysis could not read come after the copies' own problems.
+  void juntar_problemas_de_leitura() {
     for (const Item& item : itens_) {
       if (item.erro) {
         res_.problemas.push_back({mostrar_local(item.onde), frase_com("problema-ler", {{"erro", *item.erro}})});
       }
     }
+  }
+
+  // The last report, the journal's last line, then relatorio.json, the HTML report and diario.txt.
+  nucleo::Resultado<ResultadoOrganizacao, Erro> concluir() {
+    const std::uint64_t total = a_.unicas.size();
     res_.albuns = albuns_.size();
     progresso_.informar({Etapa::copiando, total, total, {}});
     diario_.registrar(TipoEntrada::Fim, "fim",
@@ -285,7 +305,6 @@ class Execucao {
     return std::move(res_);
   }
 
- private:
   void montar_revisao() {
     if (!op_.separarParecidas) return;
     for (std::size_t g = 0; g < a_.parecidas.size(); ++g) {
@@ -340,7 +359,7 @@ class Execucao {
     auto feita = copiar_item(item, pasta, fontes_, cancelar_);
     if (!feita) {
       if (feita.erro().parada) return false;
-      falhou(item, feita.erro().texto);
+      falhou(item, feita.erro().motivo());
       return true;
     }
 

@@ -2,19 +2,13 @@
 
 namespace fotos {
 
-nucleo::Resultado<std::size_t, std::string> LeitorConteudo::ler(std::uint8_t* buffer, std::size_t capacidade) {
-  auto n = conteudo_.ler(buffer, capacidade);
-  if (!n) return nucleo::Falha{std::move(n.erro().texto)};
-  return *n;
-}
-
 nucleo::Resultado<std::unique_ptr<LeitorConteudo>, std::string> Fontes::abrir(const Onde& onde) {
   auto conteudo = abrir_conteudo(onde, zips_);
   if (!conteudo) return nucleo::Falha{std::move(conteudo.erro().texto)};
   return std::make_unique<LeitorConteudo>(std::move(*conteudo));
 }
 
-nucleo::Resultado<std::string, std::string> hash_copiando(EscritaDupla& dupla) {
+nucleo::Resultado<std::string, ErroLeitura> hash_copiando(EscritaDupla& dupla) {
   return hash_em_fluxo(dupla, [](EscritaDupla& d, std::uint8_t* buffer, std::size_t capacidade) {
     return d.ler(buffer, capacidade);
   });

@@ -14,7 +14,9 @@ namespace fotos {
 class LeitorConteudo final : public Leitor {
  public:
   explicit LeitorConteudo(Conteudo conteudo) : conteudo_(std::move(conteudo)) {}
-  nucleo::Resultado<std::size_t, std::string> ler(std::uint8_t* buffer, std::size_t capacidade) override;
+  nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t capacidade) override {
+    return conteudo_.ler(buffer, capacidade);
+  }
   std::uint64_t tamanho() const { return conteudo_.tamanho(); }
   Conteudo& conteudo() { return conteudo_; }
 
@@ -32,6 +34,6 @@ class Fontes {
 };
 
 // The fingerprint of everything the copying read step hands over, or its first error.
-nucleo::Resultado<std::string, std::string> hash_copiando(EscritaDupla& dupla);
+nucleo::Resultado<std::string, ErroLeitura> hash_copiando(EscritaDupla& dupla);
 
 }  // namespace fotos

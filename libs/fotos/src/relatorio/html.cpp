@@ -1,4 +1,4 @@
-// The HTML report: one self-contained page, built as one growing text.
+// The HTML report: one self-contained page, written through EscritorHtml, which keeps text and markup apart.
 #include <array>
 
 #include "base/tempo.hpp"
@@ -58,11 +58,33 @@ std::string_view formato_de_data(std::string_view codigo) {
   return "%d/%m/%Y %H:%M";
 }
 
+// The page as it is written: `texto` escapes what it is given (names, paths, phrases, numbers) and `marcacao`
+// writes the page's own markup as it is. Nothing else writes into the page, so every text is escaped exactly once.
+class EscritorHtml {
+ public:
+  EscritorHtml& marcacao(std::string_view m) {
+    s_ += m;
+    return *this;
+  }
+  EscritorHtml& texto(std::string_view t) {
+    s_ += escapar_html(t);
+    return *this;
+  }
+  EscritorHtml& texto(std::uint64_t n) { return texto(std::to_string(n)); }
+  std::string pagina() && { return std::move(s_); }
+
+ private:
+  std::string s_;
+};
+
+// Stands in a phrase for an argument that the page writes itself (never in a phrase or a name).
+constexpr std::string_view LUGAR_DO_ARGUMENTO = "\x1F";
+
 class Pagina {
  public:
   explicit Pagina(const DadosRelatorio& d) : d_(d) {}
 
-  std::string montar() {
+  std::string montar() && {
     cabeca();
     cartoes();
     fontes();
@@ -71,70 +93,77 @@ class Pagina {
     sem_data();
     if (!d_.resultado.problemas.empty()) problemas();
     todas();
-    s_ += "</table></main></body></html>";
-    return std::move(s_);
+    h_.marcacao("</table></main></body></html>");
+    return std::move(h_).pagina();
   }
 
  private:
-  std::string local(Indice i) const { return escapar_html(mostrar_local(d_.itens.at(i).onde)); }
+  void local(Indice i) { h_.texto(mostrar_local(d_.itens.at(i).onde)); }
 
-  std::string tamanho(Indice i) const {
+  void tamanho(Indice i) {
     const Item& item = d_.itens.at(i);
-    return " (" + std::to_string(item.largura.value_or(0)) + " x " + std::to_string(item.altura.value_or(0)) + ")";
+    h_.texto(" (" + std::to_string(item.largura.value_or(0)) + " x " + std::to_string(item.altura.value_or(0)) + ")");
   }
 
   void cabeca() {
     const std::string codigo(nucleo::idioma_atual());
-    const std::string titulo = escapar_html(frase("rel-titulo"));
-    s_ += "<!doctype html><html lang=\"" + escapar_html(codigo) + "\" dir=\"" + (codigo == "ar" ? "rtl" : "ltr") +
-          "\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
-          "content=\"width=device-width,initial-scale=1\">\n<title>" +
-          titulo + "</title><style>\n";
-    for (auto linha : FOLHA_DE_ESTILO) s_.append(linha).append("\n");
-    s_ += "</style></head><body><main>\n<h1>" + titulo + "</h1><p class=\"fraco\">";
-    // The introduction keeps its <b> element, so only the folder inside it is escaped.
-    s_ += frase_pasta("rel-intro", "<b>" + escapar_html(nucleo::mostrar_caminho(d_.raiz)) + "</b>");
-    s_ += "</p>\n";
+    const std::string titulo = frase("rel-titulo");
+    h_.marcacao("<!doctype html><html lang=\"").texto(codigo).marcacao("\" dir=\"");
+    h_.marcacao(codigo == "ar" ? "rtl" : "ltr");
+    h_.marcacao("\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
+                "\n<title>");
+    h_.texto(titulo).marcacao("</title><style>\n");
+    for (auto linha : FOLHA_DE_ESTILO) h_.marcacao(linha).marcacao("\n");
+    h_.marcacao("</style></head><body><main>\n<h1>").texto(titulo).marcacao("</h1><p class=\"fraco\">");
+    // The introduction names the library folder in bold, where the phrase puts it.
+    const std::string intro = frase_pasta("rel-intro", std::string(LUGAR_DO_ARGUMENTO));
+    std::string_view resto = intro;
+    for (auto onde = resto.find(LUGAR_DO_ARGUMENTO); onde != std::string_view::npos;
+         onde = resto.find(LUGAR_DO_ARGUMENTO)) {
+      h_.texto(resto.substr(0, onde)).marcacao("<b>").texto(nucleo::mostrar_caminho(d_.raiz)).marcacao("</b>");
+      resto.remove_prefix(onde + LUGAR_DO_ARGUMENTO.size());
+    }
+    h_.texto(resto).marcacao("</p>\n");
   }
 
   void cartao(std::uint64_t n, const std::string& texto) {
-    s_ += "<div class=\"c\"><b>" + std::to_string(n) + "</b>" + escapar_html(texto) + "</div>\n";
+    h_.marcacao("<div class=\"c\"><b>").texto(n).marcacao("</b>").texto(texto).marcacao("</div>\n");
   }
 
   void cartoes() {
     const auto& r = d_.analise.resumo;
     const auto& o = d_.resultado;
-    s_ += "<div class=\"cartoes\">\n";
+    h_.marcacao("<div class=\"cartoes\">\n");
     cartao(r.arquivos, frase_n_tamanho("rel-lidos", r.arquivos, r.bytes));
     cartao(o.copiadas, frase_n("rel-na-biblioteca", o.copiadas));
     cartao(o.iguais_deixadas, frase_n_tamanho("rel-iguais", o.iguais_deixadas, o.bytes_economizados));
     cartao(o.para_revisar, frase_n("rel-parecidas", o.para_revisar));
     cartao(r.datas_corrigidas, frase_n("rel-datas", r.datas_corrigidas));
     cartao(o.sem_data, frase_n("rel-sem-data", o.sem_data));
-    s_ += "</div>";
+    h_.marcacao("</div>");
   }
 
   void secao(const std::string& titulo, const std::string* nota, std::initializer_list<std::string_view> colunas) {
-    s_ += "<h2>" + escapar_html(titulo) + "</h2>";
-    if (nota) s_ += "<p class=\"fraco\">" + escapar_html(*nota) + "</p>";
-    s_ += "<table><tr>";
-    for (auto id : colunas) s_ += "<th>" + escapar_html(frase(id)) + "</th>";
-    s_ += "</tr>";
+    h_.marcacao("<h2>").texto(titulo).marcacao("</h2>");
+    if (nota) h_.marcacao("<p class=\"fraco\">").texto(*nota).marcacao("</p>");
+    h_.marcacao("<table><tr>");
+    for (auto id : colunas) h_.marcacao("<th>").texto(frase(id)).marcacao("</th>");
+    h_.marcacao("</tr>");
   }
 
-  void linha(std::initializer_list<std::string> celulas) {
-    s_ += "<tr>";
-    for (const auto& c : celulas) s_ += "<td>" + c + "</td>";
-    s_ += "</tr>";
+  // A row of plain text cells.
+  void linha(std::initializer_list<std::string_view> celulas) {
+    h_.marcacao("<tr>");
+    for (const auto c : celulas) h_.marcacao("<td>").texto(c).marcacao("</td>");
+    h_.marcacao("</tr>");
   }
 
   void fontes() {
     secao(frase("rel-de-onde"), nullptr, {"rel-fonte", "rel-fotos"});
-    for (const auto& [fonte, n] : d_.analise.resumo.por_fonte) {
-      linha({escapar_html(frase(id_frase_fonte(fonte))), std::to_string(n)});
-    }
-    s_ += "</table><p class=\"fraco\">" + escapar_html(frase_n("rel-gravadas", d_.resultado.datas_gravadas)) + " " +
-          escapar_html(frase_n("rel-ajustadas", d_.resultado.datas_ajustadas)) + "</p>";
+    for (const auto& [fonte, n] : d_.analise.resumo.por_fonte) linha({frase(id_frase_fonte(fonte)), std::to_string(n)});
+    h_.marcacao("</table><p class=\"fraco\">");
+    h_.texto(frase_n("rel-gravadas", d_.resultado.datas_gravadas)).texto(" ");
+    h_.texto(frase_n("rel-ajustadas", d_.resultado.datas_ajustadas)).marcacao("</p>");
   }
 
   void iguais() {
@@ -142,13 +171,17 @@ class Pagina {
     std::size_t linhas = 0;
     for (const auto& g : d_.analise.iguais) {
       if (linhas++ == LINHAS_POR_TABELA) break;
-      std::string fora;
-      for (std::size_t j = 0; j < g.outras.size(); ++j) fora += (j ? "<br>" : "") + local(g.outras[j]);
-      linha({local(g.fica) + "<br><span class=\"fraco\">" + escapar_html(texto_copia(d_.copias, d_.raiz, g.fica)) +
-                 "</span>",
-             fora});
+      h_.marcacao("<tr><td>");
+      local(g.fica);
+      h_.marcacao("<br><span class=\"fraco\">").texto(texto_copia(d_.copias, d_.raiz, g.fica));
+      h_.marcacao("</span></td><td>");
+      for (std::size_t j = 0; j < g.outras.size(); ++j) {
+        if (j) h_.marcacao("<br>");
+        local(g.outras[j]);
+      }
+      h_.marcacao("</td></tr>");
     }
-    s_ += "</table>";
+    h_.marcacao("</table>");
   }
 
   void parecidas() {
@@ -156,13 +189,18 @@ class Pagina {
     secao(frase("rel-parecidas-titulo"), &nota, {"rel-grupo", "rel-ficou", "rel-para-revisar"});
     for (std::size_t g = 0; g < d_.analise.parecidas.size() && g < LINHAS_POR_TABELA; ++g) {
       const auto& grupo = d_.analise.parecidas[g];
-      std::string outras;
+      h_.marcacao("<tr><td>").texto(numero_do_grupo(g + 1)).marcacao("</td><td>");
+      local(grupo.fica);
+      tamanho(grupo.fica);
+      h_.marcacao("</td><td>");
       for (std::size_t j = 0; j < grupo.outras.size(); ++j) {
-        outras += (j ? "<br>" : "") + local(grupo.outras[j]) + tamanho(grupo.outras[j]);
+        if (j) h_.marcacao("<br>");
+        local(grupo.outras[j]);
+        tamanho(grupo.outras[j]);
       }
-      linha({numero_do_grupo(g + 1), local(grupo.fica) + tamanho(grupo.fica), outras});
+      h_.marcacao("</td></tr>");
     }
-    s_ += "</table>";
+    h_.marcacao("</table>");
   }
 
   void sem_data() {
@@ -174,18 +212,21 @@ class Pagina {
     const std::string pasta = frase("pasta-sem-data");
     const std::string nota = frase_pasta("rel-sem-data-explica", pasta);
     secao(pasta, &nota, {"rel-foto"});
-    for (std::size_t i = 0; i < sem.size() && i < LINHAS_POR_TABELA; ++i) linha({local(sem[i])});
-    s_ += "</table>";
+    for (std::size_t i = 0; i < sem.size() && i < LINHAS_POR_TABELA; ++i) {
+      h_.marcacao("<tr><td>");
+      local(sem[i]);
+      h_.marcacao("</td></tr>");
+    }
+    h_.marcacao("</table>");
   }
 
   void problemas() {
     secao(frase("rel-problemas"), nullptr, {"rel-arquivo", "rel-o-que-houve"});
     const auto& lista = d_.resultado.problemas;
     for (std::size_t i = 0; i < lista.size() && i < LINHAS_POR_TABELA; ++i) {
-      linha({escapar_html(nucleo::utf8_com_substituicao(lista[i].item)),
-             escapar_html(nucleo::utf8_com_substituicao(lista[i].motivo))});
+      linha({nucleo::utf8_com_substituicao(lista[i].item), nucleo::utf8_com_substituicao(lista[i].motivo)});
     }
-    s_ += "</table>";
+    h_.marcacao("</table>");
   }
 
   void todas() {
@@ -193,21 +234,22 @@ class Pagina {
     const auto& unicas = d_.analise.unicas;
     for (std::size_t i = 0; i < unicas.size() && i < LINHAS_POR_TABELA; ++i) {
       const Item& item = d_.itens.at(unicas[i]);
-      // The date text is digits and separators (or a phrase of our own), so it goes in as it is.
-      const std::string data = item.data
-                                   ? formatar_data(*item.data, formato_de_data(nucleo::idioma_atual()))
-                                   : frase("fonte-nenhuma");
-      linha({data + "<br><span class=\"fraco\">" + escapar_html(frase(id_frase_fonte(item.fonte_data))) + "</span>",
-             escapar_html(texto_copia(d_.copias, d_.raiz, unicas[i])), local(unicas[i])});
+      const std::string data = item.data ? formatar_data(*item.data, formato_de_data(nucleo::idioma_atual()))
+                                         : frase("fonte-nenhuma");
+      h_.marcacao("<tr><td>").texto(data).marcacao("<br><span class=\"fraco\">");
+      h_.texto(frase(id_frase_fonte(item.fonte_data))).marcacao("</span></td><td>");
+      h_.texto(texto_copia(d_.copias, d_.raiz, unicas[i])).marcacao("</td><td>");
+      local(unicas[i]);
+      h_.marcacao("</td></tr>");
     }
     if (unicas.size() > LINHAS_POR_TABELA) {
-      s_ += "<tr><td colspan=\"3\" class=\"fraco\">" +
-            escapar_html(frase_n("rel-mais", unicas.size() - LINHAS_POR_TABELA)) + "</td></tr>";
+      h_.marcacao("<tr><td colspan=\"3\" class=\"fraco\">");
+      h_.texto(frase_n("rel-mais", unicas.size() - LINHAS_POR_TABELA)).marcacao("</td></tr>");
     }
   }
 
   const DadosRelatorio& d_;
-  std::string s_;
+  EscritorHtml h_;
 };
 
 }  // namespace
