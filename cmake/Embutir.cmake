@@ -1,6 +1,6 @@
-# embutir_arquivos(OUT_CPP NAMESPACE SYMBOL FILES...)
-# Writes a C++ source that holds each file's exact bytes as a std::string_view, in the order given,
-# so the program carries its data without reading anything from disk at run time.
+# embutir_arquivos(OUT_CPP SYMBOL FILES...)
+# Writes a C++ source that defines SYMBOL: one {"folder/name", bytes} pair of string_views per file, in the order
+# given, so the program carries its data without reading anything from disk at run time.
 function(embutir_arquivos saida simbolo)
   set(arquivos ${ARGN})
   add_custom_command(
