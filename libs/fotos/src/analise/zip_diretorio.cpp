@@ -7,6 +7,8 @@
 #include <numeric>
 #include <optional>
 
+#include "base/bytes.hpp"
+
 namespace fotos {
 namespace {
 
@@ -26,10 +28,6 @@ constexpr std::uint16_t CHEIO16 = 0xFFFF;
 
 using Bytes = std::vector<std::uint8_t>;
 
-bool cabe(std::uint64_t offset, std::uint64_t tamanho, std::uint64_t total) {
-  return offset <= total && tamanho <= total - offset;
-}
-
 bool ler_em(int fd, std::uint64_t pos, std::size_t n, Bytes& out) {
   out.resize(n);
   std::size_t feito = 0;
@@ -40,12 +38,6 @@ bool ler_em(int fd, std::uint64_t pos, std::size_t n, Bytes& out) {
     feito += static_cast<std::size_t>(r);
   }
   return true;
-}
-
-std::uint64_t le(const std::uint8_t* p, int n) {
-  std::uint64_t v = 0;
-  for (int k = n - 1; k >= 0; --k) v = (v << 8) | p[k];
-  return v;
 }
 
 struct Local {
@@ -60,26 +52,26 @@ std::optional<std::vector<Local>> ler_central(const Bytes& cd, std::uint64_t n) 
   r.reserve(static_cast<std::size_t>(n));
   std::size_t p = 0;
   for (std::uint64_t i = 0; i < n; ++i) {
-    if (!cabe(p, TAMANHO_CENTRAL, cd.size()) || le(&cd[p], 4) != ASSINATURA_CENTRAL) return std::nullopt;
-    std::uint64_t comprimido = le(&cd[p + 20], 4);
-    const std::uint64_t descomprimido = le(&cd[p + 24], 4);
-    const std::size_t nome = le(&cd[p + 28], 2), extra = le(&cd[p + 30], 2), comentario = le(&cd[p + 32], 2);
-    std::uint64_t offset = le(&cd[p + 42], 4);
+    if (!cabe(p, TAMANHO_CENTRAL, cd.size()) || le32(cd, p) != ASSINATURA_CENTRAL) return std::nullopt;
+    std::uint64_t comprimido = le32(cd, p + 20);
+    const std::uint64_t descomprimido = le32(cd, p + 24);
+    const std::size_t nome = le16(cd, p + 28), extra = le16(cd, p + 30), comentario = le16(cd, p + 32);
+    std::uint64_t offset = le32(cd, p + 42);
     const std::size_t inicio_extra = p + TAMANHO_CENTRAL + nome;
     if (!cabe(inicio_extra, extra + comentario, cd.size())) return std::nullopt;
     if (comprimido == CHEIO32 || descomprimido == CHEIO32 || offset == CHEIO32) {
       // The 64-bit values stand in the Zip64 extra field, in this order, only for the fields that are full.
       bool achou = false;
       for (std::size_t q = inicio_extra; q + 4 <= inicio_extra + extra;) {
-        const std::uint16_t id = static_cast<std::uint16_t>(le(&cd[q], 2));
-        const std::size_t tam = le(&cd[q + 2], 2);
+        const std::uint16_t id = static_cast<std::uint16_t>(le16(cd, q));
+        const std::size_t tam = le16(cd, q + 2);
         if (q + 4 + tam > inicio_extra + extra) return std::nullopt;
         if (id == EXTRA_ZIP64) {
           std::size_t v = q + 4;
           const auto proximo = [&](std::uint64_t& campo) {
             if (campo != CHEIO32) return true;
             if (v + 8 > q + 4 + tam) return false;
-            campo = le(&cd[v], 8);
+            campo = le64(cd, v);
             v += 8;
             return true;
           };
@@ -109,30 +101,30 @@ std::vector<bool> entradas_sobrepostas(int fd, std::uint64_t tamanho) {
   std::size_t pos = fim.size() - TAMANHO_FIM + 1;
   bool achou = false;
   while (pos-- > 0) {
-    if (le(&fim[pos], 4) == ASSINATURA_FIM && pos + TAMANHO_FIM + le(&fim[pos + 20], 2) <= fim.size()) {
+    if (le32(fim, pos) == ASSINATURA_FIM && pos + TAMANHO_FIM + le16(fim, pos + 20) <= fim.size()) {
       achou = true;
       break;
     }
   }
   if (!achou) return {};
-  std::uint64_t n = le(&fim[pos + 10], 2);
-  std::uint64_t tamanho_cd = le(&fim[pos + 12], 4);
-  std::uint64_t offset_cd = le(&fim[pos + 16], 4);
+  std::uint64_t n = le16(fim, pos + 10);
+  std::uint64_t tamanho_cd = le32(fim, pos + 12);
+  std::uint64_t offset_cd = le32(fim, pos + 16);
   if (n == CHEIO16 || tamanho_cd == CHEIO32 || offset_cd == CHEIO32) {
     const std::uint64_t pos_fim = tamanho - cauda + pos;
     if (pos_fim < TAMANHO_LOCALIZADOR64) return {};
     Bytes localizador;
     if (!ler_em(fd, pos_fim - TAMANHO_LOCALIZADOR64, TAMANHO_LOCALIZADOR64, localizador) ||
-        le(&localizador[0], 4) != ASSINATURA_LOCALIZADOR64)
+        le32(localizador, 0) != ASSINATURA_LOCALIZADOR64)
       return {};
-    const std::uint64_t pos_fim64 = le(&localizador[8], 8);
+    const std::uint64_t pos_fim64 = le64(localizador, 8);
     Bytes fim64;
     if (!cabe(pos_fim64, TAMANHO_FIM64, tamanho) || !ler_em(fd, pos_fim64, TAMANHO_FIM64, fim64) ||
-        le(&fim64[0], 4) != ASSINATURA_FIM64)
+        le32(fim64, 0) != ASSINATURA_FIM64)
       return {};
-    n = le(&fim64[32], 8);
-    tamanho_cd = le(&fim64[40], 8);
-    offset_cd = le(&fim64[48], 8);
+    n = le64(fim64, 32);
+    tamanho_cd = le64(fim64, 40);
+    offset_cd = le64(fim64, 48);
   }
   if (!cabe(offset_cd, tamanho_cd, tamanho)) return {};
   Bytes cd;

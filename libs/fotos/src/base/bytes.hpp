@@ -39,5 +39,6 @@ inline std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t pos) {
 inline std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t pos) {
   return static_cast<std::uint32_t>(numero<4>(b, pos, true));
 }
+inline std::uint64_t le64(std::span<const std::uint8_t> b, std::size_t pos) { return numero<8>(b, pos, true); }
 
 }  // namespace fotos
