@@ -10,7 +10,7 @@ PACOTES=(
   libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev libwebp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.1-dev
-  nodejs npm chromium xvfb xauth openbox webkit2gtk-driver procps
+  nodejs npm chromium xvfb xauth openbox webkit2gtk-driver procps fonts-ipafont-gothic
   tzdata zip unzip python3
   desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev llvm clang-format

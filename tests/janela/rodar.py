@@ -366,6 +366,11 @@ def do_comeco_ao_fim_pelas_telas():
         capturar(s, "6-pronto-escuro")
 
 
+# The road through the whole program, as a person goes it, lives in its own module and registers its tests here.
+sys.modules.setdefault("rodar", sys.modules[__name__])
+import estrada  # noqa: E402,F401
+
+
 def main():
     global ARGS
     p = argparse.ArgumentParser()

@@ -4,6 +4,8 @@
 # when a test fails. Run after scripts/build.sh; QORVEL_JANELA_CAPTURAS=FOLDER keeps screenshots of each screen.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# One time zone for the program, the tests and the files they make: photo dates are local times.
+export TZ=America/Argentina/Buenos_Aires
 raiz=$PWD
 temp=$(mktemp -d "${TMPDIR:-/tmp}/qorvel-janela.XXXXXX")
 pids=()
