@@ -4,8 +4,8 @@ Registered with rodar.py's runner (same driver, same options, same closing line)
 a generated collection through the scripted pickers, clicks the page's own buttons, and then checks what was written
 on disk: the new library, its reports and journal, and the sources, which must not have changed.
 
-The collection (written by the helper gerar_arquivos, built with the program) is known file by file: the table
-COLECAO says, for every source file, what it holds and where its copy must end up.
+The collection (written by the helper gerar_arquivos, built with the program) is known file by file: `colecao()` says,
+for every source file, what it holds and where its copy must end up.
 """
 
 import datetime
@@ -16,8 +16,8 @@ import re
 import shutil
 import struct
 import subprocess
-import sys
 import time
+import zipfile
 
 import rodar
 from rodar import capturar, escolhas, esperar_pagina, igual, sessao, teste
@@ -54,9 +54,10 @@ def video(tamanho, semente):
     return {"bytes": {"tamanho": tamanho, "semente": semente}}
 
 
-def lateral(timestamp, titulo=None):
-    """A Takeout side file: when the photo was taken, as a UTC Unix time."""
-    j = {"photoTakenTime": {"timestamp": str(timestamp), "formatted": "..."}}
+def lateral(quando, titulo=None):
+    """A Takeout side file: when the photo was taken (a local time here), as a UTC Unix time."""
+    t = epoca(quando.year, quando.month, quando.day, quando.hour, quando.minute, quando.second)
+    j = {"photoTakenTime": {"timestamp": str(t), "formatted": quando.isoformat()}}
     if titulo:
         j["title"] = titulo
     return {"texto": json.dumps(j)}
@@ -164,11 +165,12 @@ def colecao():
     return c
 
 
+# Side files of the Takeout export: name, date, title. The last one is found by its title alone.
 LATERAIS = [
-    ("Takeout/Google Fotos/Photos from 2019/IMG_5001.jpg.supplemental-metadata.json", lateral(0, None), T1),
-    ("Takeout/Google Fotos/Viagem/IMG_5001.jpg.supplemental-metadata.json", lateral(0, None), T1),
-    ("Takeout/Google Fotos/Viagem/IMG_5002.jpg.json", lateral(0, None), T2),
-    ("Takeout/Google Fotos/Praia 2020/metadados.json", lateral(0, "IMG_5003.png"), T3),
+    ("Takeout/Google Fotos/Photos from 2019/IMG_5001.jpg.supplemental-metadata.json", T1, None),
+    ("Takeout/Google Fotos/Viagem/IMG_5001.jpg.supplemental-metadata.json", T1, None),
+    ("Takeout/Google Fotos/Viagem/IMG_5002.jpg.json", T2, None),
+    ("Takeout/Google Fotos/Praia 2020/metadados.json", T3, "IMG_5003.png"),
 ]
 
 # What the analysis of the whole collection shows on its cards.
@@ -191,11 +193,8 @@ def roteiro_da_colecao(raiz):
             zip_entradas.append({"nome": a.onde, "conteudo": a.conteudo, "estragar": a.estragar})
         else:
             arquivos.append({"caminho": a.onde, "conteudo": a.conteudo, "mtime": epoca(*a.mtime)})
-    for nome, conteudo, quando in LATERAIS:
-        j = json.loads(conteudo["texto"])
-        j["photoTakenTime"]["timestamp"] = str(epoca(quando.year, quando.month, quando.day, quando.hour,
-                                                      quando.minute, quando.second))
-        zip_entradas.insert(0, {"nome": nome, "conteudo": {"texto": json.dumps(j)}})
+    for nome, quando, titulo in reversed(LATERAIS):
+        zip_entradas.insert(0, {"nome": nome, "conteudo": lateral(quando, titulo)})
     zip_entradas.append({"nome": "Takeout/Google Fotos/Viagem/metadata.json",
                          "conteudo": {"texto": json.dumps({"title": "Viagem", "description": ""})}})
     zip_entradas.append({"nome": "Takeout/arquivo_de_navegador.html", "conteudo": {"texto": "<!doctype html>"}})
@@ -410,7 +409,6 @@ def bytes_da_origem(raiz, a):
     if not a.no_zip:
         with open(os.path.join(raiz, a.onde), "rb") as f:
             return f.read()
-    import zipfile
     with zipfile.ZipFile(os.path.join(raiz, NOME_DO_ZIP)) as z:
         return z.read(a.onde)
 
@@ -452,19 +450,17 @@ def pasta_esperada(idioma, a):
     return os.path.join(frase(idioma, "pasta-parecidas"), frase(idioma, "pasta-grupo", n=f"{a.destino[1]:03d}"))
 
 
-def local(raiz, a, origens):
+def local(raiz, a):
     """The location text the program shows for a source file."""
     if a.no_zip:
         return os.path.join(raiz, NOME_DO_ZIP) + SEPARADOR_ZIP + a.onde
     return os.path.join(raiz, a.onde)
 
 
-def conferir_biblioteca(idioma, raiz, biblioteca, resultado_na_tela, copiados=None):
-    """The library on disk against the collection. `copiados`: the kept items a stopped run got to (None: all)."""
+def conferir_biblioteca(idioma, raiz, biblioteca, resultado_na_tela):
+    """The library on disk against the collection: every kept item copied where its date puts it."""
     itens = colecao()
     guardados = [a for a in itens if a.destino is not None]
-    if copiados is not None:
-        guardados = [a for a in guardados if local(raiz, a, None) in copiados]
     esperado = set()
     for a in guardados:
         esperado.add(os.path.join(pasta_esperada(idioma, a), a.nome))
@@ -505,17 +501,18 @@ def conferir_biblioteca(idioma, raiz, biblioteca, resultado_na_tela, copiados=No
     igual(rel["resultado"]["relatorio"], os.path.join(biblioteca, nome_relatorio))
     for chave, valor in resultado_na_tela.items():
         igual(rel["resultado"][chave], valor, f"relatorio.json: resultado.{chave}")
-    kept = [a for a in itens if a.destino is not None]
-    igual(len(rel["fotos"]), len(kept), "relatorio.json lists every kept item")
+    tamanho = lambda lista: sum(len(bytes_da_origem(raiz, a)) for a in lista)  # noqa: E731
+    igual(rel["resultado"]["bytes"], tamanho(guardados), "relatorio.json: the bytes copied")
+    igual(rel["resultado"]["bytes_economizados"], tamanho([a for a in itens if a.copia_de]),
+          "relatorio.json: the bytes of the copies left out")
+    igual(len(rel["fotos"]), len(guardados), "relatorio.json lists every kept item")
     por_local = {f["origem"]: f for f in rel["fotos"]}
-    for a in kept:
-        f = por_local[local(raiz, a, None)]
-        copiado = a in guardados
-        esperado_copia = os.path.join(biblioteca, pasta_esperada(idioma, a), a.nome) if copiado else None
-        igual(f["copia"], esperado_copia, f"relatorio.json: where {a.onde} went")
-        if copiado or copiados is None:
-            igual(f["data"], a.data.isoformat() if a.data else None, f"relatorio.json: the date of {a.onde}")
-            igual(f["fonte_data"], a.fonte, f"relatorio.json: the date source of {a.onde}")
+    for a in guardados:
+        f = por_local[local(raiz, a)]
+        igual(f["copia"], os.path.join(biblioteca, pasta_esperada(idioma, a), a.nome),
+              f"relatorio.json: where {a.onde} went")
+        igual(f["data"], a.data.isoformat() if a.data else None, f"relatorio.json: the date of {a.onde}")
+        igual(f["fonte_data"], a.fonte, f"relatorio.json: the date source of {a.onde}")
         igual(f["albuns"], sorted(a.albuns), f"relatorio.json: the albums of {a.onde}")
         igual(f["sha256"], hashlib.sha256(bytes_da_origem(raiz, a)).hexdigest(), f"relatorio.json: {a.onde}")
     iguais = {g["manter"]: sorted(g["copias"]) for g in rel["iguais"]}
@@ -523,7 +520,7 @@ def conferir_biblioteca(idioma, raiz, biblioteca, resultado_na_tela, copiados=No
     for a in itens:
         if a.copia_de:
             dono = next(x for x in itens if x.onde == a.copia_de)
-            esperado_iguais.setdefault(local(raiz, dono, None), []).append(local(raiz, a, None))
+            esperado_iguais.setdefault(local(raiz, dono), []).append(local(raiz, a))
     igual(iguais, {k: sorted(v) for k, v in esperado_iguais.items()}, "relatorio.json: the identical groups")
 
     with open(os.path.join(biblioteca, nome_relatorio), encoding="utf-8") as f:
@@ -694,7 +691,7 @@ def estrada(idioma, nome, cancelar_analise=False):
         problemas = s.executar("return [...document.querySelectorAll('.pronto-cab ~ .card .h3 + .itens li')].map("
                                "(li) => [li.querySelector('b').textContent, li.querySelector('small').textContent])")
         igual(len(problemas), 1, f"one problem: {problemas}")
-        igual(problemas[0][0], local(raiz, quebrada, None), "the problem's file")
+        igual(problemas[0][0], local(raiz, quebrada), "the problem's file")
         assert problemas[0][1].startswith(frase(idioma, "problema-ler", erro="")), problemas[0][1]
         capturar(s, f"estrada-{nome}-6-pronto")
 
@@ -711,10 +708,8 @@ def estrada(idioma, nome, cancelar_analise=False):
         igual(textos(s, ".lista .linha small"), [camera, celular, zip_], "the sources after starting over")
         fechar_janela(s)
 
-    resultado = {"pasta": biblioteca, "relatorio": relatorio, "bytes": None, **RESULTADO}
-    del resultado["bytes"]
-    rel = conferir_biblioteca(idioma, raiz, biblioteca, resultado)
-    igual(rel["resultado"]["problemas"][0]["item"], local(raiz, quebrada, None), "relatorio.json: the problem")
+    rel = conferir_biblioteca(idioma, raiz, biblioteca, RESULTADO)
+    igual(rel["resultado"]["problemas"][0]["item"], local(raiz, quebrada), "relatorio.json: the problem")
     conferir_diario(idioma, biblioteca, cancelado=False)
     igual(impressao_das_origens([camera, celular, zip_]), antes, "the sources after the road")
     print(f"    analysis {tempo_analise:.1f} s, organisation {tempo_organizar:.1f} s", flush=True)
