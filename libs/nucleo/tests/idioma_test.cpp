@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "nucleo/frases.hpp"
@@ -50,8 +51,13 @@ TEST(NormalizarIdioma, CodigosSaoIdempotentesEDevolvemOTextoDaTabela) {
     const std::string copia(codigo);
     const auto r = normalizar_idioma(copia);
     EXPECT_EQ(r, codigo);
-    // The very static text of the table, never a view into the caller's string.
-    EXPECT_EQ(r.data(), codigo.data());
+    // The very static text of the table, never a view into the caller's string. Compared with another call, not
+    // with this file's copy of the table: equal literals of two files share an address only when the linker merges
+    // them, which it does not for the sanitizers' instrumented literals.
+    EXPECT_EQ(r.data(), normalizar_idioma(std::string(codigo)).data());
+    const auto em = reinterpret_cast<std::uintptr_t>(r.data());
+    const auto inicio = reinterpret_cast<std::uintptr_t>(copia.data());
+    EXPECT_TRUE(em < inicio || em >= inicio + copia.size());
     EXPECT_EQ(normalizar_idioma(r), r);
   }
 }
