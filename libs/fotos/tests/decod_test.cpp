@@ -380,6 +380,44 @@ TEST(Decodificar, LimiteDeMemoriaVemDoCabecalhoAntesDosPixels) {
   EXPECT_FALSE(cabe_no_limite(0xFFFFFFFFu, 0xFFFFFFFFu, 4));
 }
 
+// A lossy WebP of 16 x 16 whose key-frame header is made to announce w x h: its data runs out at the first
+// macroblock past the real picture.
+Bytes webp_com_tamanho(std::uint16_t w, std::uint16_t h) {
+  Bytes b = apoio::webp(desenho(16, 16), false);
+  // RIFF header (12), "VP8 " chunk header (8), frame tag (3), start code 9D 01 2A, then width and height.
+  if (b.size() < 30 || std::string(b.begin() + 12, b.begin() + 16) != "VP8 " || b[23] != 0x9D)
+    throw std::runtime_error("webp sem quadro VP8 simples");
+  apoio::por_u16(b, 26, w);
+  apoio::por_u16(b, 28, h);
+  return b;
+}
+
+// A receptor that takes any size and drops the rows.
+class Descarte final : public Receptor {
+ public:
+  bool inicio(const Cabecalho&) override { return true; }
+  void linha(std::uint32_t, const void*) override {}
+};
+
+long pico_de_memoria_kb() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return r.ru_maxrss;
+}
+
+// 8352 x 8352 is 209 MB of RGB, inside the allowance, announced by 120 bytes that hold one macroblock row: the
+// decoding fails at once, and the output image it would have filled must not have been written beforehand (such
+// files once cost 1.2 s of CPU and 209 MB each, on every reading thread at once).
+TEST(Decodificar, WebpCortadoNaoOcupaAMemoriaDaImagemAnunciada) {
+  const Bytes b = webp_com_tamanho(8352, 8352);
+  ASSERT_LT(b.size(), 1000u);
+  const long antes = pico_de_memoria_kb();
+  Descarte d;
+  EXPECT_FALSE(decodificar(b, d));
+  EXPECT_FALSE(decodificar(b, d));
+  EXPECT_LT(pico_de_memoria_kb() - antes, 64 * 1024) << "KB";
+}
+
 TEST(Decodificar, FormatoVemDoConteudo) {
   const Rgb img = desenho(9, 8);
   EXPECT_EQ(reconhecer(apoio::jpeg(img)), Tipo::jpeg);

@@ -2,6 +2,8 @@
 // allowance, checked from the header first). Animated files are not decoded.
 #include <webp/decode.h>
 
+#include <memory>
+
 #include "imagem/decodificar.hpp"
 
 namespace fotos::decod {
@@ -21,11 +23,13 @@ bool decodificar_webp(std::span<const std::uint8_t> bytes, Receptor& receptor) {
 
   // Alpha is dropped (RGB output is not premultiplied, so the colours stay as stored).
   const std::size_t passo = static_cast<std::size_t>(cab.largura) * 3;
-  std::vector<std::uint8_t> imagem(passo * cab.altura);
-  if (WebPDecodeRGBInto(bytes.data(), bytes.size(), imagem.data(), imagem.size(), static_cast<int>(passo)) ==
-      nullptr)
+  // Left uninitialised: libwebp writes every row of an image it decodes, and a file cut short or damaged (a few
+  // bytes may declare 16383 x 16383) fails after writing only its first rows, so its pages are never touched.
+  const std::size_t tamanho = passo * cab.altura;
+  const auto imagem = std::make_unique_for_overwrite<std::uint8_t[]>(tamanho);
+  if (WebPDecodeRGBInto(bytes.data(), bytes.size(), imagem.get(), tamanho, static_cast<int>(passo)) == nullptr)
     return false;
-  for (std::uint32_t y = 0; y < cab.altura; ++y) receptor.linha(y, imagem.data() + passo * y);
+  for (std::uint32_t y = 0; y < cab.altura; ++y) receptor.linha(y, imagem.get() + passo * y);
   return true;
 }
 
