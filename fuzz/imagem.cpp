@@ -27,7 +27,9 @@ Tipo formato_do_alvo() {
 // The thumbnail's size for a w x h picture: the longer side on the 320 box, each side rounded, at least 1.
 std::pair<std::uint32_t, std::uint32_t> miniatura_esperada(std::uint32_t w, std::uint32_t h) {
   const double fator = std::min(double(fotos::LADO_MINIATURA) / w, double(fotos::LADO_MINIATURA) / h);
-  const auto lado = [fator](std::uint32_t v) { return static_cast<std::uint32_t>(std::max(1.0, std::round(v * fator))); };
+  const auto lado = [fator](std::uint32_t v) {
+    return static_cast<std::uint32_t>(std::max(1.0, std::round(v * fator)));
+  };
   return {lado(w), lado(h)};
 }
 

@@ -16,7 +16,6 @@
 #include "apoio/zip.hpp"
 #include "fixtures_exif.hpp"
 
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,20 +54,24 @@ struct BlocoTiff {
 
 std::vector<BlocoTiff> blocos_tiff() {
   const auto datas = [](bool le) {
-    return montar_tiff(le, {ascii(TAG_DATA, "2015:06:01 08:00:00")},
-                       {ascii(TAG_DATA_ORIGINAL, "2019:05:04 12:30:00"), ascii(TAG_DATA_DIGITALIZADA, "2019:05:04 12:30:01")});
+    return montar_tiff(
+        le, {ascii(TAG_DATA, "2015:06:01 08:00:00")},
+        {ascii(TAG_DATA_ORIGINAL, "2019:05:04 12:30:00"), ascii(TAG_DATA_DIGITALIZADA, "2019:05:04 12:30:01")});
   };
   CampoTiff gps{0x8825, 4, 1, Bytes(4, 0)};  // pointer patched below
-  Bytes com_gps = montar_tiff(true, {ascii(0x010F, "Qorvel"), gps}, {ascii(TAG_DATA_ORIGINAL, "2019:05:04 12:30:00.123")});
+  Bytes com_gps =
+      montar_tiff(true, {ascii(0x010F, "Qorvel"), gps}, {ascii(TAG_DATA_ORIGINAL, "2019:05:04 12:30:00.123")});
   return {
       {"le", datas(true)},
       {"be", datas(false)},
       {"so_ifd0", montar_tiff(true, {ascii(TAG_DATA, "2015:06:01 08:00:00 ")})},
       {"ifd1", montar_tiff(true, {ascii(0x010F, "Qorvel")}, {}, {ascii(TAG_DATA, "2016:01:01 00:00:00")})},
-      {"zeros", montar_tiff(false, {}, {ascii(TAG_DATA_ORIGINAL, "0000:00:00 00:00:00"),
-                                        ascii(TAG_DATA_DIGITALIZADA, "  2019:05:04 12:30:00+02:00")})},
-      {"tipos", montar_tiff(true, {{0x0100, 3, 1, {0x40, 0}}, {0x011A, 5, 1, Bytes(8, 1)}, {0x9999, 99, 3, Bytes(4, 0)}},
-                            {{TAG_DATA_ORIGINAL, 7, 20, bytes_de("2019:05:04 12:30:00")}})},
+      {"zeros", montar_tiff(false, {},
+                            {ascii(TAG_DATA_ORIGINAL, "0000:00:00 00:00:00"),
+                             ascii(TAG_DATA_DIGITALIZADA, "  2019:05:04 12:30:00+02:00")})},
+      {"tipos",
+       montar_tiff(true, {{0x0100, 3, 1, {0x40, 0}}, {0x011A, 5, 1, Bytes(8, 1)}, {0x9999, 99, 3, Bytes(4, 0)}},
+                   {{TAG_DATA_ORIGINAL, 7, 20, bytes_de("2019:05:04 12:30:00")}})},
       {"gps", com_gps},
   };
 }
@@ -128,12 +131,12 @@ void sementes_segmento(Sementes& s) {
 
 void sementes_nomes(Sementes& s) {
   const char* nomes[] = {
-      "IMG_20190102_123045.jpg",        "PXL_20190102_123045123.jpg",  "IMG-20190102-WA0001.jpg",
-      "Screenshot_2019-01-02-12-30-45.png", "2019-01-02 at 12.30.45.jpeg", "2019-01-02 a las 07.05.09.jpg",
-      "2019-01-02 um 07.05.09.jpg",     "2019-01-02T12-30-45.jpg",     "2019.01.02.jpg",
-      "20190102123045.jpg",             "1546430400123.jpg",           "VID_20190102_1230.mp4",
-      "1985-05-06 and 2019-01-02.jpg",  "20190229.jpg",                "2019-01-02_24.00.00.jpg",
-      "99999999999999999999.jpg",       "foto.sem.data",               "2019-01-02 12h30.jpg"};
+      "IMG_20190102_123045.jpg",       "PXL_20190102_123045123.jpg",         "IMG-20190102-WA0001.jpg",
+      "2019-01-02 at 12.30.45.jpeg",   "Screenshot_2019-01-02-12-30-45.png", "2019-01-02 a las 07.05.09.jpg",
+      "2019-01-02 um 07.05.09.jpg",    "2019-01-02T12-30-45.jpg",            "2019.01.02.jpg",
+      "20190102123045.jpg",            "1546430400123.jpg",                  "VID_20190102_1230.mp4",
+      "1985-05-06 and 2019-01-02.jpg", "20190229.jpg",                       "2019-01-02_24.00.00.jpg",
+      "99999999999999999999.jpg",      "foto.sem.data",                      "2019-01-02 12h30.jpg"};
   int k = 0;
   for (const char* n : nomes) s.gravar("data_do_nome", "nome" + std::to_string(k++), std::string_view(n));
 }
@@ -168,9 +171,11 @@ void sementes_frases(Sementes& s, const fs::path& fonte) {
     if (fs::exists(ftl)) s.gravar("frases", e.path().filename().string(), apoio::ler(ftl));
   }
   s.gravar("frases", "selecao",
-           "# comentário\nitens = { $n ->\n    [0] nenhum item\n    [1] um item\n   *[other] { $n } itens em { $pasta }\n}\n"
+           "# comentário\nitens = { $n ->\n    [0] nenhum item\n    [1] um item\n"
+           "   *[other] { $n } itens em { $pasta }\n}\n"
            "plural = { $n ->\n    [one] um\n    [few] poucos\n   *[other] muitos\n}\n");
-  s.gravar("frases", "multilinha", "texto =\n    primeira linha\n    segunda { $a } linha\n\n    depois da linha vazia\n");
+  s.gravar("frases", "multilinha",
+           "texto =\n    primeira linha\n    segunda { $a } linha\n\n    depois da linha vazia\n");
   s.gravar("frases", "aninhada", "a = { $x ->\n   *[um] { $y ->\n       [1] x\n      *[other] y\n    }\n}\n");
 }
 
@@ -181,8 +186,7 @@ void sementes_zip(Sementes& s, const fs::path& temporaria) {
   const auto jpeg = apoio::jpeg(img, {.qualidade = 50});
   const auto tiff = montar_tiff(true, {}, {ascii(TAG_DATA_ORIGINAL, "2019:05:04 12:30:00")});
   const Bytes com_exif = jpeg_com_exif(tiff);
-  const std::string sidecar =
-      R"({"title":"praia.jpg","photoTakenTime":{"timestamp":"1500000000"}})";
+  const std::string sidecar = R"({"title":"praia.jpg","photoTakenTime":{"timestamp":"1500000000"}})";
   const std::vector<std::pair<std::string, std::vector<EntradaZip>>> zips = {
       {"takeout",
        {{"Takeout/", ""},
@@ -199,6 +203,18 @@ void sementes_zip(Sementes& s, const fs::path& temporaria) {
     apoio::gravar_zip(caminho, entradas);
     s.gravar("zip", nome, apoio::ler(caminho));
   }
+
+  // Found by fuzzing: an entry of one deflated byte whose headers declare a large size, which the reader reserves
+  // (and fills) before it reads anything. 8 MiB keeps the shape at a bearable cost; up to 64 MiB are read whole.
+  const auto caminho = temporaria / "mentira.zip";
+  apoio::gravar_zip(caminho, {{"Takeout/Google Fotos/a/foto.jpg", "x"}});
+  Bytes mentira = apoio::ler(caminho);
+  const std::pair<std::string_view, std::size_t> campos_de_tamanho[] = {{"PK\x03\x04", 22}, {"PK\x01\x02", 24}};
+  for (const auto& [assinatura, campo] : campos_de_tamanho) {
+    const auto it = std::search(mentira.begin(), mentira.end(), assinatura.begin(), assinatura.end());
+    if (it != mentira.end()) apoio::por_u32(mentira, static_cast<std::size_t>(it - mentira.begin()) + campo, 8u << 20);
+  }
+  s.gravar("zip", "tamanho_declarado_8MiB", mentira);
 }
 
 // ---- images, one folder per decoder ----
@@ -209,7 +225,8 @@ void sementes_imagens(Sementes& s) {
   const auto pequena = apoio::gradiente(10, 8, true);
   const auto larga = apoio::gradiente(40, 9, false);
   const auto quatro_cores = apoio::desenhar(17, 11, [](std::uint32_t x, std::uint32_t y) {
-    return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>((x / 4 % 2) * 200), static_cast<std::uint8_t>((y / 3 % 2) * 200), 50};
+    return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>((x / 4 % 2) * 200),
+                                       static_cast<std::uint8_t>((y / 3 % 2) * 200), 50};
   });
 
   s.gravar("imagem_jpeg", "cores", apoio::jpeg(cores, {.qualidade = 60}));
@@ -222,12 +239,15 @@ void sementes_imagens(Sementes& s) {
   s.gravar("imagem_png", "rgb", apoio::png(cores));
   s.gravar("imagem_png", "cinza16", apoio::png(cinza, {.cinza = true, .dezesseis = true}));
   s.gravar("imagem_png", "entrelacado", apoio::png(pequena, {.entrelacado = true}));
-  s.gravar("imagem_png", "alfa", apoio::png(larga, {.alfa = true, .transparente = [](std::uint32_t x, std::uint32_t) { return x < 3; }}));
+  s.gravar("imagem_png", "alfa",
+           apoio::png(larga, {.alfa = true, .transparente = [](std::uint32_t x, std::uint32_t) { return x < 3; }}));
   s.gravar("imagem_png", "rgb16", apoio::png(pequena, {.dezesseis = true}));
 
   s.gravar("imagem_gif", "simples", apoio::gif(quatro_cores));
   s.gravar("imagem_gif", "entrelacado", apoio::gif(quatro_cores, {.entrelacado = true}));
-  s.gravar("imagem_gif", "tela_maior", apoio::gif(quatro_cores, {.tela_largura = 20, .tela_altura = 14, .esquerda = 2, .topo = 1, .transparente = 0}));
+  s.gravar(
+      "imagem_gif", "tela_maior",
+      apoio::gif(quatro_cores, {.tela_largura = 20, .tela_altura = 14, .esquerda = 2, .topo = 1, .transparente = 0}));
   s.gravar("imagem_gif", "quadros", apoio::gif(quatro_cores, {.quadros = 2}));
 
   s.gravar("imagem_tiff", "faixa", apoio::tiff(cores));
@@ -235,11 +255,19 @@ void sementes_imagens(Sementes& s) {
   s.gravar("imagem_tiff", "ladrilhos", apoio::tiff(larga, {.ladrilho = 16}));
   s.gravar("imagem_tiff", "orientacao", apoio::tiff(pequena, {.orientacao = ORIENTATION_BOTRIGHT}));
 
-  for (unsigned bits : {1u, 4u, 8u}) s.gravar("imagem_bmp", "paleta" + std::to_string(bits), apoio::bmp(bits == 1 ? apoio::uniforme(9, 8, {9, 9, 9}) : quatro_cores, {.bits = bits}));
+  for (unsigned bits : {1u, 4u, 8u})
+    s.gravar("imagem_bmp", "paleta" + std::to_string(bits),
+             apoio::bmp(bits == 1 ? apoio::uniforme(9, 8, {9, 9, 9}) : quatro_cores, {.bits = bits}));
   s.gravar("imagem_bmp", "16", apoio::bmp(pequena, {.bits = 16}));
   s.gravar("imagem_bmp", "24_de_cima", apoio::bmp(cores, {.bits = 24, .de_cima = true}));
   s.gravar("imagem_bmp", "32_v5", apoio::bmp(pequena, {.bits = 32, .cabecalho = 124}));
 
+  // Found by fuzzing: a lossy frame of 10 x 8 whose header announces 8352 x 8352 (its output image was once
+  // zero-filled in full before the decoding failed).
+  Bytes anuncia_grande = apoio::webp(pequena, false);
+  apoio::por_u16(anuncia_grande, 26, 8352);
+  apoio::por_u16(anuncia_grande, 28, 8352);
+  s.gravar("imagem_webp", "anuncia_8352", anuncia_grande);
   s.gravar("imagem_webp", "sem_perda", apoio::webp(cores));
   s.gravar("imagem_webp", "com_perda", apoio::webp(larga, false));
   // The EXIF chunk fixture also makes an extended (VP8X) file that does not decode.
@@ -260,8 +288,9 @@ void sementes_despachar(Sementes& s) {
           ["previa", {"aba": "sem_data", "inicio": 0, "quantos": 10}], ["fechar", {}]])",
       R"([["analisar", {"origens": []}], ["analisar", {"origens": ["erro"]}], ["analisar", {"origens": ["lancar"]}],
           ["analisar", {"origens": ["/fotos"]}, "largar"], ["miniatura", {"indice": 18446744073709551615}]])",
-      R"([["previa", {"aba": "parecidas", "inicio": "0", "quantos": -1}], ["Sobre", {}], ["definir_idioma", {"codigo": null}],
-          ["miniatura", {"indice": 1.5}], ["abrir", {"caminho": ""}], ["organizar", {"destino": "/x"}]])",
+      R"([["previa", {"aba": "parecidas", "inicio": "0", "quantos": -1}], ["Sobre", {}],
+          ["definir_idioma", {"codigo": null}], ["miniatura", {"indice": 1.5}], ["abrir", {"caminho": ""}],
+          ["organizar", {"destino": "/x"}]])",
   };
   int k = 0;
   for (const char* t : sequencias) s.gravar("despachar", "chamadas" + std::to_string(k++), std::string_view(t));

@@ -56,8 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     const auto leitura = fotos::ler_entrada(e.nome, e.onde, e.tamanho, e.tipo, cache);
     if (leitura) FUZZ_EXIGIR(leitura->sha256.size() == 64);
 
+    // Read whole again only what the analysis reads whole; larger entries it streams, and so did the line above.
     auto aberto = fotos::abrir_conteudo(e.onde, cache);
-    if (!aberto) continue;
+    if (!aberto || aberto->tamanho() > fotos::LIMITE_FLUXO) continue;
     const std::uint64_t declarado = aberto->tamanho();
     const auto inteiro = fotos::ler_inteiro(*aberto, fotos::LIMITE_FLUXO);
     if (!inteiro) continue;

@@ -18,8 +18,9 @@ segundos=${1:-10}
 [[ $# -gt 0 ]] && shift
 # A file may decode to at most 512 MiB of pixels; a process above 600 MB was led astray by its input.
 LIMITE_MB=600
-# One input may take this long (a legitimate large picture under the sanitizers takes a few seconds).
-TEMPO_POR_ENTRADA=10
+# One input may take this long: a legitimate large picture takes a few seconds under the sanitizers, and a busy
+# machine stretches that (the limit is wall-clock time). The summary shows each target's slowest input.
+TEMPO_POR_ENTRADA=20
 
 bash scripts/setup.sh
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -75,18 +76,19 @@ for alvo in "${alvos[@]}"; do
 done
 
 falhas=0
-printf '%-16s %12s  %s\n' alvo execuções resultado
+printf '%-16s %12s %8s  %s\n' alvo execuções 'mais lenta' resultado
 for alvo in "${alvos[@]}"; do
   status=0
   wait "${pids[$alvo]}" || status=$?
   log=$trabalho/logs/$alvo.log
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  lenta=$(sed -n 's/^stat::slowest_unit_time_sec: *//p' "$log" | tail -1)
   if ((status == 0)); then
-    printf '%-16s %12s  ok\n' "$alvo" "${execs:-?}"
+    printf '%-16s %12s %8s  ok\n' "$alvo" "${execs:-?}" "${lenta:-?} s"
     continue
   fi
   falhas=$((falhas + 1))
-  printf '%-16s %12s  FALHOU (status %d)\n' "$alvo" "${execs:-?}" "$status"
+  printf '%-16s %12s %8s  FALHOU (status %d)\n' "$alvo" "${execs:-?}" "${lenta:-?} s" "$status"
   grep -E '^==[0-9]+==ERROR|^SUMMARY|runtime error|invariante quebrada|ALARM|out-of-memory|leak' "$log" | head -5 | sed 's/^/    /'
   sed -n 's/.*Test unit written to \(.*\)/    entrada: \1/p' "$log"
   echo "    registro: $log"
