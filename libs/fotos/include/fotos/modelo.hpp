@@ -47,12 +47,38 @@ inline constexpr FonteData TODAS_AS_FONTES[] = {FonteData::exif, FonteData::goog
 const char* nome_fonte(FonteData f);      // "exif", "google_fotos", "nome", "arquivo", "nenhuma"
 const char* id_frase_fonte(FonteData f);  // "fonte-exif", ...
 
+// A path kept as its bytes alone. A Caminho also keeps each of its components apart, some 400 bytes more per
+// path: a million items keep their paths this way and make a Caminho when they are opened or shown.
+class CaminhoGuardado {
+ public:
+  CaminhoGuardado() = default;
+  // Implicit, as Caminho's own: from a path, or from the path's bytes.
+  CaminhoGuardado(const Caminho& caminho) : bytes_(caminho.native()) {}  // NOLINT
+  CaminhoGuardado(std::string bytes) : bytes_(std::move(bytes)) {}       // NOLINT
+  CaminhoGuardado(const char* bytes) : bytes_(bytes) {}                  // NOLINT
+
+  operator Caminho() const { return Caminho(bytes_); }  // NOLINT: used wherever a path is expected
+  Caminho caminho() const { return Caminho(bytes_); }
+  const std::string& native() const { return bytes_; }
+  const char* c_str() const { return bytes_.c_str(); }
+  Caminho filename() const { return caminho().filename(); }
+
+  // Compared as paths, as Caminho compares them.
+  friend bool operator==(const CaminhoGuardado& a, const CaminhoGuardado& b) {
+    return a.bytes_ == b.bytes_ || a.caminho() == b.caminho();
+  }
+  friend bool operator==(const CaminhoGuardado& a, const Caminho& b) { return a.caminho() == b; }
+
+ private:
+  std::string bytes_;
+};
+
 struct Disco {
-  Caminho caminho;
+  CaminhoGuardado caminho;
   friend bool operator==(const Disco&, const Disco&) = default;
 };
 struct Zip {
-  Caminho zip;
+  CaminhoGuardado zip;
   std::string entrada;  // full name inside the archive, "/" separated, UTF-8
   std::size_t indice = 0;  // position in the central directory
   friend bool operator==(const Zip&, const Zip&) = default;
