@@ -2,8 +2,11 @@
 #include "analise/varredura.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
 
 #include <nlohmann/json.hpp>
 #include <random>
@@ -360,6 +363,34 @@ TEST(Varredura, CadaArquivoUmaVez) {
   gravar(t / "a/sub/2.jpg", "x");
   const auto v = varrer({t / "a/sub", t / "a", t / "a/sub/2.jpg", t / "a/./sub/../1.jpg"});
   EXPECT_EQ(locais(v), (std::vector<std::string>{(t / "a/sub/2.jpg").native(), (t / "a/1.jpg").native()}));
+
+  // A source reached through a link to its folder, then the folder itself, then a folder inside it through a
+  // relative path with a trailing separator: the walk resolves each source once, and still lists each file once.
+  fs::create_symlink(t / "a", t / "atalho");
+  const auto w = varrer({t / "atalho", t / "a", t / "a/./sub/"});
+  EXPECT_EQ(locais(w), (std::vector<std::string>{(t / "atalho/1.jpg").native(), (t / "atalho/sub/2.jpg").native()}));
+  EXPECT_EQ(w.entradas[1].pastas.back(), "sub");
+}
+
+// A file whose whole path is longer than the system takes cannot be opened by it: the walk passes over it, as
+// it passes over anything whose metadata it cannot read.
+TEST(Varredura, CaminhoAlemDoLimiteFicaDeFora) {
+  PastaTemporaria t;
+  fs::path pasta = t.caminho();
+  while (pasta.native().size() < PATH_MAX - 300) pasta /= std::string(200, 'p');
+  fs::create_directories(pasta);
+  gravar(pasta / "curto.jpg", "x");
+  const std::string longo = std::string(250, 'n') + ".jpg";
+  ASSERT_GE((pasta / longo).native().size(), static_cast<std::size_t>(PATH_MAX));
+  const int dir = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(dir, 0);
+  const int fd = ::openat(dir, longo.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  ::close(dir);
+  const auto v = varrer({t.caminho()});
+  ASSERT_EQ(v.entradas.size(), 1u);
+  EXPECT_EQ(v.entradas[0].nome, "curto.jpg");
 }
 
 TEST(Varredura, ArquivoVenceALigacaoParaEle) {

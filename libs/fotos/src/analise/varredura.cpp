@@ -9,20 +9,24 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "analise/cp437.hpp"
 #include "analise/zip_diretorio.hpp"
 #include "base/tempo.hpp"
+#include "fotos/analise.hpp"
 #include "nucleo/texto.hpp"
 
 namespace fotos {
 namespace {
 
 constexpr std::size_t BLOCO_LEITURA_SIDECAR = 65536;
+constexpr std::size_t LOTE_METADADOS = 256;  // files whose metadata one thread takes at a time
 
 // ---- plain files ------------------------------------------------------------------------------------------
 
@@ -31,7 +35,7 @@ std::optional<DataHoraLocal> hora_de_modificacao(const struct stat& st) {
 }
 
 // Reads a whole file of at most `limite` bytes; nothing when it cannot be read or turns out longer.
-std::optional<std::string> ler_arquivo_limitado(const Caminho& caminho, std::uint64_t limite) {
+std::optional<std::string> ler_arquivo_limitado(const std::string& caminho, std::uint64_t limite) {
   const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   std::string conteudo;
@@ -56,10 +60,25 @@ std::optional<std::string> ler_arquivo_limitado(const Caminho& caminho, std::uin
   return conteudo;
 }
 
+bool igual_sem_caixa_ascii(std::string_view a, std::string_view b) {
+  const auto minuscula = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (minuscula(a[i]) != minuscula(b[i])) return false;
+  }
+  return true;
+}
+
 std::vector<std::string> componentes_da_pasta(const Caminho& caminho) {
   std::vector<std::string> pastas;
   for (const auto& c : caminho.parent_path()) pastas.push_back(nucleo::mostrar_caminho(c));
   return pastas;
+}
+
+// The final name of a path that leads to a file (never ending in a separator), as Caminho::filename gives it.
+std::string_view nome_final(std::string_view caminho) {
+  const auto barra = caminho.rfind('/');
+  return barra == std::string_view::npos ? caminho : caminho.substr(barra + 1);
 }
 
 // ---- archives -------------------------------------------------------------------------------------------------
@@ -132,8 +151,10 @@ class Varredor {
   Varredor(const std::atomic<bool>& cancelamento, Progresso& progresso)
       : cancelamento_(cancelamento), progresso_(progresso) {}
 
-  // false when the run must end as Cancelado. `ligacao`: the path itself is a symbolic link.
-  bool candidato(const Caminho& caminho, bool ligacao);
+  // false when the run must end as Cancelado. `ligacao`: the path itself is a symbolic link. `chave`: its
+  // canonical form when the walk already knows it (empty: resolved here). `pastas`: the folders leading to it when
+  // the walk already knows them (a list without identity: made here).
+  bool candidato(std::string caminho, bool ligacao, std::string chave = {}, const Pastas& pastas = {});
   // Lists the links whose file was not reached under its own name, each where it was met; false when cancelled.
   bool fechar_ligacoes();
   Varredura resultado() && { return std::move(v_); }
@@ -142,16 +163,18 @@ class Varredor {
   // A link to a file waits until every source is walked: when the file itself is inside the sources it is
   // listed under its own path, name and folders, whichever of the two comes first.
   struct LigacaoAdiada {
-    Caminho caminho;
+    std::string caminho;
+    Pastas pastas;
     std::string chave;
     std::size_t posicao;  // entries listed before it was met
     bool vencida = false;  // the file itself was met
   };
 
-  void tratar(const Caminho& caminho);
-  void arquivo_json(const Caminho& caminho, const std::vector<std::string>& pastas, const std::string& nome);
-  void arquivo_midia(const Caminho& caminho, std::vector<std::string> pastas, std::string nome, TipoMidia tipo);
-  void arquivo_zip(const Caminho& caminho, const std::string& nome);
+  // Paths are kept as their bytes: the scan makes no Caminho per file.
+  void tratar(std::string caminho, const Pastas& pastas);
+  void arquivo_json(const std::string& caminho, const Pastas& pastas, const std::string& nome);
+  void arquivo_midia(std::string caminho, const Pastas& pastas, std::string nome, TipoMidia tipo);
+  void arquivo_zip(const std::string& caminho, const std::string& nome);
 
   const std::atomic<bool>& cancelamento_;
   Progresso& progresso_;
@@ -161,21 +184,25 @@ class Varredor {
   std::unordered_map<std::string, std::size_t> chaves_adiadas_;  // key -> position in adiadas_
 };
 
-bool Varredor::candidato(const Caminho& caminho, bool ligacao) {
+bool Varredor::candidato(std::string caminho, bool ligacao, std::string chave, const Pastas& pastas) {
   if (cancelamento_.load()) return false;
-  std::error_code ec;
-  const Caminho canonico = std::filesystem::canonical(caminho, ec);
-  std::string chave = ec ? caminho.native() : canonico.native();
+  if (chave.empty()) {
+    std::error_code ec;
+    const Caminho canonico = std::filesystem::canonical(caminho, ec);
+    chave = ec ? caminho : canonico.native();
+  }
   if (vistos_.contains(chave)) return true;
   if (ligacao) {
     // A second link to the same file changes nothing: the first one met keeps its place.
     if (chaves_adiadas_.emplace(chave, adiadas_.size()).second)
-      adiadas_.push_back({caminho, std::move(chave), v_.entradas.size()});
+      adiadas_.push_back({std::move(caminho), pastas, std::move(chave), v_.entradas.size()});
     return true;
   }
-  if (const auto it = chaves_adiadas_.find(chave); it != chaves_adiadas_.end()) adiadas_[it->second].vencida = true;
+  if (!chaves_adiadas_.empty()) {
+    if (const auto it = chaves_adiadas_.find(chave); it != chaves_adiadas_.end()) adiadas_[it->second].vencida = true;
+  }
   vistos_.insert(std::move(chave));
-  tratar(caminho);
+  tratar(std::move(caminho), pastas);
   return true;
 }
 
@@ -190,7 +217,7 @@ bool Varredor::fechar_ligacoes() {
     if (cancelamento_.load()) return false;
     vistos_.insert(std::move(l.chave));
     const std::size_t inicio = v_.entradas.size();
-    tratar(l.caminho);
+    tratar(std::move(l.caminho), l.pastas);
     if (v_.entradas.size() > inicio) trechos.push_back({l.posicao, inicio, v_.entradas.size()});
   }
   adiadas_.clear();
@@ -210,22 +237,26 @@ bool Varredor::fechar_ligacoes() {
   return true;
 }
 
-void Varredor::tratar(const Caminho& caminho) {
-  std::string nome = nucleo::utf8_com_substituicao(caminho.filename().native());
+void Varredor::tratar(std::string caminho, const Pastas& conhecidas) {
+  std::string nome = nucleo::utf8_com_substituicao(nome_final(caminho));
   if (ignorar_nome(nome)) return;
-  std::vector<std::string> pastas = componentes_da_pasta(caminho);
   const std::string ext = extensao_minuscula(nome);
-  if (ext == "json") {
-    arquivo_json(caminho, pastas, nome);
-  } else if (ext == "zip") {
+  if (ext == "zip") {
     arquivo_zip(caminho, nome);
+    return;
+  }
+  const bool json = ext == "json";
+  const TipoMidia tipo = json ? TipoMidia::outro : tipo_da_extensao(ext);
+  if (!json && tipo == TipoMidia::outro) return;  // neither a side file nor a photo or video
+  const Pastas pastas = conhecidas.identidade() ? conhecidas : Pastas(componentes_da_pasta(caminho));
+  if (json) {
+    arquivo_json(caminho, pastas, nome);
   } else {
-    const TipoMidia tipo = tipo_por_extensao(nome);
-    if (tipo != TipoMidia::outro) arquivo_midia(caminho, std::move(pastas), std::move(nome), tipo);
+    arquivo_midia(std::move(caminho), pastas, std::move(nome), tipo);
   }
 }
 
-void Varredor::arquivo_json(const Caminho& caminho, const std::vector<std::string>& pastas, const std::string& nome) {
+void Varredor::arquivo_json(const std::string& caminho, const Pastas& pastas, const std::string& nome) {
   struct stat st {};
   if (::stat(caminho.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   if (static_cast<std::uint64_t>(st.st_size) > LIMITE_SIDECAR) return;
@@ -234,31 +265,67 @@ void Varredor::arquivo_json(const Caminho& caminho, const std::vector<std::strin
   ler_sidecar_google(v_.sidecars, pastas, nome, *conteudo);
 }
 
-void Varredor::arquivo_midia(const Caminho& caminho, std::vector<std::string> pastas, std::string nome,
-                             TipoMidia tipo) {
-  Entrada e;
+// Size and last-write time come later, for all plain files at once (ler_metadados).
+void Varredor::arquivo_midia(std::string caminho, const Pastas& pastas, std::string nome, TipoMidia tipo) {
+  Entrada& e = v_.entradas.emplace_back();
   e.nome = std::move(nome);
-  e.pastas = std::move(pastas);
-  e.onde = Disco{caminho};
+  e.pastas = pastas;
+  e.onde = Disco{CaminhoGuardado(std::move(caminho))};
   e.tipo = tipo;
-  struct stat st {};
-  if (::stat(caminho.c_str(), &st) == 0) {
-    e.tamanho = static_cast<std::uint64_t>(st.st_size);
-    e.modificado = hora_de_modificacao(st);
-  }
-  v_.entradas.push_back(std::move(e));
   const auto n = static_cast<std::uint64_t>(v_.entradas.size());
   if (n % PASSO_LISTAGEM == 0)
-    progresso_.informar({Etapa::listando, n, 0, nucleo::mostrar_caminho(caminho)});
+    progresso_.informar({Etapa::listando, n, 0, nucleo::utf8_com_substituicao(std::get<Disco>(e.onde).caminho.native())});
 }
 
-void Varredor::arquivo_zip(const Caminho& caminho, const std::string& nome) {
+// The size and last-write time of every plain file listed, on several threads: the walk itself only reads
+// folders, and these calls are most of a scan's time. A file whose metadata cannot be read keeps size 0 and no
+// time.
+void ler_metadados(std::vector<Entrada>& entradas) {
+  std::vector<Entrada*> disco;
+  for (Entrada& e : entradas) {
+    if (std::holds_alternative<Disco>(e.onde)) disco.push_back(&e);
+  }
+  std::atomic<std::size_t> proximo{0};
+  const auto ler = [&] {
+    for (;;) {
+      const std::size_t inicio = proximo.fetch_add(LOTE_METADADOS);
+      if (inicio >= disco.size()) return;
+      const std::size_t fim = std::min(disco.size(), inicio + LOTE_METADADOS);
+      for (std::size_t k = inicio; k < fim; ++k) {
+        Entrada& e = *disco[k];
+        struct stat st {};
+        if (::stat(std::get<Disco>(e.onde).caminho.c_str(), &st) == 0) {
+          e.tamanho = static_cast<std::uint64_t>(st.st_size);
+          e.modificado = hora_de_modificacao(st);
+        }
+      }
+    }
+  };
+  const unsigned paralelos = std::thread::hardware_concurrency();
+  const std::size_t threads =
+      std::min<std::size_t>({paralelos ? paralelos : TRABALHADORES_SEM_CONTAGEM, MAX_TRABALHADORES,
+                             (disco.size() + LOTE_METADADOS - 1) / LOTE_METADADOS});
+  std::vector<std::thread> ajudantes;
+  for (std::size_t t = 1; t < threads; ++t) {
+    try {
+      ajudantes.emplace_back(ler);
+    } catch (const std::system_error&) {
+      break;  // fewer helpers: the calling thread does the rest
+    }
+  }
+  ler();
+  for (auto& t : ajudantes) t.join();
+}
+
+void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) {
   progresso_.informar({Etapa::listando, static_cast<std::uint64_t>(v_.entradas.size()), 0, nome});
   auto aberto = abrir_zip(caminho);
   if (!aberto) return;
   auto& za = aberto->za;
   ++v_.zips;
   const zip_int64_t total = zip_get_num_entries(za.get(), 0);
+  std::optional<std::string> ultima_pasta;
+  Pastas pastas_da_ultima;
   for (zip_int64_t i = 0; i < total; ++i) {
     if (cancelamento_.load()) break;
     zip_stat_t st;
@@ -276,16 +343,25 @@ void Varredor::arquivo_zip(const Caminho& caminho, const std::string& nome) {
       e.nome = entrada;
     } else {
       e.nome = entrada.substr(barra + 1);
-      std::string_view resto(entrada.data(), barra);
-      for (;;) {
-        const auto p = resto.find('/');
-        e.pastas.emplace_back(resto.substr(0, p));
-        if (p == std::string_view::npos) break;
-        resto.remove_prefix(p + 1);
+      // Entries of one folder usually follow each other: they share its list.
+      const std::string_view pasta(entrada.data(), barra);
+      if (!ultima_pasta || pasta != *ultima_pasta) {
+        std::vector<std::string> pastas;
+        std::string_view resto = pasta;
+        for (;;) {
+          const auto p = resto.find('/');
+          pastas.emplace_back(resto.substr(0, p));
+          if (p == std::string_view::npos) break;
+          resto.remove_prefix(p + 1);
+        }
+        ultima_pasta = std::string(pasta);
+        pastas_da_ultima = Pastas(std::move(pastas));
       }
+      e.pastas = pastas_da_ultima;
     }
     if (ignorar_nome(e.nome)) continue;
-    if (extensao_minuscula(e.nome) == "json") {
+    const std::string ext = extensao_minuscula(e.nome);
+    if (ext == "json") {
       // A side file whose data is another entry's is the shape of a zip bomb: it is not read.
       const bool sobreposta = indice < aberto->sobrepostas.size() && aberto->sobrepostas[indice];
       if (st.size <= LIMITE_SIDECAR && !sobreposta) {
@@ -294,9 +370,9 @@ void Varredor::arquivo_zip(const Caminho& caminho, const std::string& nome) {
       }
       continue;
     }
-    e.tipo = tipo_por_extensao(e.nome);
+    e.tipo = tipo_da_extensao(ext);
     if (e.tipo == TipoMidia::outro) continue;
-    e.onde = Zip{caminho, std::move(entrada), static_cast<std::size_t>(indice)};
+    e.onde = Zip{CaminhoGuardado(caminho), std::move(entrada), static_cast<std::size_t>(indice)};
     e.tamanho = st.size;
     v_.entradas.push_back(std::move(e));
   }
@@ -309,45 +385,81 @@ void Varredor::arquivo_zip(const Caminho& caminho, const std::string& nome) {
 bool ignorar_nome(std::string_view nome) {
   if (nome.empty()) return false;
   if (nome.front() == '.') return true;
-  const std::string baixo = nucleo::minusculas_ascii(nome);
-  return baixo == "desktop.ini" || baixo == "thumbs.db";
+  return igual_sem_caixa_ascii(nome, "desktop.ini") || igual_sem_caixa_ascii(nome, "thumbs.db");
 }
 
 // ---- the folder walk ----------------------------------------------------------------------------------------------
 
+namespace {
+
+// The path a folder path and a name make, as Caminho's "/" would: a separator only when the folder does not
+// already end with one.
+std::string juntar(std::string_view pasta, std::string_view nome) {
+  std::string junto;
+  junto.reserve(pasta.size() + 1 + nome.size());
+  junto.append(pasta);
+  if (!junto.empty() && junto.back() != '/') junto.push_back('/');
+  junto.append(nome);
+  return junto;
+}
+
+}  // namespace
+
 struct Caminhada::Estado {
+  struct Nome {
+    std::string nome;
+    unsigned char tipo;  // d_type: DT_UNKNOWN when the file system does not tell
+  };
   struct Nivel {
-    Caminho pasta;
-    std::vector<std::string> nomes;  // sorted by bytes
+    std::string pasta;        // as walked
+    std::string canonica;     // its canonical form; empty when it could not be had
+    std::vector<Nome> nomes;  // sorted by bytes
     std::size_t proximo = 0;
+    Pastas pastas;  // made when its first file is given
+    bool pastas_prontas = false;
   };
   std::vector<Nivel> pilha;
-  bool ligacao = false;  // the last path yielded is a symbolic link
+  // The path last given.
+  bool ligacao = false;
+  std::size_t nivel = 0;
+  std::string chave;
+  std::string caminho;
 
-  void entrar(const Caminho& pasta) {
+  void entrar(std::string pasta, std::string canonica) {
     DIR* d = ::opendir(pasta.c_str());
     if (!d) return;  // an unreadable folder is skipped with all below it
-    Nivel nivel{pasta, {}, 0};
+    Nivel nivel{std::move(pasta), std::move(canonica), {}, 0, {}, false};
     for (;;) {
       errno = 0;
       const dirent* e = ::readdir(d);
       if (!e) break;  // end, or an error: keep what was listed
       const std::string_view n(e->d_name);
       if (n == "." || n == "..") continue;
-      nivel.nomes.emplace_back(n);
+      nivel.nomes.push_back({std::string(n), e->d_type});
     }
     ::closedir(d);
-    std::sort(nivel.nomes.begin(), nivel.nomes.end());
+    std::sort(nivel.nomes.begin(), nivel.nomes.end(), [](const Nome& a, const Nome& b) { return a.nome < b.nome; });
     pilha.push_back(std::move(nivel));
   }
 };
 
-Caminhada::Caminhada(const Caminho& raiz) : estado_(std::make_unique<Estado>()) { estado_->entrar(raiz); }
+Caminhada::Caminhada(const Caminho& raiz) : estado_(std::make_unique<Estado>()) {
+  // The root is resolved once; the canonical form of everything below it follows from the names, since the walk
+  // enters only real folders, never links.
+  std::error_code ec;
+  const Caminho canonica = std::filesystem::canonical(raiz, ec);
+  estado_->entrar(raiz.native(), ec ? std::string() : canonica.native());
+}
 Caminhada::~Caminhada() = default;
 Caminhada::Caminhada(Caminhada&&) noexcept = default;
 Caminhada& Caminhada::operator=(Caminhada&&) noexcept = default;
 
 std::optional<Caminho> Caminhada::proximo() {
+  if (!avancar()) return std::nullopt;
+  return Caminho(estado_->caminho);
+}
+
+bool Caminhada::avancar() {
   auto& pilha = estado_->pilha;
   while (!pilha.empty()) {
     auto& topo = pilha.back();
@@ -355,29 +467,53 @@ std::optional<Caminho> Caminhada::proximo() {
       pilha.pop_back();
       continue;
     }
-    Caminho caminho = topo.pasta / topo.nomes[topo.proximo++];
+    const auto& [nome, tipo_listado] = topo.nomes[topo.proximo++];
+    std::string caminho = juntar(topo.pasta, nome);
+    // A path the system cannot take whole is passed over, as its metadata could not be read.
+    if (caminho.size() >= PATH_MAX) continue;
+    unsigned char tipo = tipo_listado;
     struct stat st {};
-    if (::lstat(caminho.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      estado_->entrar(caminho);  // may push a level; `topo` is not used after this
+    if (tipo == DT_UNKNOWN) {
+      if (::lstat(caminho.c_str(), &st) != 0) continue;
+      tipo = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+    }
+    if (tipo == DT_DIR) {
+      std::string canonica = topo.canonica.empty() ? std::string() : juntar(topo.canonica, nome);
+      estado_->entrar(std::move(caminho), std::move(canonica));  // may push a level; `topo` is not used after this
       continue;
     }
-    if (S_ISLNK(st.st_mode)) {
+    if (tipo == DT_LNK) {
       // A link counts only when it leads to a plain file; links to folders are never followed.
       if (::stat(caminho.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
       estado_->ligacao = true;
-      return caminho;
-    }
-    if (S_ISREG(st.st_mode)) {
+      estado_->chave.clear();
+    } else if (tipo == DT_REG) {
       estado_->ligacao = false;
-      return caminho;
+      estado_->chave = topo.canonica.empty() ? std::string() : juntar(topo.canonica, nome);
+      // Past the system's limit a canonical form cannot be had: the path as walked stands for itself.
+      if (estado_->chave.size() >= PATH_MAX) estado_->chave.clear();
+    } else {
+      continue;  // FIFOs, sockets and devices are no photos, and opening some of them would block
     }
-    // FIFOs, sockets and devices are no photos, and opening some of them would block.
+    estado_->nivel = pilha.size() - 1;
+    if (!topo.pastas_prontas) {
+      topo.pastas = Pastas(componentes_da_pasta(caminho));
+      topo.pastas_prontas = true;
+    }
+    estado_->caminho = std::move(caminho);
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 bool Caminhada::ligacao() const { return estado_->ligacao; }
+std::string_view Caminhada::nome() const {
+  const auto& nivel = estado_->pilha.at(estado_->nivel);
+  return nivel.nomes.at(nivel.proximo - 1).nome;
+}
+const Pastas& Caminhada::pastas() const { return estado_->pilha.at(estado_->nivel).pastas; }
+const std::string& Caminhada::chave() const { return estado_->chave; }
+std::string& Caminhada::caminho() { return estado_->caminho; }
 
 // ---- entry point ------------------------------------------------------------------------------------------------
 
@@ -399,18 +535,22 @@ nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& or
         return nucleo::Falha{Erro::origem(nucleo::mostrar_caminho(origem) + " (" + ec.message() + ")")};
       }
       Caminhada caminhada(origem);
-      while (auto caminho = caminhada.proximo()) {
-        if (!varredor.candidato(*caminho, caminhada.ligacao())) return nucleo::Falha{Erro::cancelado()};
+      while (caminhada.avancar()) {
+        if (!varredor.candidato(std::move(caminhada.caminho()), caminhada.ligacao(), caminhada.chave(),
+                                caminhada.pastas()))
+          return nucleo::Falha{Erro::cancelado()};
       }
     } else if (S_ISREG(st.st_mode)) {
       struct stat proprio {};
       const bool ligacao = ::lstat(origem.c_str(), &proprio) == 0 && S_ISLNK(proprio.st_mode);
-      if (!varredor.candidato(origem, ligacao)) return nucleo::Falha{Erro::cancelado()};
+      if (!varredor.candidato(origem.native(), ligacao)) return nucleo::Falha{Erro::cancelado()};
     }
     // Any other kind of source (FIFO, socket, device) holds no photos: nothing is listed from it.
   }
   if (!varredor.fechar_ligacoes()) return nucleo::Falha{Erro::cancelado()};
-  return std::move(varredor).resultado();
+  Varredura v = std::move(varredor).resultado();
+  ler_metadados(v.entradas);
+  return v;
 }
 
 }  // namespace fotos

@@ -2,7 +2,9 @@
 // The first stage of an analysis: every photo and video of the chosen folders, files and Takeout zips, plus the
 // side files met on the way. Only side files are read.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,10 +22,40 @@ namespace fotos {
 inline constexpr std::uint64_t PASSO_LISTAGEM = 500;        // a listing report each time the count hits a multiple
 inline constexpr std::uint64_t LIMITE_SIDECAR = 1'048'576;  // larger .json files are ignored
 
+// The names of the folders leading to a file, outermost first. Every file of one folder shares one list, so a
+// hundred thousand entries do not carry a hundred thousand copies of the same few names.
+class Pastas {
+ public:
+  Pastas() = default;
+  Pastas(std::vector<std::string> nomes)  // NOLINT: a plain list stands for itself
+      : nomes_(std::make_shared<const std::vector<std::string>>(std::move(nomes))) {}
+  Pastas(std::initializer_list<std::string> nomes) : Pastas(std::vector<std::string>(nomes)) {}
+
+  const std::vector<std::string>& lista() const { return nomes_ ? *nomes_ : vazia(); }
+  operator const std::vector<std::string>&() const { return lista(); }  // NOLINT: read as the list it is
+  bool empty() const { return lista().empty(); }
+  std::size_t size() const { return lista().size(); }
+  const std::string& back() const { return lista().back(); }
+  auto begin() const { return lista().begin(); }
+  auto end() const { return lista().end(); }
+  // Two lists with the same identity are one folder's list; a list made on its own has one of its own.
+  const void* identidade() const { return nomes_.get(); }
+
+  friend bool operator==(const Pastas& a, const Pastas& b) { return a.lista() == b.lista(); }
+  friend bool operator==(const Pastas& a, const std::vector<std::string>& b) { return a.lista() == b; }
+
+ private:
+  static const std::vector<std::string>& vazia() {
+    static const std::vector<std::string> nenhuma;
+    return nenhuma;
+  }
+  std::shared_ptr<const std::vector<std::string>> nomes_;
+};
+
 // One photo or video found.
 struct Entrada {
-  std::string nome;                 // final name as UTF-8 (U+FFFD for invalid bytes)
-  std::vector<std::string> pastas;  // folders leading to it, outermost first ("/" is the first for absolute paths)
+  std::string nome;  // final name as UTF-8 (U+FFFD for invalid bytes)
+  Pastas pastas;     // folders leading to it, outermost first ("/" is the first for absolute paths)
   Onde onde;
   std::uint64_t tamanho = 0;
   std::optional<DataHoraLocal> modificado;  // last-write time in local time; absent in archives
@@ -43,8 +75,18 @@ class Caminhada {
   Caminhada& operator=(Caminhada&&) noexcept;
   // The next file path (the root joined with the names below it), or nothing at the end.
   std::optional<Caminho> proximo();
+  // The same step without making a Caminho: false at the end; the path is then in caminho(), which the caller
+  // may move from.
+  bool avancar();
+  std::string& caminho();
   // Whether the path last given by proximo() is a symbolic link (to a plain file).
   bool ligacao() const;
+  // For the path last given: its final name as listed, the folders leading to it (one list per folder) and, for
+  // a plain file, its canonical form, made from its folder's (each folder is resolved once, not each file).
+  // The key is empty for a link or when the folder's canonical form could not be had.
+  std::string_view nome() const;
+  const Pastas& pastas() const;
+  const std::string& chave() const;
 
  private:
   struct Estado;

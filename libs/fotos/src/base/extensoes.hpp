@@ -29,6 +29,8 @@ inline constexpr Extensao EXTENSOES[] = {
 
 // The text after the last "." with full Unicode lower-casing; empty without ".".
 [[nodiscard]] std::string extensao_minuscula(std::string_view nome);
+// foto, video or outro for an extension already lower-cased (as extensao_minuscula gives it).
+[[nodiscard]] TipoMidia tipo_da_extensao(std::string_view ext);
 // foto, video or outro by extension.
 [[nodiscard]] TipoMidia tipo_por_extensao(std::string_view nome);
 // True when the extension is one the image decoders read (the content still decides the format).
