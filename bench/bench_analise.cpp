@@ -166,6 +166,7 @@ bool decodificar_png(const std::vector<std::uint8_t>& b) {
 
 struct Medida {
   double segundos = 0;
+  double listar = 0;  // of which listing the sources
   std::uint64_t pico = 0;
   std::uint64_t arquivos = 0;
   std::uint64_t bytes = 0;
@@ -177,6 +178,7 @@ struct Medida {
 Medida fase_base(const std::vector<fs::path>& origens, unsigned threads, bool do_programa) {
   const auto inicio = std::chrono::steady_clock::now();
   const std::vector<Arquivo> lista = listar(origens);
+  const double listado = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
   std::atomic<std::size_t> proxima{0};
   std::atomic<std::uint64_t> decodificadas{0};
   std::vector<std::thread> ts;
@@ -239,6 +241,7 @@ Medida fase_base(const std::vector<fs::path>& origens, unsigned threads, bool do
   m.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
   m.arquivos = lista.size();
   for (const auto& a : lista) m.bytes += a.tamanho;
+  m.listar = listado;
   m.extra = "decodificadas=" + std::to_string(decodificadas.load());
   return m;
 }
@@ -268,6 +271,7 @@ Medida fase_analise(const std::vector<fs::path>& origens) {
     std::snprintf(t, sizeof t, " listar=%.2fs ler=%.2fs agrupar=%.2fs", seg(inicio, *lendo), seg(*lendo, *comparando),
                   seg(*comparando, fim));
     etapas = t;
+    m.listar = seg(inicio, *lendo);
   }
   if (!r) {
     m.extra = "erro: " + r.erro().mostrar();
@@ -312,8 +316,8 @@ std::optional<Medida> em_filho(const std::string& fase, const std::vector<fs::pa
   Medida m;
   char extra[1024] = {0};
   unsigned long long pico = 0, arquivos = 0, bytes = 0;
-  if (std::sscanf(saida.c_str(), "RESULTADO %lf %llu %llu %llu %1023[^\n]", &m.segundos, &pico, &arquivos, &bytes,
-                  extra) < 4) {
+  if (std::sscanf(saida.c_str(), "RESULTADO %lf %lf %llu %llu %llu %1023[^\n]", &m.segundos, &m.listar, &pico,
+                  &arquivos, &bytes, extra) < 5) {
     std::fprintf(stderr, "fase %s falhou: %s\n", fase.c_str(), saida.c_str());
     return std::nullopt;
   }
@@ -362,8 +366,9 @@ int main(int argc, char** argv) {
   }
   if (!fase.empty()) {
     const Medida m = fase == "analise" ? fase_analise(origens) : fase_base(origens, threads, fase == "dhash");
-    std::printf("RESULTADO %.6f %llu %llu %llu %s\n", m.segundos, static_cast<unsigned long long>(bench::pico_memoria()),
-                static_cast<unsigned long long>(m.arquivos), static_cast<unsigned long long>(m.bytes), m.extra.c_str());
+    std::printf("RESULTADO %.6f %.6f %llu %llu %llu %s\n", m.segundos, m.listar,
+                static_cast<unsigned long long>(bench::pico_memoria()), static_cast<unsigned long long>(m.arquivos),
+                static_cast<unsigned long long>(m.bytes), m.extra.c_str());
     return 0;
   }
   if (origens.empty()) {
@@ -376,18 +381,23 @@ int main(int argc, char** argv) {
   aquecer(origens);
 
   std::optional<Medida> base, analise, dhash;
+  double melhor_listagem_base = 1e300, melhor_listagem = 1e300;
   for (int r = 0; r < repeticoes; ++r) {
     // Alternate the phases so that a slow moment of the machine does not fall on one of them only.
     auto b = em_filho("base", origens, threads);
     auto a = em_filho("analise", origens, threads);
     auto d = em_filho("dhash", origens, threads);
     if (!b || !a || !d) return 1;
-    std::printf("rodada %d: base %.3f s (%.1f MiB)  analise %.3f s (%.1f MiB)  base+dhash %.3f s  razao %.3f\n", r + 1,
-                b->segundos, b->pico / 1048576.0, a->segundos, a->pico / 1048576.0, d->segundos,
-                a->segundos / b->segundos);
+    std::printf("rodada %d: base %.3f s (%.1f MiB)  analise %.3f s (%.1f MiB)  base+dhash %.3f s  razao %.3f  "
+                "listagem %.3f / %.3f s\n",
+                r + 1, b->segundos, b->pico / 1048576.0, a->segundos, a->pico / 1048576.0, d->segundos,
+                a->segundos / b->segundos, a->listar, b->listar);
     if (!base || b->segundos < base->segundos) base = b;
     if (!analise || a->segundos < analise->segundos) analise = a;
     if (!dhash || d->segundos < dhash->segundos) dhash = d;
+    // The listings are compared by their own best, which need not fall in the best whole runs.
+    melhor_listagem_base = std::min(melhor_listagem_base, b->listar);
+    melhor_listagem = std::min(melhor_listagem, a->listar);
   }
   const double mb = analise->bytes / 1e6;
   std::printf("\narquivos: %llu, %.1f MB, %u threads (melhor de %d)\n",
@@ -400,7 +410,10 @@ int main(int argc, char** argv) {
               analise->pico / 1048576.0, analise->extra.c_str());
   std::printf("(c) base com o decodificador do programa:    %8.3f s  (o caminho calcular_dhash no lugar de libjpeg/libpng puros)\n",
               dhash->segundos);
-  std::printf("razao (b)/(a): %.3f (alvo <= 1.15); (c)/(a): %.3f\n", analise->segundos / base->segundos,
-              dhash->segundos / base->segundos);
+  std::printf("razao (b)/(a): %.3f (alvo <= 1.0 com fotos de 12 MP, <= 1.5 com arquivos pequenos); (c)/(a): %.3f\n",
+              analise->segundos / base->segundos, dhash->segundos / base->segundos);
+  std::printf("listagem: analise %.3f s, base %.3f s (recursive_directory_iterator, tamanho de cada foto, diretorio "
+              "de cada zip): razao %.2f (alvo: 100.000 arquivos em menos de 0.5 s)\n",
+              melhor_listagem, melhor_listagem_base, melhor_listagem / melhor_listagem_base);
   return 0;
 }
