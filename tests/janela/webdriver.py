@@ -75,6 +75,18 @@ class Sessao:
         return _pedir("GET", f"{self.base}/window/rect")
 
     def captura(self, arquivo):
+        # The view answers a screenshot at its next paint, and a page at rest does not paint: a pixel outside the
+        # page's own boxes changes colour shortly after the request, so the paint comes.
+        self.executar("""
+            let p = document.getElementById('__captura');
+            if (!p) {
+              p = document.createElement('div');
+              p.id = '__captura';
+              p.style.cssText = 'position:fixed;right:0;bottom:0;width:1px;height:1px;pointer-events:none;z-index:2147483647';
+              document.documentElement.appendChild(p);
+            }
+            setTimeout(() => { p.style.background = p.style.background === 'rgb(0, 0, 1)' ? 'rgb(0, 0, 2)' : 'rgb(0, 0, 1)'; }, 100);
+        """)
         png = base64.b64decode(_pedir("GET", f"{self.base}/screenshot"))
         with open(arquivo, "wb") as f:
             f.write(png)
