@@ -16,6 +16,7 @@
 #include "apoio/entradas_hostis.hpp"
 #include "apoio/pasta_temporaria.hpp"
 #include "apoio/zip.hpp"
+#include "base/tempo.hpp"
 
 namespace {
 
@@ -511,6 +512,31 @@ TEST(Varredura, LimiteDoSidecar) {
   EXPECT_EQ(v.sidecars.count("takeout/b"), 0u);
   EXPECT_EQ(v.sidecars.count("takeout/c"), 1u);
   EXPECT_EQ(v.sidecars.count("takeout/d"), 0u);
+}
+
+// Side files are parsed in batches on several threads; each folder's list still holds them in the order met, from
+// folders and from an archive, across more than one batch.
+TEST(Varredura, SidecarsNaOrdemEmQueForamEncontrados) {
+  PastaTemporaria t;
+  const auto json = [](int i) {
+    return R"({"title": "x", "photoTakenTime": {"timestamp": ")" + std::to_string(1546430400 + i) + R"("}})";
+  };
+  std::vector<EntradaZip> entradas;
+  for (int i = 0; i < 1500; ++i) {
+    const std::string nome = "IMG_" + std::to_string(1000 + i) + ".jpg.json";
+    gravar(t / "Takeout/Pasta" / nome, json(i));
+    entradas.push_back({"Takeout/Pasta/" + nome, json(10'000 + i)});
+  }
+  gravar_zip(t / "export.zip", entradas);
+  const auto v = varrer({t / "Takeout", t / "export.zip"});
+  ASSERT_EQ(v.sidecars.count("takeout/pasta"), 1u);
+  const auto& lista = v.sidecars.at("takeout/pasta");
+  ASSERT_EQ(lista.size(), 3000u);
+  for (int i = 0; i < 3000; ++i) {
+    EXPECT_EQ(lista[i].nome, "img_" + std::to_string(1000 + i % 1500) + ".jpg") << i;
+    const auto esperada = fotos::local_de_instante({1546430400 + (i < 1500 ? i : 10'000 + i - 1500), 0});
+    EXPECT_EQ(lista[i].data, *esperada) << i;
+  }
 }
 
 TEST(Varredura, RelatoriosACada500) {

@@ -1,6 +1,9 @@
+#include <atomic>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <thread>
+#include <optional>
 
 #include "fotos/analise.hpp"
 #include "base/tempo.hpp"
@@ -8,26 +11,27 @@
 #include "nucleo/frases.hpp"
 #include "analise/ordem.hpp"
 #include "analise/pipeline.hpp"
+#include "base/paralelo.hpp"
 
 namespace fotos {
 
-Item montar_item(const Entrada& entrada, Desfecho desfecho, const SidecarsPorPasta& sidecars) {
-  IndicesSidecars indices(sidecars);
-  return montar_item(entrada, std::move(desfecho), indices);
-}
+// Entries one thread turns into items at a time.
+inline constexpr std::size_t LOTE_ITENS = 2048;
 
-Item montar_item(const Entrada& entrada, Desfecho desfecho, IndicesSidecars& sidecars) {
+namespace {
+
+// Item i from entry i (whose texts it takes), its slot, the side-file record found for it and its folder's album.
+Item montar(Entrada&& entrada, Desfecho desfecho, const SidecarGoogle* sidecar, std::optional<std::string> album) {
   Item item;
-  item.nome = entrada.nome;
-  item.onde = entrada.onde;
+  item.nome = std::move(entrada.nome);
+  item.onde = std::move(entrada.onde);
   item.tamanho = entrada.tamanho;
   item.tipo = entrada.tipo;
   item.data_arquivo = entrada.modificado;
 
-  // The side-file lookup is made for every item; only the date choice below uses it.
   std::optional<DataHoraLocal> data_google;
-  if (const SidecarGoogle* s = sidecars.buscar(entrada.pastas, entrada.nome)) data_google = s->data;
-  if (auto album = album_google(entrada.pastas)) item.albuns.insert(std::move(*album));
+  if (sidecar) data_google = sidecar->data;
+  if (album) item.albuns.insert(std::move(*album));
 
   std::optional<DataHoraLocal> data_exif;
   if (auto* leitura = std::get_if<Leitura>(&desfecho)) {
@@ -53,13 +57,26 @@ Item montar_item(const Entrada& entrada, Desfecho desfecho, IndicesSidecars& sid
   } else if (data_google) {
     item.data = data_google;
     item.fonte_data = FonteData::google_fotos;
-  } else if (auto do_nome = data_do_nome(entrada.nome)) {
+  } else if (auto do_nome = data_do_nome(item.nome)) {
     item.data = do_nome;
     item.fonte_data = FonteData::nome;
   } else {
     item.fonte_data = FonteData::nenhuma;
   }
   return item;
+}
+
+}  // namespace
+
+Item montar_item(const Entrada& entrada, Desfecho desfecho, const SidecarsPorPasta& sidecars) {
+  const IndicesSidecars indices(sidecars);
+  return montar_item(entrada, std::move(desfecho), indices);
+}
+
+Item montar_item(const Entrada& entrada, Desfecho desfecho, const IndicesSidecars& sidecars) {
+  // The side-file lookup is made for every item; only the date choice uses it.
+  const SidecarGoogle* sidecar = sidecars.buscar(entrada.pastas, entrada.nome);
+  return montar(Entrada(entrada), std::move(desfecho), sidecar, album_google(entrada.pastas));
 }
 
 bool data_corrigida(const Item& item) {
@@ -127,13 +144,41 @@ nucleo::Resultado<Analise, Erro> analisar_com(const std::vector<Caminho>& origen
   progresso.informar(Andamento{Etapa::comparando, 0, n, {}});
 
   // A cancel is still heard in every stage after the reading.
+  // Items are made on several threads, each over slices of the entries; the side-file indices are all built
+  // first, so that the threads only read them. What a folder tells (its side files, its album) is alike for every
+  // entry of that folder, and the entries of a folder share their list: a slice works it out once per list.
+  std::optional<IndicesSidecars> sidecars(std::in_place, varredura.sidecars);
   Analise analise;
-  analise.itens.reserve(n);
-  IndicesSidecars sidecars(varredura.sidecars);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (cancelamento.load()) return nucleo::Falha{Erro::cancelado()};
-    analise.itens.push_back(montar_item(varredura.entradas[i], std::move(contexto.tabela.slots[i]), sidecars));
-  }
+  analise.itens.resize(n);
+  std::atomic<bool> parou{false};
+  em_paralelo(
+      n, LOTE_ITENS,
+      [&](std::size_t inicio, std::size_t fim) {
+        Pastas pasta;  // the list last seen, held so that its identity stays its own
+        const IndiceSidecars* indice = nullptr;
+        std::optional<std::string> album;
+        for (std::size_t i = inicio; i < fim; ++i) {
+          if (cancelamento.load(std::memory_order_relaxed)) {
+            parou.store(true);
+            return;
+          }
+          Entrada& entrada = varredura.entradas[i];
+          if (!entrada.pastas.identidade() || entrada.pastas.identidade() != pasta.identidade()) {
+            pasta = entrada.pastas;
+            indice = sidecars->da_pasta(pasta);
+            album = album_google(pasta);
+          }
+          const SidecarGoogle* sidecar = indice ? indice->buscar(entrada.nome) : nullptr;
+          analise.itens[i] = montar(std::move(entrada), std::move(contexto.tabela.slots[i]), sidecar, album);
+        }
+      },
+      opcoes.trabalhadores);
+  if (parou.load()) return nucleo::Falha{Erro::cancelado()};
+  // The entries, the slots and the side files are spent: they go before the grouping builds its tables.
+  std::vector<Desfecho>().swap(contexto.tabela.slots);
+  std::vector<Entrada>().swap(varredura.entradas);
+  sidecars.reset();
+  SidecarsPorPasta().swap(varredura.sidecars);
   if (cancelamento.load()) return nucleo::Falha{Erro::cancelado()};
   agrupar(analise);
   if (cancelamento.load()) return nucleo::Falha{Erro::cancelado()};

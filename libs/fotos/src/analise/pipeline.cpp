@@ -10,11 +10,6 @@
 
 namespace fotos {
 
-unsigned contar_trabalhadores(unsigned paralelos) {
-  if (paralelos == 0) return TRABALHADORES_SEM_CONTAGEM;
-  return std::min(paralelos, MAX_TRABALHADORES);
-}
-
 namespace {
 
 // What the readers tell the reporting thread: how many are still running, and why any of them failed.

@@ -10,11 +10,9 @@
 #include "datas/datas.hpp"
 #include "analise/leitor.hpp"
 #include "analise/varredura.hpp"
+#include "base/paralelo.hpp"
 
 namespace fotos {
-
-// The reading threads for a platform that runs `paralelos` threads at once (0: it cannot tell).
-unsigned contar_trabalhadores(unsigned paralelos);
 
 // The body of one reading thread: a normal end, or the text of the fault that ended it.
 using CorpoLeitor = std::function<nucleo::Resultado<nucleo::Nada, std::string>(ContextoLeitura&)>;
@@ -30,7 +28,7 @@ std::vector<std::string> etapa_de_leitura(ContextoLeitura& contexto, unsigned th
 // Item i from entry i and its slot: date from EXIF, then a Takeout side file, then the name.
 Item montar_item(const Entrada& entrada, Desfecho desfecho, const SidecarsPorPasta& sidecars);
 // The same, with the side files indexed once for the whole run.
-Item montar_item(const Entrada& entrada, Desfecho desfecho, IndicesSidecars& sidecars);
+Item montar_item(const Entrada& entrada, Desfecho desfecho, const IndicesSidecars& sidecars);
 
 // A kept item whose date is not from EXIF and lies more than a day from its file time (or has none to compare).
 bool data_corrigida(const Item& item);

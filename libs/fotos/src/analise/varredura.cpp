@@ -12,12 +12,12 @@
 #include <climits>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "analise/cp437.hpp"
 #include "analise/zip_diretorio.hpp"
+#include "base/paralelo.hpp"
 #include "base/tempo.hpp"
 #include "fotos/analise.hpp"
 #include "nucleo/texto.hpp"
@@ -27,6 +27,8 @@ namespace {
 
 constexpr std::size_t BLOCO_LEITURA_SIDECAR = 65536;
 constexpr std::size_t LOTE_METADADOS = 256;  // files whose metadata one thread takes at a time
+constexpr std::size_t LOTE_SIDECARS = 1024;   // side files held, read but not parsed, before a batch is parsed
+constexpr std::size_t LOTE_PARSE = 16;        // side files one thread parses at a time
 
 // ---- plain files ------------------------------------------------------------------------------------------
 
@@ -157,6 +159,8 @@ class Varredor {
   bool candidato(std::string caminho, bool ligacao, std::string chave = {}, const Pastas& pastas = {});
   // Lists the links whose file was not reached under its own name, each where it was met; false when cancelled.
   bool fechar_ligacoes();
+  // Parses the side files still waiting and files them; call once the walk is over.
+  void ler_sidecars_pendentes();
   Varredura resultado() && { return std::move(v_); }
 
  private:
@@ -170,6 +174,15 @@ class Varredor {
     bool vencida = false;  // the file itself was met
   };
 
+  // A side file read whole during the walk: parsing it waits for a batch, parsed on several threads and filed
+  // in the order the files were met.
+  struct SidecarPendente {
+    Pastas pastas;
+    std::string nome;
+    std::string conteudo;
+  };
+  void guardar_sidecar(const Pastas& pastas, const std::string& nome, std::string conteudo);
+
   // Paths are kept as their bytes: the scan makes no Caminho per file.
   void tratar(std::string caminho, const Pastas& pastas);
   void arquivo_json(const std::string& caminho, const Pastas& pastas, const std::string& nome);
@@ -182,7 +195,29 @@ class Varredor {
   std::unordered_set<std::string> vistos_;
   std::vector<LigacaoAdiada> adiadas_;
   std::unordered_map<std::string, std::size_t> chaves_adiadas_;  // key -> position in adiadas_
+  std::vector<SidecarPendente> pendentes_;
 };
+
+void Varredor::guardar_sidecar(const Pastas& pastas, const std::string& nome, std::string conteudo) {
+  pendentes_.push_back({pastas, nome, std::move(conteudo)});
+  if (pendentes_.size() >= LOTE_SIDECARS) ler_sidecars_pendentes();
+}
+
+void Varredor::ler_sidecars_pendentes() {
+  // Each side file gives at most one record under one folder key: parsed apart, then filed in order.
+  std::vector<SidecarsPorPasta> lidos(pendentes_.size());
+  em_paralelo(pendentes_.size(), LOTE_PARSE, [&](std::size_t inicio, std::size_t fim) {
+    for (std::size_t k = inicio; k < fim; ++k)
+      ler_sidecar_google(lidos[k], pendentes_[k].pastas, pendentes_[k].nome, pendentes_[k].conteudo);
+  });
+  pendentes_.clear();
+  for (auto& lido : lidos) {
+    for (auto& [chave, registros] : lido) {
+      auto& destino = v_.sidecars[chave];
+      for (auto& r : registros) destino.push_back(std::move(r));
+    }
+  }
+}
 
 bool Varredor::candidato(std::string caminho, bool ligacao, std::string chave, const Pastas& pastas) {
   if (cancelamento_.load()) return false;
@@ -262,7 +297,7 @@ void Varredor::arquivo_json(const std::string& caminho, const Pastas& pastas, co
   if (static_cast<std::uint64_t>(st.st_size) > LIMITE_SIDECAR) return;
   const auto conteudo = ler_arquivo_limitado(caminho, LIMITE_SIDECAR);
   if (!conteudo) return;
-  ler_sidecar_google(v_.sidecars, pastas, nome, *conteudo);
+  guardar_sidecar(pastas, nome, std::move(*conteudo));
 }
 
 // Size and last-write time come later, for all plain files at once (ler_metadados).
@@ -285,36 +320,16 @@ void ler_metadados(std::vector<Entrada>& entradas) {
   for (Entrada& e : entradas) {
     if (std::holds_alternative<Disco>(e.onde)) disco.push_back(&e);
   }
-  std::atomic<std::size_t> proximo{0};
-  const auto ler = [&] {
-    for (;;) {
-      const std::size_t inicio = proximo.fetch_add(LOTE_METADADOS);
-      if (inicio >= disco.size()) return;
-      const std::size_t fim = std::min(disco.size(), inicio + LOTE_METADADOS);
-      for (std::size_t k = inicio; k < fim; ++k) {
-        Entrada& e = *disco[k];
-        struct stat st {};
-        if (::stat(std::get<Disco>(e.onde).caminho.c_str(), &st) == 0) {
-          e.tamanho = static_cast<std::uint64_t>(st.st_size);
-          e.modificado = hora_de_modificacao(st);
-        }
+  em_paralelo(disco.size(), LOTE_METADADOS, [&](std::size_t inicio, std::size_t fim) {
+    for (std::size_t k = inicio; k < fim; ++k) {
+      Entrada& e = *disco[k];
+      struct stat st {};
+      if (::stat(std::get<Disco>(e.onde).caminho.c_str(), &st) == 0) {
+        e.tamanho = static_cast<std::uint64_t>(st.st_size);
+        e.modificado = hora_de_modificacao(st);
       }
     }
-  };
-  const unsigned paralelos = std::thread::hardware_concurrency();
-  const std::size_t threads =
-      std::min<std::size_t>({paralelos ? paralelos : TRABALHADORES_SEM_CONTAGEM, MAX_TRABALHADORES,
-                             (disco.size() + LOTE_METADADOS - 1) / LOTE_METADADOS});
-  std::vector<std::thread> ajudantes;
-  for (std::size_t t = 1; t < threads; ++t) {
-    try {
-      ajudantes.emplace_back(ler);
-    } catch (const std::system_error&) {
-      break;  // fewer helpers: the calling thread does the rest
-    }
-  }
-  ler();
-  for (auto& t : ajudantes) t.join();
+  });
 }
 
 void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) {
@@ -366,7 +381,7 @@ void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) 
       const bool sobreposta = indice < aberto->sobrepostas.size() && aberto->sobrepostas[indice];
       if (st.size <= LIMITE_SIDECAR && !sobreposta) {
         if (const auto conteudo = ler_entrada_zip(za.get(), indice, st.size, aberto->inflar))
-          ler_sidecar_google(v_.sidecars, e.pastas, e.nome, *conteudo);
+          guardar_sidecar(e.pastas, e.nome, std::move(*conteudo));
       }
       continue;
     }
@@ -548,6 +563,7 @@ nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& or
     // Any other kind of source (FIFO, socket, device) holds no photos: nothing is listed from it.
   }
   if (!varredor.fechar_ligacoes()) return nucleo::Falha{Erro::cancelado()};
+  varredor.ler_sidecars_pendentes();
   Varredura v = std::move(varredor).resultado();
   ler_metadados(v.entradas);
   return v;

@@ -78,15 +78,17 @@ class IndiceSidecars {
   std::unordered_map<std::string, std::size_t> por_titulo_;  // lower-cased title -> its one record, or AMBIGUO
 };
 
-// The side-file lookup of every media file of one analysis: each folder's index is built on first use.
+// The side-file lookup of every media file of one analysis: every folder's index is built at once, so that
+// afterwards the lookups only read and may run on several threads. `mapa` must outlive it and stay unchanged.
 class IndicesSidecars {
  public:
   explicit IndicesSidecars(const SidecarsPorPasta& mapa);
+  // The index of the side files of a folder with these names, or none when it has none.
+  [[nodiscard]] const IndiceSidecars* da_pasta(const std::vector<std::string>& pastas) const;
   // The record for a media file with these folders and this name, or none.
-  [[nodiscard]] const SidecarGoogle* buscar(const std::vector<std::string>& pastas, std::string_view nome);
+  [[nodiscard]] const SidecarGoogle* buscar(const std::vector<std::string>& pastas, std::string_view nome) const;
 
  private:
-  const SidecarsPorPasta& mapa_;
   std::unordered_map<std::string, IndiceSidecars> indices_;
 };
 

@@ -200,15 +200,20 @@ const SidecarGoogle* IndiceSidecars::buscar(std::string_view nome) const {
   return nullptr;
 }
 
-IndicesSidecars::IndicesSidecars(const SidecarsPorPasta& mapa) : mapa_(mapa) {}
+IndicesSidecars::IndicesSidecars(const SidecarsPorPasta& mapa) {
+  indices_.reserve(mapa.size());
+  for (const auto& [chave, lista] : mapa) indices_.emplace(chave, IndiceSidecars(lista));
+}
 
-const SidecarGoogle* IndicesSidecars::buscar(const std::vector<std::string>& pastas, std::string_view nome) {
-  const std::string chave = chave_takeout(pastas);
-  const auto lista = mapa_.find(chave);
-  if (lista == mapa_.end()) return nullptr;
-  auto it = indices_.find(chave);
-  if (it == indices_.end()) it = indices_.emplace(chave, IndiceSidecars(lista->second)).first;
-  return it->second.buscar(nome);
+const IndiceSidecars* IndicesSidecars::da_pasta(const std::vector<std::string>& pastas) const {
+  if (indices_.empty()) return nullptr;
+  const auto it = indices_.find(chave_takeout(pastas));
+  return it == indices_.end() ? nullptr : &it->second;
+}
+
+const SidecarGoogle* IndicesSidecars::buscar(const std::vector<std::string>& pastas, std::string_view nome) const {
+  const IndiceSidecars* indice = da_pasta(pastas);
+  return indice ? indice->buscar(nome) : nullptr;
 }
 
 const SidecarGoogle* buscar_data_google(const std::vector<SidecarGoogle>& lista, std::string_view nome) {
