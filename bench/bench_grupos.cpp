@@ -15,6 +15,7 @@
 
 #include "analise/grupos.hpp"
 #include "analise/ordem.hpp"
+#include "base/paralelo.hpp"
 #include "corpus/corpus.hpp"
 
 namespace {
@@ -88,12 +89,14 @@ double desde(std::chrono::steady_clock::time_point t) {
 int main(int argc, char** argv) {
   std::size_t n = 1'000'000;
   std::uint64_t semente = 1;
+  unsigned threads = 0;  // 0: as many as the machine offers, up to 8
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--itens" && i + 1 < argc) n = std::stoull(argv[++i]);
     else if (a == "--semente" && i + 1 < argc) semente = std::stoull(argv[++i]);
+    else if (a == "--threads" && i + 1 < argc) threads = static_cast<unsigned>(std::stoul(argv[++i]));
     else {
-      std::fprintf(stderr, "uso: bench_grupos [--itens N] [--semente S]\n");
+      std::fprintf(stderr, "uso: bench_grupos [--itens N] [--semente S] [--threads T]\n");
       return 2;
     }
   }
@@ -104,15 +107,15 @@ int main(int argc, char** argv) {
 
   t = std::chrono::steady_clock::now();
   const auto inicio = t;
-  fotos::Copias copias = fotos::agrupar_copias(analise.itens);
+  fotos::Copias copias = fotos::agrupar_copias(analise.itens, threads);
   const double s_copias = desde(t);
   t = std::chrono::steady_clock::now();
-  analise.parecidas = fotos::agrupar_parecidas(analise.itens, copias.unicas);
+  analise.parecidas = fotos::agrupar_parecidas(analise.itens, copias.unicas, threads);
   const double s_parecidas = desde(t);
   analise.unicas = std::move(copias.unicas);
   analise.iguais = std::move(copias.iguais);
   t = std::chrono::steady_clock::now();
-  fotos::ordenar_por_data(analise.unicas, analise.itens);
+  fotos::ordenar_por_data(analise.unicas, analise.itens, threads);
   const double s_ordem = desde(t);
   const double total = desde(inicio);
 
@@ -120,6 +123,7 @@ int main(int argc, char** argv) {
   for (const auto& g : analise.parecidas) parecidas += g.outras.size();
   std::size_t copias_iguais = 0;
   for (const auto& g : analise.iguais) copias_iguais += g.outras.size();
+  std::printf("%u threads: ", threads ? threads : fotos::contar_trabalhadores_da_plataforma());
   std::printf("copias %.3f s  parecidas %.3f s  ordem por data %.3f s  total %.3f s (alvo < 5 s)\n", s_copias,
               s_parecidas, s_ordem, total);
   std::printf("unicas=%zu copias=%zu parecidas=%zu em %zu grupos; pico %.1f MiB\n", analise.unicas.size(),

@@ -2,11 +2,15 @@
 // photos: N empty files in dated folders (made once and kept in PASTA), each read as a synthetic photo, so the
 // scan, the items, the groups and the order are the program's own and only the decoding is left out.
 //
-//   bench_memoria PASTA [--itens N] [--semente S]
+//   bench_memoria PASTA [--itens N] [--semente S] [--threads T]
+//
+// --threads T runs the stages after the reading on T threads (default: as many as the machine offers, up to 8),
+// so that one run on 1 and one on 8 show what the threads bring.
 //
 // The synthetic readings mimic a large collection: 5% exact copies of an earlier file, 5% near shots a few bits
 // off the previous one, two thirds with a camera date. Prints the peak resident memory (VmHWM), the resident
-// memory at the end of each stage and the time of each stage.
+// memory at the end of each stage and the time of each stage (listing, reading, and after the reading: items,
+// groups, date order, summary).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,6 +23,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analise/pipeline.hpp"
@@ -108,13 +114,15 @@ int main(int argc, char** argv) {
   fs::path pasta;
   std::size_t n = 1'000'000;
   std::uint64_t semente = 1;
+  unsigned threads = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--itens" && i + 1 < argc) n = std::stoull(argv[++i]);
     else if (a == "--semente" && i + 1 < argc) semente = std::stoull(argv[++i]);
+    else if (a == "--threads" && i + 1 < argc) threads = static_cast<unsigned>(std::stoul(argv[++i]));
     else if (pasta.empty() && a[0] != '-') pasta = a;
     else {
-      std::fprintf(stderr, "uso: bench_memoria PASTA [--itens N] [--semente S]\n");
+      std::fprintf(stderr, "uso: bench_memoria PASTA [--itens N] [--semente S] [--threads T]\n");
       return 2;
     }
   }
@@ -129,6 +137,9 @@ int main(int argc, char** argv) {
   const std::uint64_t antes = memoria_residente();
 
   fotos::OpcoesAnalise opcoes;
+  opcoes.trabalhadores = threads;
+  std::vector<std::pair<std::string, Relogio::time_point>> marcas;
+  opcoes.marcar = [&](std::string_view etapa) { marcas.emplace_back(std::string(etapa), Relogio::now()); };
   opcoes.corpo = [semente](fotos::ContextoLeitura& c) -> nucleo::Resultado<nucleo::Nada, std::string> {
     for (;;) {
       const std::size_t i = c.proxima.fetch_add(1);
@@ -170,6 +181,15 @@ int main(int argc, char** argv) {
                 "(%.0f MiB); total %.2f s\n",
                 seg(inicio, *lendo), rss_listado / mib, seg(*lendo, *comparando), rss_lido / mib, seg(*comparando, fim),
                 rss_fim / mib, seg(inicio, fim));
+  }
+  if (comparando) {
+    std::printf("depois da leitura, por etapa (%u threads):", threads ? threads : fotos::contar_trabalhadores_da_plataforma());
+    auto antes_da_etapa = *comparando;
+    for (const auto& [etapa, quando] : marcas) {
+      std::printf(" %s %.3f s;", etapa.c_str(), seg(antes_da_etapa, quando));
+      antes_da_etapa = quando;
+    }
+    std::printf("\n");
   }
   std::printf("pico %.1f MiB (antes da analise %.1f MiB); alvo: menos de 1 GiB com 1.000.000 itens, de 300 MiB com "
               "100.000\n",

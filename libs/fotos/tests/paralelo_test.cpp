@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <utility>
 #include <cstddef>
 #include <stdexcept>
 #include <vector>
@@ -33,6 +38,23 @@ TEST(EmParalelo, AFalhaDeUmaFatiaChegaAQuemChamou) {
                                if (inicio == falha) throw std::runtime_error("falhou");
                              }),
                  std::runtime_error);
+  }
+}
+
+TEST(OrdenarEmParalelo, OMesmoQueStdSort) {
+  // Sizes below, at and above what one slice takes, and thread counts that leave an odd slice out of a round of
+  // merges.
+  std::mt19937_64 g(7);
+  for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{1000}, std::size_t{16384 * 3 + 17}, std::size_t{300'000}}) {
+    std::vector<std::pair<std::uint32_t, std::size_t>> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = {static_cast<std::uint32_t>(g() % 5000), i};  // many equal keys, told apart by i
+    auto esperado = v;
+    std::sort(esperado.begin(), esperado.end());
+    for (const unsigned threads : {1u, 2u, 3u, 5u, 7u, 8u}) {
+      auto obtido = v;
+      ordenar_em_paralelo(obtido, std::less<>{}, threads);
+      EXPECT_EQ(obtido, esperado) << "n=" << n << " threads=" << threads;
+    }
   }
 }
 

@@ -130,7 +130,7 @@ nucleo::Resultado<Analise, Erro> analisar_com(const std::vector<Caminho>& origen
 
   ContextoLeitura contexto(cancelamento, varredura.entradas);
   const unsigned threads =
-      opcoes.trabalhadores ? opcoes.trabalhadores : contar_trabalhadores(std::thread::hardware_concurrency());
+      opcoes.trabalhadores ? opcoes.trabalhadores : contar_trabalhadores_da_plataforma();
   const CorpoLeitor corpo = opcoes.corpo ? opcoes.corpo : CorpoLeitor(&trabalhador);
   const std::vector<std::string> falhas = etapa_de_leitura(contexto, threads, progresso, corpo, opcoes.intervalo);
 
@@ -174,18 +174,25 @@ nucleo::Resultado<Analise, Erro> analisar_com(const std::vector<Caminho>& origen
       },
       opcoes.trabalhadores);
   if (parou.load()) return nucleo::Falha{Erro::cancelado()};
+  const auto marcar = [&](std::string_view etapa) {
+    if (opcoes.marcar) opcoes.marcar(etapa);
+  };
   // The entries, the slots and the side files are spent: they go before the grouping builds its tables.
   std::vector<Desfecho>().swap(contexto.tabela.slots);
   std::vector<Entrada>().swap(varredura.entradas);
   sidecars.reset();
   SidecarsPorPasta().swap(varredura.sidecars);
+  marcar("itens");
   if (cancelamento.load()) return nucleo::Falha{Erro::cancelado()};
-  agrupar(analise);
+  agrupar(analise, opcoes.trabalhadores);
+  marcar("grupos");
   if (cancelamento.load()) return nucleo::Falha{Erro::cancelado()};
-  ordenar_por_data(analise.unicas, analise.itens);
+  ordenar_por_data(analise.unicas, analise.itens, opcoes.trabalhadores);
+  marcar("ordem");
   if (cancelamento.load()) return nucleo::Falha{Erro::cancelado()};
   analise.resumo = resumir(analise, varredura.zips);
   analise.origens = origens;
+  marcar("resumo");
   return analise;
 }
 

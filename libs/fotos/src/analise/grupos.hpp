@@ -26,21 +26,26 @@ struct Copias {
 
 // Groups the readable items by fingerprint, keeps the first of each group in copy order and gives the kept item
 // the albums of the whole group. Items with `erro` take no part.
-Copias agrupar_copias(std::vector<Item>& itens);
+Copias agrupar_copias(std::vector<Item>& itens, unsigned threads = 0);
 
 // The sets of similar photos among candidates given by their difference hashes and proportions (width / height),
 // in candidate order. Candidate q before p is joined to p when their hashes differ in at most DISTANCIA_MAXIMA
 // bits and |proporcoes[p] / proporcoes[q] - 1| is below TOLERANCIA_PROPORCAO (the later one is the dividend); a
 // set holds everything joined to it, however indirectly. Gives, for each candidate, the smallest candidate number
 // of its set.
-std::vector<std::size_t> conjuntos_parecidos(std::span<const std::uint64_t> hashes, std::span<const double> proporcoes);
+std::vector<std::size_t> conjuntos_parecidos(std::span<const std::uint64_t> hashes, std::span<const double> proporcoes,
+                                             unsigned threads = 0);
 
 // Joins the kept photos that have an `imagem` into similar groups (transitively), keeps the first of each group in
 // its order and passes the kept photo's date on to members with a worse date source. `unicas` is read in the
 // order agrupar_copias left it.
-std::vector<GrupoParecidas> agrupar_parecidas(std::vector<Item>& itens, const std::vector<Indice>& unicas);
+std::vector<GrupoParecidas> agrupar_parecidas(std::vector<Item>& itens, const std::vector<Indice>& unicas,
+                                              unsigned threads = 0);
 
 // Both stages, filling `unicas` (not yet in date order), `iguais` and `parecidas` of the analysis.
-void agrupar(Analise& analise);
+//
+// Every stage here runs on `threads` threads (0: as many as the machine offers, up to MAX_TRABALHADORES) and gives
+// the same result on any number of them.
+void agrupar(Analise& analise, unsigned threads = 0);
 
 }  // namespace fotos

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/paralelo.hpp"
 #include "nucleo/texto.hpp"
 
 namespace fotos {
+
+namespace {
+constexpr std::size_t LOTE_CHAVES = 65536;  // keys one thread gathers at a time
+}  // namespace
 
 bool nome_de_copia(std::string_view nome) {
   const std::string minusculo = nucleo::minusculas_unicode(nome);
@@ -44,25 +49,32 @@ void ordenar_grupo_parecidas(std::vector<Indice>& membros, const std::vector<Ite
   });
 }
 
-void ordenar_por_data(std::vector<Indice>& unicas, const std::vector<Item>& itens) {
+void ordenar_por_data(std::vector<Indice>& unicas, const std::vector<Item>& itens, unsigned threads) {
   // The keys are gathered first so that the sort compares packed values instead of reaching into the items.
-  // The index settles every tie, so the order is total and a plain sort gives what a stable one would.
+  // The index settles every tie, so the order is total: any sort, on any number of threads, gives the same.
   struct Chave {
     bool sem_data;
     DataHoraLocal data;
     Indice indice;
   };
-  std::vector<Chave> chaves;
-  chaves.reserve(unicas.size());
-  for (const Indice i : unicas) {
-    const auto& d = itens.at(i).data;
-    chaves.push_back({!d.has_value(), d.value_or(DataHoraLocal{}), i});
-  }
-  std::sort(chaves.begin(), chaves.end(), [](const Chave& a, const Chave& b) {
-    if (a.sem_data != b.sem_data) return b.sem_data;
-    if (!a.sem_data && a.data != b.data) return a.data < b.data;
-    return a.indice < b.indice;
-  });
+  std::vector<Chave> chaves(unicas.size());
+  em_paralelo(
+      unicas.size(), LOTE_CHAVES,
+      [&](std::size_t inicio, std::size_t fim) {
+        for (std::size_t k = inicio; k < fim; ++k) {
+          const auto& d = itens.at(unicas[k]).data;
+          chaves[k] = {!d.has_value(), d.value_or(DataHoraLocal{}), unicas[k]};
+        }
+      },
+      threads);
+  ordenar_em_paralelo(
+      chaves,
+      [](const Chave& a, const Chave& b) {
+        if (a.sem_data != b.sem_data) return b.sem_data;
+        if (!a.sem_data && a.data != b.data) return a.data < b.data;
+        return a.indice < b.indice;
+      },
+      threads);
   for (std::size_t k = 0; k < chaves.size(); ++k) unicas[k] = chaves[k].indice;
 }
 

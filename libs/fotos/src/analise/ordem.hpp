@@ -37,7 +37,8 @@ void ordenar_copias(std::vector<Indice>& membros, const std::vector<Item>& itens
 // Most pixels, then better date source, then more bytes; ties keep the caller's order.
 void ordenar_grupo_parecidas(std::vector<Indice>& membros, const std::vector<Item>& itens);
 
-// Dated items first, oldest first; equal dates and undated items by ascending index.
-void ordenar_por_data(std::vector<Indice>& unicas, const std::vector<Item>& itens);
+// Dated items first, oldest first; equal dates and undated items by ascending index. On `threads` threads (0: as
+// many as the machine offers, up to MAX_TRABALHADORES); the order is the same on any number.
+void ordenar_por_data(std::vector<Indice>& unicas, const std::vector<Item>& itens, unsigned threads = 0);
 
 }  // namespace fotos

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fotos/analise.hpp"
@@ -41,6 +42,9 @@ struct OpcoesAnalise {
   unsigned trabalhadores = 0;  // 0: from the platform
   CorpoLeitor corpo;           // empty: the real reader
   std::chrono::milliseconds intervalo = INTERVALO_PROGRESSO;
+  // Told the name of each stage after the reading as it ends ("itens", "grupos", "ordem", "resumo"): the benches
+  // time them.
+  std::function<void(std::string_view etapa)> marcar;
 };
 
 [[nodiscard]] nucleo::Resultado<Analise, Erro> analisar_com(const std::vector<Caminho>& origens,

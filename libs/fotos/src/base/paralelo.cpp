@@ -17,6 +17,8 @@ unsigned contar_trabalhadores(unsigned paralelos) {
   return std::min(paralelos, MAX_TRABALHADORES);
 }
 
+unsigned contar_trabalhadores_da_plataforma() { return contar_trabalhadores(std::thread::hardware_concurrency()); }
+
 void em_paralelo(std::size_t n, std::size_t lote, const std::function<void(std::size_t, std::size_t)>& fazer,
                  unsigned threads) {
   if (n == 0) return;
@@ -37,7 +39,7 @@ void em_paralelo(std::size_t n, std::size_t lote, const std::function<void(std::
       proximo.store(n);  // the others stop at their next slice
     }
   };
-  if (threads == 0) threads = contar_trabalhadores(std::thread::hardware_concurrency());
+  if (threads == 0) threads = contar_trabalhadores_da_plataforma();
   const std::size_t usados = std::min<std::size_t>(threads, (n - 1) / lote + 1);
   std::vector<std::thread> ajudantes;
   for (std::size_t t = 1; t < usados; ++t) {
