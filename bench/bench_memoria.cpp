@@ -2,8 +2,10 @@
 // photos: N empty files in dated folders (made once and kept in PASTA), each read as a synthetic photo, so the
 // scan, the items, the groups and the order are the program's own and only the decoding is left out.
 //
-//   bench_memoria PASTA [--itens N] [--semente S] [--threads T]
+//   bench_memoria PASTA [--itens N] [--semente S] [--threads T] [--origem CAMINHO ...]
 //
+// --origem analyses the given sources instead of the tree of empty files (their listing is real, the reading
+// synthetic): the scan of a real corpus timed and profiled apart from the reading.
 // --threads T runs the stages after the reading on T threads (default: as many as the machine offers, up to 8),
 // so that one run on 1 and one on 8 show what the threads bring.
 //
@@ -115,14 +117,16 @@ int main(int argc, char** argv) {
   std::size_t n = 1'000'000;
   std::uint64_t semente = 1;
   unsigned threads = 0;
+  std::vector<fotos::Caminho> origens;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--itens" && i + 1 < argc) n = std::stoull(argv[++i]);
     else if (a == "--semente" && i + 1 < argc) semente = std::stoull(argv[++i]);
     else if (a == "--threads" && i + 1 < argc) threads = static_cast<unsigned>(std::stoul(argv[++i]));
+    else if (a == "--origem" && i + 1 < argc) origens.emplace_back(argv[++i]);
     else if (pasta.empty() && a[0] != '-') pasta = a;
     else {
-      std::fprintf(stderr, "uso: bench_memoria PASTA [--itens N] [--semente S] [--threads T]\n");
+      std::fprintf(stderr, "uso: bench_memoria PASTA [--itens N] [--semente S] [--threads T] [--origem CAMINHO ...]\n");
       return 2;
     }
   }
@@ -132,8 +136,12 @@ int main(int argc, char** argv) {
   }
   using Relogio = std::chrono::steady_clock;
   auto t = Relogio::now();
-  const fs::path raiz = arvore(pasta, n);
-  std::printf("%zu arquivos vazios em %s (%.1f s)\n", n, raiz.c_str(), std::chrono::duration<double>(Relogio::now() - t).count());
+  if (origens.empty()) {
+    const fs::path raiz = arvore(pasta, n);
+    std::printf("%zu arquivos vazios em %s (%.1f s)\n", n, raiz.c_str(),
+                std::chrono::duration<double>(Relogio::now() - t).count());
+    origens.push_back(raiz);
+  }
   const std::uint64_t antes = memoria_residente();
 
   fotos::OpcoesAnalise opcoes;
@@ -163,7 +171,7 @@ int main(int argc, char** argv) {
       "lendo", [falso = Relogio::time_point{}]() mutable { return falso += std::chrono::seconds(1); });
   std::atomic<bool> cancelar{false};
   const auto inicio = Relogio::now();
-  auto r = fotos::analisar_com({raiz}, cancelar, progresso, opcoes);
+  auto r = fotos::analisar_com(origens, cancelar, progresso, opcoes);
   const auto fim = Relogio::now();
   if (!r) {
     std::fprintf(stderr, "falhou: %s\n", r.erro().mostrar().c_str());

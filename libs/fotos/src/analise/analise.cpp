@@ -11,6 +11,7 @@
 #include "nucleo/frases.hpp"
 #include "analise/ordem.hpp"
 #include "analise/pipeline.hpp"
+#include "base/memoria.hpp"
 #include "base/paralelo.hpp"
 
 namespace fotos {
@@ -149,6 +150,7 @@ nucleo::Resultado<Analise, Erro> analisar_com(const std::vector<Caminho>& origen
   // entry of that folder, and the entries of a folder share their list: a slice works it out once per list.
   std::optional<IndicesSidecars> sidecars(std::in_place, varredura.sidecars);
   Analise analise;
+  reservar_preparado(analise.itens, n, opcoes.trabalhadores);
   analise.itens.resize(n);
   std::atomic<bool> parou{false};
   em_paralelo(

@@ -9,6 +9,7 @@
 #include "fotos/imagem.hpp"
 #include "analise/varredura.hpp"
 #include "base/extensoes.hpp"
+#include "base/memoria.hpp"
 #include "analise/leitor_interno.hpp"
 
 namespace fotos {
@@ -92,6 +93,7 @@ nucleo::Resultado<Leitura, ErroLeitura> ler_entrada(std::string_view nome, const
 
 ContextoLeitura::ContextoLeitura(const std::atomic<bool>& cancelamento_, const std::vector<Entrada>& entradas_)
     : cancelamento(cancelamento_), n(entradas_.size()), entradas(entradas_) {
+  reservar_preparado(tabela.slots, n);
   tabela.slots.resize(n);
 }
 

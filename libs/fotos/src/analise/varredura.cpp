@@ -17,6 +17,7 @@
 
 #include "analise/cp437.hpp"
 #include "analise/zip_diretorio.hpp"
+#include "base/memoria.hpp"
 #include "base/paralelo.hpp"
 #include "base/tempo.hpp"
 #include "fotos/analise.hpp"
@@ -302,6 +303,7 @@ void Varredor::arquivo_json(const std::string& caminho, const Pastas& pastas, co
 
 // Size and last-write time come later, for all plain files at once (ler_metadados).
 void Varredor::arquivo_midia(std::string caminho, const Pastas& pastas, std::string nome, TipoMidia tipo) {
+  crescer_preparado(v_.entradas);
   Entrada& e = v_.entradas.emplace_back();
   e.nome = std::move(nome);
   e.pastas = pastas;
@@ -389,6 +391,7 @@ void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) 
     if (e.tipo == TipoMidia::outro) continue;
     e.onde = Zip{CaminhoGuardado(caminho), std::move(entrada), static_cast<std::size_t>(indice)};
     e.tamanho = st.size;
+    crescer_preparado(v_.entradas);
     v_.entradas.push_back(std::move(e));
   }
 }
