@@ -2,10 +2,13 @@
 // `cp -r` of the same kept files followed by `sync`; reports both times, their ratio and the organiser's peak
 // memory above its starting point.
 //
-//   organizar_bench PASTA [--fotos N] [--megapixels M] [--grande-mib G] [--rodadas R]
+//   organizar_bench PASTA [--fotos N] [--megapixels M] [--miudo] [--grande-mib G] [--rodadas R]
+//                   [--trabalhadores T1,T2,...]
 //
-// PASTA/corpus is generated on the first run (and reused afterwards); --grande-mib adds one video of G MiB so
-// that memory can be seen not to follow file size. The analysis (fotos::analisar) is not timed. For the baseline the
+// PASTA/corpus is generated on the first run (and reused afterwards); --miudo makes it the generator's corpus of
+// about 100,000 small files; --grande-mib adds one video of G MiB so that memory can be seen not to follow file
+// size. --trabalhadores times the organisation once per round with each number of copying threads (0: all on
+// the run's thread); by default, the program's own number. The analysis (fotos::analisar) is not timed. For the baseline the
 // kept files are hard-linked (plain files) or extracted (zip entries) into one folder first, untimed.
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -28,6 +31,7 @@
 #include "corpus/corpus.hpp"
 #include "fotos/analise.hpp"
 #include "fotos/organizar.hpp"
+#include "organizar/organizar_interno.hpp"
 
 namespace fs = std::filesystem;
 
@@ -60,19 +64,30 @@ void gravar_video_grande(const fs::path& p, std::uint64_t mib) {
   }
 }
 
-// Extracts one zip entry (by position) to `alvo`, for the cp baseline.
-void extrair(const fs::path& zip, std::size_t indice, const fs::path& alvo) {
-  int erro = 0;
-  zip_t* z = zip_open(zip.c_str(), ZIP_RDONLY, &erro);
-  if (!z) throw std::runtime_error("zip_open " + zip.string());
-  zip_file_t* f = zip_fopen_index(z, indice, 0);
-  if (!f) throw std::runtime_error("zip_fopen_index");
-  std::ofstream saida(alvo, std::ios::binary);
-  std::vector<char> buffer(MIB);
-  for (zip_int64_t n; (n = zip_fread(f, buffer.data(), buffer.size())) > 0;) saida.write(buffer.data(), n);
-  zip_fclose(f);
-  zip_discard(z);
-}
+// Extracts zip entries (by position) for the cp baseline, each archive opened once.
+class Extrator {
+ public:
+  ~Extrator() {
+    for (auto& [caminho, z] : abertos_) zip_discard(z);
+  }
+  void extrair(const fs::path& zip, std::size_t indice, const fs::path& alvo) {
+    zip_t*& z = abertos_[zip];
+    if (!z) {
+      int erro = 0;
+      z = zip_open(zip.c_str(), ZIP_RDONLY, &erro);
+      if (!z) throw std::runtime_error("zip_open " + zip.string());
+    }
+    zip_file_t* f = zip_fopen_index(z, indice, 0);
+    if (!f) throw std::runtime_error("zip_fopen_index");
+    std::ofstream saida(alvo, std::ios::binary);
+    for (zip_int64_t n; (n = zip_fread(f, buffer_.data(), buffer_.size())) > 0;) saida.write(buffer_.data(), n);
+    zip_fclose(f);
+  }
+
+ private:
+  std::map<fs::path, zip_t*> abertos_;
+  std::vector<char> buffer_ = std::vector<char>(MIB);
+};
 
 // `cp -r` of a folder holding hard links to the kept files, then `sync`.
 double tempo_cp(const fs::path& estagio, const fs::path& alvo) {
@@ -91,8 +106,9 @@ struct MedidaOrganizar {
   std::uint64_t copiadas = 0, datas_gravadas = 0, problemas = 0;
 };
 
-// The organisation and its sync run in a child process, so that its memory peak is its own.
-MedidaOrganizar tempo_organizar(const fotos::Analise& a, const fs::path& destino) {
+// The organisation and its sync run in a child process, so that its memory peak is its own. `trabalhadores` is
+// the number of copying threads; a negative number leaves the program's own choice.
+MedidaOrganizar tempo_organizar(const fotos::Analise& a, const fs::path& destino, int trabalhadores) {
   int canal[2];
   if (::pipe(canal) != 0) std::exit(1);
   const auto t0 = std::chrono::steady_clock::now();
@@ -105,7 +121,8 @@ MedidaOrganizar tempo_organizar(const fotos::Analise& a, const fs::path& destino
     fotos::Diario diario;
     std::atomic<bool> cancelar{false};
     auto progresso = fotos::Progresso::mudo();
-    auto r = fotos::organizar(a, {destino, false, false}, diario, cancelar, progresso);
+    const unsigned n = trabalhadores < 0 ? fotos::trabalhadores_padrao() : static_cast<unsigned>(trabalhadores);
+    auto r = fotos::organizar_com(a, {destino, false, false}, diario, cancelar, progresso, n);
     ::sync();
     MedidaOrganizar m;
     const std::uint64_t pico = bench::pico_memoria();
@@ -142,13 +159,30 @@ int main(int argc, char** argv) {
   o.destino = pasta / "corpus";
   std::uint64_t grande_mib = 0;
   int rodadas = 3;
-  for (int i = 2; i + 1 < argc; i += 2) {
-    const std::string a = argv[i], v = argv[i + 1];
+  std::vector<int> trabalhadores = {-1};
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--miudo") {
+      o.fotos = 91'000, o.megapixels = 0.02, o.videos = 10;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "falta o valor de %s\n", a.c_str());
+      return 2;
+    }
+    const std::string v = argv[++i];
     if (a == "--fotos") o.fotos = std::stoul(v);
     else if (a == "--megapixels") o.megapixels = std::stod(v);
     else if (a == "--grande-mib") grande_mib = std::stoull(v);
     else if (a == "--rodadas") rodadas = std::stoi(v);
-    else {
+    else if (a == "--trabalhadores") {
+      trabalhadores.clear();
+      for (std::size_t p = 0; p < v.size();) {
+        const std::size_t q = std::min(v.find(',', p), v.size());
+        trabalhadores.push_back(std::stoi(v.substr(p, q - p)));
+        p = q + 1;
+      }
+    } else {
       std::fprintf(stderr, "opcao desconhecida: %s\n", a.c_str());
       return 2;
     }
@@ -185,6 +219,7 @@ int main(int argc, char** argv) {
   // The same kept files in one tree for cp.
   const fs::path estagio = pasta / "estagio";
   fs::remove_all(estagio);
+  Extrator extrator;
   for (std::size_t i = 0; i < a.unicas.size(); ++i) {
     const fotos::Item& item = a.itens[a.unicas[i]];
     const fs::path alvo = estagio / std::to_string(i / 500) / (std::to_string(i) + "-" + item.nome);
@@ -193,11 +228,17 @@ int main(int argc, char** argv) {
       fs::create_hard_link(d->caminho, alvo);
     } else {
       const auto& z = std::get<fotos::Zip>(item.onde);
-      extrair(z.zip, z.indice, alvo);
+      extrator.extrair(z.zip, z.indice, alvo);
     }
   }
 
-  std::vector<double> cp, org;
+  auto nome_de = [](int t) {
+    return t < 0 ? std::string("organizar (") + std::to_string(fotos::trabalhadores_padrao()) + " threads)"
+                 : std::string("organizar (") + std::to_string(t) + " threads)";
+  };
+  std::vector<double> cp;
+  std::vector<std::vector<double>> org(trabalhadores.size());
+  std::vector<std::uint64_t> memoria(trabalhadores.size());
   for (int r = 0; r < rodadas; ++r) {
     const fs::path saida_cp = pasta / "saida-cp", saida_org = pasta / "saida-org";
     fs::remove_all(saida_cp);
@@ -205,21 +246,33 @@ int main(int argc, char** argv) {
     ::sync();
     cp.push_back(tempo_cp(estagio, saida_cp));
     fs::remove_all(saida_cp);
-    ::sync();
-    const MedidaOrganizar m = tempo_organizar(a, saida_org);
-    org.push_back(m.segundos);
-    std::printf("rodada %d: cp -r + sync %.2f s; organizar + sync %.2f s (%.2fx); %llu copias, %llu datas gravadas, "
-                "%llu problemas; memoria do organizador acima do inicio %.1f MiB\n",
-                r + 1, cp.back(), org.back(), org.back() / cp.back(), static_cast<unsigned long long>(m.copiadas),
-                static_cast<unsigned long long>(m.datas_gravadas), static_cast<unsigned long long>(m.problemas),
-                m.memoria_extra / double(MIB));
-    fs::remove_all(saida_org);
+    std::printf("rodada %d: cp -r + sync %.2f s\n", r + 1, cp.back());
+    for (std::size_t t = 0; t < trabalhadores.size(); ++t) {
+      ::sync();
+      const MedidaOrganizar m = tempo_organizar(a, saida_org, trabalhadores[t]);
+      org[t].push_back(m.segundos);
+      memoria[t] = std::max(memoria[t], m.memoria_extra);
+      std::printf("rodada %d: %s + sync %.2f s (%.2fx); %llu copias, %llu datas gravadas, %llu problemas; memoria do "
+                  "organizador acima do inicio %.1f MiB\n",
+                  r + 1, nome_de(trabalhadores[t]).c_str(), org[t].back(), org[t].back() / cp.back(),
+                  static_cast<unsigned long long>(m.copiadas), static_cast<unsigned long long>(m.datas_gravadas),
+                  static_cast<unsigned long long>(m.problemas), m.memoria_extra / double(MIB));
+      std::fflush(stdout);
+      fs::remove_all(saida_org);
+    }
   }
-  std::sort(cp.begin(), cp.end());
-  std::sort(org.begin(), org.end());
-  const double mcp = cp[cp.size() / 2], morg = org[org.size() / 2];
-  std::printf("mediana: cp -r + sync %.2f s (%.0f MiB/s); organizar + sync %.2f s (%.0f MiB/s); razao %.2fx\n", mcp,
-              bytes_unicos / double(MIB) / mcp, morg, bytes_unicos / double(MIB) / morg, morg / mcp);
+  auto mediana = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  const double mcp = mediana(cp);
+  std::printf("mediana: cp -r + sync %.2f s (%.0f MiB/s)\n", mcp, bytes_unicos / double(MIB) / mcp);
+  for (std::size_t t = 0; t < trabalhadores.size(); ++t) {
+    const double morg = mediana(org[t]);
+    std::printf("mediana: %s + sync %.2f s (%.0f MiB/s); razao %.2fx; pico de memoria acima do inicio %.1f MiB\n",
+                nome_de(trabalhadores[t]).c_str(), morg, bytes_unicos / double(MIB) / morg, morg / mcp,
+                memoria[t] / double(MIB));
+  }
   fs::remove_all(estagio);
   return 0;
 }

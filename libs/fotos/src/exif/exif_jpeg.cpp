@@ -101,6 +101,12 @@ std::optional<SegmentosJpeg> jpeg_tem_exif(std::span<const std::uint8_t> bytes) 
 
 std::optional<std::vector<std::uint8_t>> gravar_data_exif(std::span<const std::uint8_t> bytes,
                                                           const DataHoraLocal& data) {
+  auto com_data = inserir_data_exif(bytes, data);
+  if (!com_data) return std::nullopt;
+  return std::move(com_data->bytes);
+}
+
+std::optional<JpegComData> inserir_data_exif(std::span<const std::uint8_t> bytes, const DataHoraLocal& data) {
   const auto walk = jpeg_tem_exif(bytes);
   if (!walk || walk->tem_exif) return std::nullopt;
   if (data.ano < 0 || data.ano > 9999 || data.segundos >= SEGUNDOS_POR_DIA) return std::nullopt;
@@ -134,7 +140,7 @@ std::optional<std::vector<std::uint8_t>> gravar_data_exif(std::span<const std::u
     e.u8(0);
   }
   out.insert(out.end(), bytes.begin() + static_cast<long>(walk->posicao_insercao), bytes.end());
-  return out;
+  return JpegComData{std::move(out), walk->posicao_insercao};
 }
 
 }  // namespace fotos

@@ -52,4 +52,13 @@ struct SegmentosJpeg {
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> gravar_data_exif(std::span<const std::uint8_t> bytes,
                                                                         const DataHoraLocal& data);
 
+// The same copy, with where the segment went in: the copy is the original's first `posicao` bytes, the
+// TAMANHO_SEGMENTO_EXIF bytes of the segment, then the rest of the original.
+struct JpegComData {
+  std::vector<std::uint8_t> bytes;
+  std::size_t posicao = 0;
+};
+[[nodiscard]] std::optional<JpegComData> inserir_data_exif(std::span<const std::uint8_t> bytes,
+                                                           const DataHoraLocal& data);
+
 }  // namespace fotos

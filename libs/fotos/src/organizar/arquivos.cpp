@@ -94,7 +94,7 @@ nucleo::Resultado<Reserva, std::error_code> reservar_copia(const Caminho& pasta,
   return nucleo::procurar_nome_livre(1, [&](std::uint64_t n) -> std::optional<Resposta> {
     if (existe(candidato_de_copia(pasta, partes, n))) return std::nullopt;
     Caminho parcial = parcial_de_copia(pasta, partes, n);
-    const int fd = ::open(parcial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, MODO_ARQUIVO_NOVO);
+    const int fd = ::open(parcial.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, MODO_ARQUIVO_NOVO);
     if (fd < 0) {
       if (errno == EEXIST) return std::nullopt;  // a file of the library carries that name: never truncate it
       return Resposta(nucleo::Falha{erro_errno()});
@@ -126,6 +126,42 @@ nucleo::Resultado<Caminho, std::error_code> dar_nome_final(const Caminho& pasta,
     if (errno != EEXIST) return Resposta(nucleo::Falha{erro_errno()});
     return std::nullopt;
   });
+}
+
+nucleo::Resultado<Caminho, std::error_code> dar_nome_em_ordem(const Caminho& pasta, const Reserva& reserva,
+                                                             const std::function<bool(const Caminho&)>& em_maos,
+                                                             const std::function<bool(const Caminho&)>& afastar) {
+  using Resposta = nucleo::Resultado<Caminho, std::error_code>;
+  return nucleo::procurar_nome_livre(1, [&](std::uint64_t n) -> std::optional<Resposta> {
+    Caminho final = candidato_de_copia(pasta, reserva.partes, n);
+    if (final != reserva.parcial && em_maos(final)) {
+      if (!afastar(final)) return std::nullopt;
+    } else if (n != reserva.numero && existe(final)) {
+      return std::nullopt;
+    }
+    if (n != reserva.numero) {
+      const Caminho parcial = parcial_de_copia(pasta, reserva.partes, n);
+      if (!em_maos(parcial) && existe(parcial)) return std::nullopt;  // a proven copy left under that name
+    }
+    // The partial name of the reservation's own candidate is ours; the rename tells whether the name is free.
+    if (renomear_sem_substituir(reserva.parcial, final) == 0) return Resposta(std::move(final));
+    if (errno != EEXIST) return Resposta(nucleo::Falha{erro_errno()});
+    return std::nullopt;
+  });
+}
+
+bool mudar_parcial(const Caminho& pasta, Reserva& reserva) {
+  for (std::uint64_t n = reserva.numero + 1; n < reserva.numero + 1000; ++n) {
+    if (existe(candidato_de_copia(pasta, reserva.partes, n))) continue;
+    Caminho outro = parcial_de_copia(pasta, reserva.partes, n);
+    if (renomear_sem_substituir(reserva.parcial, outro) == 0) {
+      reserva.numero = n;
+      reserva.parcial = std::move(outro);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 nucleo::Resultado<nucleo::Nada, std::error_code> gravar_arquivo_novo(const Caminho& caminho,

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +36,7 @@ Caminho candidato_de_copia(const Caminho& pasta, const PartesDoNome& partes, std
 Caminho parcial_de_copia(const Caminho& pasta, const PartesDoNome& partes, std::uint64_t n);
 
 // The system calls that write into the library, as a seam: tests put failing ones in their place to play a full
-// disk or a file system without hard links. The run uses them from its one thread.
+// disk or a file system without hard links. The run and its copying threads call them; they are set before a run.
 struct ChamadasSistema {
   ssize_t (*escrever)(int fd, const void* dados, std::size_t n);
   int (*fechar)(int fd);
@@ -58,7 +59,8 @@ std::error_code erro_escrita_incompleta();
 // Closes through the seam; a failed close is an error (the last write-back may have failed).
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> fechar(int fd);
 
-// A file created exclusively under the partial name of a free copy name in `pasta`.
+// A file created exclusively under the partial name of a free copy name in `pasta`, open for writing and reading
+// back.
 struct Reserva {
   PartesDoNome partes;
   std::uint64_t numero = 1;  // which candidate the partial belongs to
@@ -76,6 +78,20 @@ struct Reserva {
 // name without replacing anything. On failure the partial file is removed and `caminho` does not exist.
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> gravar_arquivo_novo(const Caminho& caminho,
                                                                                   std::string_view conteudo);
+
+// The final name of a finished partial file when other copies of the same run may still be in hand, their partial
+// files lying in the library under names of their own: the name that the copy would get if those copies were not
+// there yet. That is the first candidate that exists neither as a file nor as a partial name held by a file,
+// where the partial files in hand (`em_maos` tells them) do not count; one of them that lies on the chosen name
+// is first moved aside by `afastar`, which answers false when it cannot (the next candidate is then tried).
+// Never replaces a file. Returns the final path.
+[[nodiscard]] nucleo::Resultado<Caminho, std::error_code> dar_nome_em_ordem(
+    const Caminho& pasta, const Reserva& reserva, const std::function<bool(const Caminho&)>& em_maos,
+    const std::function<bool(const Caminho&)>& afastar);
+
+// Moves the partial file of a copy in hand to the first partial name of its own candidates after `reserva.numero`
+// whose candidate and partial names are both free. Updates `reserva`; false when it cannot be moved.
+[[nodiscard]] bool mudar_parcial(const Caminho& pasta, Reserva& reserva);
 
 // Creates the folder "nome", or "nome (2)", ... inside `pasta`, the first whose name is free, never entering an
 // existing one.

@@ -131,16 +131,19 @@ nucleo::Resultado<FimNoNucleo, std::error_code> copiar_no_nucleo(int origem, int
   return FimNoNucleo::copiado;
 }
 
+nucleo::Resultado<nucleo::Nada, std::error_code> ajustar_datas_descritor(int fd, Instante instante) {
+  const struct timespec tempo = {static_cast<time_t>(instante.segundos), static_cast<long>(instante.nanos)};
+  const struct timespec tempos[2] = {tempo, tempo};
+  if (::futimens(fd, tempos) != 0) return nucleo::Falha{erro_errno()};
+  return nucleo::Nada{};
+}
+
 nucleo::Resultado<nucleo::Nada, std::error_code> ajustar_datas_arquivo(const Caminho& caminho, Instante instante) {
   const int fd = ::open(caminho.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return nucleo::Falha{erro_errno()};
-  const struct timespec tempo = {static_cast<time_t>(instante.segundos), static_cast<long>(instante.nanos)};
-  const struct timespec tempos[2] = {tempo, tempo};
-  const int r = ::futimens(fd, tempos);
-  const int erro = errno;
+  auto ajustado = ajustar_datas_descritor(fd, instante);
   ::close(fd);
-  if (r != 0) return nucleo::Falha{erro_do_sistema(erro)};
-  return nucleo::Nada{};
+  return ajustado;
 }
 
 }  // namespace fotos

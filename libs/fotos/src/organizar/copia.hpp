@@ -100,6 +100,9 @@ enum class FimNoNucleo {
 // repeated local time gives the earlier instant.
 std::optional<Instante> para_system_time(const DataHoraLocal& data);
 
+// Sets the access and modification times of an open file (Linux has no call for the creation time).
+[[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> ajustar_datas_descritor(int fd, Instante instante);
+
 // Sets the access and modification times of an existing file (Linux has no call for the creation time).
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> ajustar_datas_arquivo(const Caminho& caminho,
                                                                                     Instante instante);

@@ -1,15 +1,24 @@
 // The organisation run: a new library folder, one proven copy of every distinct content, album links, reports.
 #include "fotos/organizar.hpp"
+#include "organizar/organizar_interno.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "analise/leitor_interno.hpp"
 #include "base/extensoes.hpp"
@@ -24,6 +33,10 @@
 
 namespace fotos {
 namespace {
+
+// Items in hand at once per copying thread: enough that a thread finds the next item waiting, few enough that a
+// stop request wastes little.
+constexpr unsigned JANELA_POR_THREAD = 4;
 
 std::string frase(std::string_view id) { return nucleo::traduzir_frase(id); }
 
@@ -49,15 +62,9 @@ bool recebe_data(const Item& item) {
 
 void apagar(const Caminho& c) { ::unlink(c.c_str()); }
 
-struct CopiaFeita {
-  Caminho final;
-  std::string sha256;  // of the bytes now in the library (differs from the item's when a date went in)
-  bool datada = false;
-};
-
-// Why a copy was not made: the system's error, a text of our own, or a stop request that came in the middle of a
-// large file (the item then counts as not reached, like the ones after it). The system's error becomes text only
-// when the problem is recorded.
+// Why a copy was not made: the system's error, a text of our own, a source that is not what the analysis saw, or a
+// stop request that came before the copy began or in the middle of a large file (the item then counts as not
+// reached, like the ones after it). Texts become phrases only when the problem is recorded, on the run's thread.
 struct FalhaCopia {
   FalhaCopia(std::error_code e) : codigo(e) {}                 // NOLINT: a failure is often just the system's error
   FalhaCopia(std::string t) : texto(std::move(t)) {}           // NOLINT: or a text
@@ -67,171 +74,358 @@ struct FalhaCopia {
     f.parada = true;
     return f;
   }
-  std::string motivo() const { return codigo ? codigo.message() : texto; }
+  static FalhaCopia fonte_mudou() {
+    FalhaCopia f{std::string()};
+    f.mudou = true;
+    return f;
+  }
+  std::string motivo() const {
+    if (mudou) return frase("erro-mudou");
+    return codigo ? codigo.message() : texto;
+  }
 
   std::error_code codigo;
   std::string texto;
+  bool mudou = false;
   bool parada = false;
 };
-using ResultadoCopia = nucleo::Resultado<CopiaFeita, FalhaCopia>;
 
-// What a copy whose bytes on disk are not the expected ones says: that its source changed while it was copied,
-// or, for bytes this process wrote itself, that the disk did not keep them.
-enum class QuandoDifere { fonte_mudou, disco_falhou };
+// What the bytes of a copy that is written and read back whole are: the fingerprint of the copy, when known, and
+// whether a date went into it.
+struct Escrito {
+  std::optional<std::string> sha256;
+  bool datada = false;
+};
+using ResultadoEscrita = nucleo::Resultado<Escrito, FalhaCopia>;
 
-// Fingerprints the finished partial file from disk.
-std::optional<FalhaCopia> conferir_no_disco(const Caminho& parcial, const std::string& esperado, QuandoDifere difere) {
-  auto lido = nucleo::hash_arquivo(parcial);
-  if (!lido) return FalhaCopia(lido.erro());
-  if (*lido == esperado) return std::nullopt;
-  if (difere == QuandoDifere::disco_falhou) return FalhaCopia(std::make_error_code(std::errc::io_error));
-  return FalhaCopia(frase("erro-mudou"));
-}
-
-// How the bytes went into a copy's partial file.
-struct Escrita {
-  std::optional<FalhaCopia> falha;    // the writing failed, or its source changed or was stopped
-  std::optional<std::string> sha256;  // fingerprint of the bytes as they were written, when it was taken
+// What a copying thread keeps from one copy to the next: its own open archives and one buffer.
+struct Bancada {
+  Fontes fontes;
+  std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(BLOCO_FLUXO);
 };
 
-// The end of every copy: the partial file is closed; a copy written well and closed well must then show the
-// fingerprint `esperado`, as written (when that was taken) and as read back from disk, and only then takes its
-// final name. Any failure removes the partial file. A proven copy that cannot take its name stays under its
-// partial name.
-ResultadoCopia concluir_copia(const Caminho& pasta, const Reserva& reserva, Escrita escrita, const std::string& esperado,
-                              QuandoDifere difere, bool datada) {
-  auto fechado = fechar(reserva.fd);
-  std::optional<FalhaCopia> falha = std::move(escrita.falha);
-  if (!falha && !fechado) falha = fechado.erro();
-  if (!falha && escrita.sha256 && *escrita.sha256 != esperado) falha = frase("erro-mudou");
-  if (!falha) {
-    if (auto diferente = conferir_no_disco(reserva.parcial, esperado, difere)) falha = std::move(*diferente);
+// Reads the partial file back from disk through its own descriptor, from its first byte to its end, handing each
+// block to `ver(posicao, bytes, n)`.
+template <class Ver>
+std::optional<FalhaCopia> ler_de_volta(int fd, Bancada& b, Ver&& ver) {
+  off_t pos = 0;
+  for (;;) {
+    const ssize_t n = ::pread(fd, b.buffer.data(), b.buffer.size(), pos);
+    if (n == 0) return std::nullopt;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return FalhaCopia(erro_errno());
+    }
+    ver(static_cast<std::uint64_t>(pos), b.buffer.data(), static_cast<std::size_t>(n));
+    pos += n;
   }
-  if (falha) {
-    apagar(reserva.parcial);
-    return nucleo::Falha{std::move(*falha)};
-  }
-  auto final = dar_nome_final(pasta, reserva);
-  if (!final) return nucleo::Falha{final.erro()};
-  return CopiaFeita{std::move(*final), esperado, datada};
 }
 
-// Streams `origem` into a new file of `pasta` named after `nome`, proving it against `esperado` twice: the bytes
-// streamed, then the file read back. More than `limite` bytes means the source changed; `parar` may be null.
-ResultadoCopia copiar_em_fluxo(Leitor& origem, const Caminho& pasta, std::string_view nome,
-                               const std::string& esperado, std::uint64_t limite, const std::atomic<bool>* parar) {
-  auto reserva = reservar_copia(pasta, nome);
-  if (!reserva) return nucleo::Falha{reserva.erro()};
-  FonteVigiada vigiada(origem, limite, parar);
-  EscritaDupla dupla{vigiada, reserva->fd};
-  auto sha = hash_copiando(dupla);
-  Escrita escrita;
-  if (vigiada.parada()) {
-    escrita.falha = FalhaCopia::interrompida();
-  } else if (vigiada.passou()) {
-    escrita.falha = frase("erro-mudou");
-  } else if (!sha) {
-    escrita.falha = std::move(sha.erro());
-  } else {
-    escrita.sha256 = std::move(*sha);
-  }
-  return concluir_copia(pasta, *reserva, std::move(escrita), esperado, QuandoDifere::fonte_mudou, false);
+// What a copy whose bytes on disk are not the expected ones says: that its source changed while it was copied,
+// or, for bytes this process checked before writing them, that the disk did not keep them.
+enum class QuandoDifere { fonte_mudou, disco_falhou };
+
+FalhaCopia diferente(QuandoDifere difere) {
+  if (difere == QuandoDifere::disco_falhou) return FalhaCopia(std::make_error_code(std::errc::io_error));
+  return FalhaCopia::fonte_mudou();
 }
 
-// Reads the source whole, checks it against the analysis, writes it with the date inserted when that applies, and
-// reads the written file back before it gets its name.
-ResultadoCopia copiar_com_data(const Item& item, const Caminho& pasta, Fontes& fontes) {
-  auto leitor = fontes.abrir(item.onde);
-  if (!leitor) return nucleo::Falha{leitor.erro()};
+// The copy read back must show the fingerprint `esperado`.
+std::optional<FalhaCopia> provar(int fd, Bancada& b, const std::string& esperado, QuandoDifere difere) {
+  nucleo::Sha256 sha;
+  if (auto falha = ler_de_volta(fd, b, [&](std::uint64_t, const std::uint8_t* d, std::size_t n) {
+        sha.atualizar(d, n);
+      })) {
+    return falha;
+  }
+  if (sha.finalizar() != esperado) return diferente(difere);
+  return std::nullopt;
+}
+
+// A copy with a date read back: the bytes outside the inserted segment must show the source's fingerprint, and the
+// segment must be the one made, byte for byte.
+std::optional<FalhaCopia> provar_com_data(int fd, Bancada& b, const std::string& sha_fonte, const JpegComData& copia) {
+  const std::uint64_t ini = copia.posicao, fim = copia.posicao + TAMANHO_SEGMENTO_EXIF;
+  nucleo::Sha256 sha;
+  std::uint64_t total = 0;
+  bool segmento_igual = true;
+  if (auto falha = ler_de_volta(fd, b, [&](std::uint64_t pos, const std::uint8_t* d, std::size_t n) {
+        total += n;
+        const std::uint64_t ate = pos + n;
+        // Up to three pieces: before the segment, inside it, after it.
+        const std::uint64_t a = std::min(ate, std::max(pos, ini)), c = std::min(ate, std::max(pos, fim));
+        sha.atualizar(d, a - pos);
+        for (std::uint64_t x = a; x < c; ++x) segmento_igual = segmento_igual && d[x - pos] == copia.bytes[x];
+        sha.atualizar(d + (c - pos), ate - c);
+      })) {
+    return falha;
+  }
+  if (total != copia.bytes.size() || !segmento_igual || sha.finalizar() != sha_fonte) {
+    return diferente(QuandoDifere::disco_falhou);
+  }
+  return std::nullopt;
+}
+
+// The date-writing way: the source read whole and checked against the analysis as it is read, written with the
+// date inserted when that applies, and read back once.
+ResultadoEscrita escrever_com_data(const Item& item, int fd, Bancada& b) {
+  auto leitor = b.fontes.abrir(item.onde);
+  if (!leitor) return nucleo::Falha{FalhaCopia(leitor.erro())};
   // A source whose size is not the recorded one changed; it is not read at all. One that grows while it is read
   // is cut off one byte past the recorded size.
-  if ((*leitor)->tamanho() != item.tamanho) return nucleo::Falha{frase("erro-mudou")};
+  if ((*leitor)->tamanho() != item.tamanho) return nucleo::Falha{FalhaCopia::fonte_mudou()};
   auto bytes = ler_inteiro((*leitor)->conteudo(), item.tamanho);
-  if (!bytes) return nucleo::Falha{std::move(bytes.erro())};
-  if (nucleo::hash_bytes(*bytes) != item.sha256) return nucleo::Falha{frase("erro-mudou")};
-  const auto com_data = gravar_data_exif(*bytes, *item.data);
-  const std::vector<std::uint8_t>& escrever = com_data ? *com_data : *bytes;
-  const std::string esperado = com_data ? nucleo::hash_bytes(escrever) : item.sha256;
-
-  auto reserva = reservar_copia(pasta, item.nome);
-  if (!reserva) return nucleo::Falha{reserva.erro()};
-  Escrita escrita;
-  if (auto escrito = escrever_tudo(reserva->fd, escrever.data(), escrever.size()); !escrito) {
-    escrita.falha = escrito.erro();
+  if (!bytes) return nucleo::Falha{FalhaCopia(std::move(bytes.erro()))};
+  if (nucleo::hash_bytes(*bytes) != item.sha256) return nucleo::Falha{FalhaCopia::fonte_mudou()};
+  const auto com_data = inserir_data_exif(*bytes, *item.data);
+  const std::vector<std::uint8_t>& escrever = com_data ? com_data->bytes : *bytes;
+  if (auto escrito = escrever_tudo(fd, escrever.data(), escrever.size()); !escrito) {
+    return nucleo::Falha{FalhaCopia(escrito.erro())};
   }
   // What the disk gives back must be what was handed to it.
-  return concluir_copia(pasta, *reserva, std::move(escrita), esperado, QuandoDifere::disco_falhou,
-                        com_data.has_value());
+  if (com_data) {
+    if (auto falha = provar_com_data(fd, b, item.sha256, *com_data)) return nucleo::Falha{std::move(*falha)};
+    return Escrito{std::nullopt, true};
+  }
+  if (auto falha = provar(fd, b, item.sha256, QuandoDifere::disco_falhou)) return nucleo::Falha{std::move(*falha)};
+  return Escrito{item.sha256, false};
+}
+
+// Streams `origem` into the partial file, fingerprinting what is written, then proves it read back. More than
+// `limite` bytes means the source changed; `parar` may be null.
+ResultadoEscrita escrever_em_fluxo(Leitor& origem, int fd, Bancada& b, const std::string& esperado,
+                                   std::uint64_t limite, const std::atomic<bool>* parar) {
+  FonteVigiada vigiada(origem, limite, parar);
+  EscritaDupla dupla{vigiada, fd};
+  nucleo::Sha256 sha;
+  for (;;) {
+    auto lidos = dupla.ler(b.buffer.data(), b.buffer.size());
+    if (!lidos) {
+      if (vigiada.parada()) return nucleo::Falha{FalhaCopia::interrompida()};
+      if (vigiada.passou()) return nucleo::Falha{FalhaCopia::fonte_mudou()};
+      return nucleo::Falha{FalhaCopia(std::move(lidos.erro()))};
+    }
+    if (*lidos == 0) break;
+    sha.atualizar(b.buffer.data(), *lidos);
+  }
+  if (sha.finalizar() != esperado) return nucleo::Falha{FalhaCopia::fonte_mudou()};
+  if (auto falha = provar(fd, b, esperado, QuandoDifere::fonte_mudou)) return nucleo::Falha{std::move(*falha)};
+  return Escrito{esperado, false};
 }
 
 // A plain file copied inside the kernel, as cp does, then proven by the fingerprint of the copy read back from
-// disk: the bytes never pass through this process before that one read. Nothing when the file systems cannot copy
-// that way (nothing is left behind; the caller streams the file instead).
-std::optional<ResultadoCopia> copiar_pelo_nucleo(int fonte, const Caminho& pasta, std::string_view nome,
-                                                 const std::string& esperado, std::uint64_t limite,
-                                                 const std::atomic<bool>* parar) {
-  auto reserva = reservar_copia(pasta, nome);
-  if (!reserva) return ResultadoCopia(nucleo::Falha{reserva.erro()});
-  auto copiado = copiar_no_nucleo(fonte, reserva->fd, limite, parar);
+// disk: the bytes never pass through this process before that one read. Where the file systems cannot copy that
+// way, the same open file (which nothing has read yet) is streamed into the same, still empty, partial file.
+ResultadoEscrita escrever_de_arquivo(int fonte, int fd, Bancada& b, const std::string& esperado,
+                                     std::uint64_t limite, const std::atomic<bool>* parar) {
+  auto copiado = copiar_no_nucleo(fonte, fd, limite, parar);
   if (copiado && *copiado == FimNoNucleo::sem_suporte) {
-    (void)fechar(reserva->fd);
-    apagar(reserva->parcial);
-    return std::nullopt;
+    LeitorArquivo leitor(fonte);
+    return escrever_em_fluxo(leitor, fd, b, esperado, limite, parar);
   }
-  Escrita escrita;
-  if (!copiado) {
-    escrita.falha = copiado.erro();
-  } else if (*copiado == FimNoNucleo::parado) {
-    escrita.falha = FalhaCopia::interrompida();
-  } else if (*copiado == FimNoNucleo::passou_do_limite) {
-    escrita.falha = frase("erro-mudou");
-  }
-  return concluir_copia(pasta, *reserva, std::move(escrita), esperado, QuandoDifere::fonte_mudou, false);
+  if (!copiado) return nucleo::Falha{FalhaCopia(copiado.erro())};
+  if (*copiado == FimNoNucleo::parado) return nucleo::Falha{FalhaCopia::interrompida()};
+  if (*copiado == FimNoNucleo::passou_do_limite) return nucleo::Falha{FalhaCopia::fonte_mudou()};
+  if (auto falha = provar(fd, b, esperado, QuandoDifere::fonte_mudou)) return nucleo::Falha{std::move(*falha)};
+  return Escrito{esperado, false};
 }
 
-// A copy never takes more than the source held when it was opened (or when it was listed, if that was more): a
-// source that keeps growing changed, and stops the copy one byte past that.
-ResultadoCopia copiar_item(const Item& item, const Caminho& pasta, Fontes& fontes, const std::atomic<bool>& parar) {
-  if (recebe_data(item)) return copiar_com_data(item, pasta, fontes);
+struct Fecha {
+  int fd;
+  ~Fecha() { ::close(fd); }
+};
+
+// Writes the item into the open partial file `fd` and proves it there. A copy never takes more than the source
+// held when it was opened (or when it was listed, if that was more): a source that keeps growing changed, and
+// stops the copy one byte past that.
+ResultadoEscrita escrever_item(const Item& item, int fd, Bancada& b, const std::atomic<bool>& parar) {
+  if (recebe_data(item)) return escrever_com_data(item, fd, b);
   if (const auto* disco = std::get_if<Disco>(&item.onde)) {
     // Opened as the content reader opens it: never waiting on a FIFO or a device, only a regular file taken.
     auto aberto = abrir_comum(disco->caminho);
-    if (!aberto) return nucleo::Falha{std::move(aberto.erro())};
-    const struct Fecha {
-      int fd;
-      ~Fecha() { ::close(fd); }
-    } fonte{aberto->fd};
-    const std::uint64_t limite = std::max(item.tamanho, aberto->tamanho);
-    if (auto feita = copiar_pelo_nucleo(fonte.fd, pasta, item.nome, item.sha256, limite, &parar)) {
-      return std::move(*feita);
-    }
-    // Streamed from the same open file, which nothing has read yet.
-    LeitorArquivo leitor(fonte.fd);
-    return copiar_em_fluxo(leitor, pasta, item.nome, item.sha256, limite, &parar);
+    if (!aberto) return nucleo::Falha{FalhaCopia(std::move(aberto.erro()))};
+    const Fecha fonte{aberto->fd};
+    return escrever_de_arquivo(fonte.fd, fd, b, item.sha256, std::max(item.tamanho, aberto->tamanho), &parar);
   }
-  auto leitor = fontes.abrir(item.onde);
-  if (!leitor) return nucleo::Falha{leitor.erro()};
+  auto leitor = b.fontes.abrir(item.onde);
+  if (!leitor) return nucleo::Falha{FalhaCopia(leitor.erro())};
   const std::uint64_t limite = std::max(item.tamanho, (*leitor)->tamanho());
-  return copiar_em_fluxo(**leitor, pasta, item.nome, item.sha256, limite, &parar);
+  return escrever_em_fluxo(**leitor, fd, b, item.sha256, limite, &parar);
 }
 
+// One kept item in hand: where it goes, its partial file, and what its copy came to.
+struct EmMaos {
+  Indice k = 0;
+  Caminho pasta;
+  std::optional<Reserva> reserva;         // the partial file; none when the folder or the file could not be made
+  std::optional<FalhaCopia> falha_antes;  // why there is no partial file
+  // Filled by the copying thread, which reads only the item and the descriptor of the partial file; the run's
+  // thread may move the partial file meanwhile.
+  const Item* item = nullptr;
+  int fd = -1;
+  std::optional<FalhaCopia> falha;
+  Escrito escrito;
+  bool ajustada = false;      // the file times were set
+  bool parar_depois = false;  // the stop flag as it stood right after this copy ended
+  bool pronto = false;        // guarded by the workshop's lock until it is seen true
+};
+
+// The whole copy of one item off the run's thread: written, proven, file times set, closed. A stop request seen
+// before it begins leaves it not begun.
+void fazer(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) {
+  if (cancelar.load()) {
+    (void)fechar(t.fd);
+    t.falha = FalhaCopia::interrompida();
+    t.parar_depois = true;
+    return;
+  }
+  auto escrito = escrever_item(*t.item, t.fd, b, cancelar);
+  if (escrito && t.item->data) {
+    // Set through the open file, after the last read, so that nothing touches the times again.
+    if (auto instante = para_system_time(*t.item->data)) t.ajustada = ajustar_datas_descritor(t.fd, *instante).ok();
+  }
+  auto fechado = fechar(t.fd);
+  if (!escrito) {
+    t.falha = std::move(escrito.erro());
+  } else if (!fechado) {
+    t.falha = FalhaCopia(fechado.erro());
+  } else {
+    t.escrito = std::move(*escrito);
+  }
+  t.parar_depois = cancelar.load();
+}
+
+// The copying threads. Items are handed over in the run's order and taken by whichever thread is free; the run
+// waits for each in that order. With no threads, an item is copied as soon as it is handed over.
+class Oficina {
+ public:
+  Oficina(unsigned threads, const std::atomic<bool>& cancelar) : cancelar_(cancelar) {
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { trabalhar(); });
+  }
+  ~Oficina() {
+    {
+      std::lock_guard trava(m_);
+      fim_ = true;
+      // Items never taken (the run is ending through an exception): their partial files are only closed.
+      for (EmMaos* t : fila_) ::close(t->fd);
+      fila_.clear();
+    }
+    tem_trabalho_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+  Oficina(const Oficina&) = delete;
+  Oficina& operator=(const Oficina&) = delete;
+
+  void entregar(EmMaos& t) {
+    if (threads_.empty()) {
+      fazer(t, bancada_, cancelar_);
+      t.pronto = true;
+      return;
+    }
+    {
+      std::lock_guard trava(m_);
+      fila_.push_back(&t);
+    }
+    tem_trabalho_.notify_one();
+  }
+
+  bool pronto(const EmMaos& t) {
+    std::lock_guard trava(m_);
+    return t.pronto;
+  }
+
+  // Rethrows on the run's thread what a copying thread threw while copying `t`.
+  void esperar(const EmMaos& t) {
+    std::unique_lock trava(m_);
+    ficou_pronto_.wait(trava, [&] { return t.pronto; });
+    if (erro_) std::rethrow_exception(erro_);
+  }
+
+  // The run's own bench, for album copies.
+  Bancada& bancada() { return bancada_; }
+
+ private:
+  void trabalhar() {
+    Bancada bancada;
+    for (;;) {
+      EmMaos* t = nullptr;
+      {
+        std::unique_lock trava(m_);
+        tem_trabalho_.wait(trava, [&] { return fim_ || !fila_.empty(); });
+        if (fila_.empty()) return;
+        t = fila_.front();
+        fila_.pop_front();
+      }
+      std::exception_ptr erro;
+      try {
+        fazer(*t, bancada, cancelar_);
+      } catch (...) {
+        erro = std::current_exception();
+      }
+      {
+        std::lock_guard trava(m_);
+        if (erro && !erro_) erro_ = erro;
+        t->pronto = true;
+      }
+      ficou_pronto_.notify_all();
+    }
+  }
+
+  const std::atomic<bool>& cancelar_;
+  Bancada bancada_;
+  std::mutex m_;
+  std::condition_variable tem_trabalho_, ficou_pronto_;
+  std::deque<EmMaos*> fila_;
+  bool fim_ = false;
+  std::exception_ptr erro_;
+  std::vector<std::thread> threads_;
+};
+
+struct CopiaFeita {
+  Caminho final;
+  std::optional<std::string> sha256;  // of the bytes now in the library, when known (a date may have gone in)
+};
+
 // A hard link to the copy in the album folder; a second, proven copy where the file system cannot link.
-nucleo::Resultado<Caminho, std::string> entrar_no_album(const CopiaFeita& copia, const Caminho& pasta,
-                                                        Fontes& fontes) {
+nucleo::Resultado<Caminho, std::string> entrar_no_album(const CopiaFeita& copia, const Caminho& pasta, Bancada& b) {
   if (auto link = ligar_com_nome_livre(copia.final, pasta)) return std::move(*link);
-  const std::string nome = copia.final.filename().string();
-  auto origem = fontes.abrir(Disco{copia.final});
-  if (!origem) return nucleo::Falha{origem.erro()};
-  auto feita = copiar_em_fluxo(**origem, pasta, nome, copia.sha256, (*origem)->tamanho(), nullptr);
-  if (!feita) return nucleo::Falha{feita.erro().motivo()};
-  return feita->final;
+  std::string esperado;
+  if (copia.sha256) {
+    esperado = *copia.sha256;
+  } else {
+    auto lido = nucleo::hash_arquivo(copia.final);
+    if (!lido) return nucleo::Falha{lido.erro().message()};
+    esperado = std::move(*lido);
+  }
+  auto aberto = abrir_comum(copia.final);
+  if (!aberto) return nucleo::Falha{std::move(aberto.erro().texto)};
+  const Fecha origem{aberto->fd};
+  auto reserva = reservar_copia(pasta, copia.final.filename().native());
+  if (!reserva) return nucleo::Falha{reserva.erro().message()};
+  LeitorArquivo leitor(origem.fd);
+  auto escrito = escrever_em_fluxo(leitor, reserva->fd, b, esperado, aberto->tamanho, nullptr);
+  auto fechado = fechar(reserva->fd);
+  std::optional<FalhaCopia> falha;
+  if (!escrito) {
+    falha = std::move(escrito.erro());
+  } else if (!fechado) {
+    falha = FalhaCopia(fechado.erro());
+  }
+  if (falha) {
+    apagar(reserva->parcial);
+    return nucleo::Falha{falha->motivo()};
+  }
+  auto final = dar_nome_final(pasta, *reserva);
+  if (!final) return nucleo::Falha{final.erro().message()};
+  return std::move(*final);
 }
 
 class Execucao {
  public:
   Execucao(const Analise& analise, const OpcoesOrganizar& opcoes, Diario& diario, const std::atomic<bool>& cancelar,
-           Progresso& progresso)
-      : a_(analise), op_(opcoes), diario_(diario), cancelar_(cancelar), progresso_(progresso) {}
+           Progresso& progresso, unsigned trabalhadores)
+      : a_(analise), op_(opcoes), diario_(diario), cancelar_(cancelar), progresso_(progresso),
+        trabalhadores_(trabalhadores) {}
 
   nucleo::Resultado<ResultadoOrganizacao, Erro> rodar() {
     if (auto preparada = preparar(); !preparada) return nucleo::Falha{std::move(preparada.erro())};
@@ -265,15 +459,134 @@ class Execucao {
     return nucleo::Nada{};
   }
 
-  // Every kept item in date order, until a stop request: before an item, or in the middle of a large file.
+  // Every kept item in date order, until a stop request: before an item, or in the middle of a large file. The
+  // copies themselves run on the copying threads, several items in hand at once; everything that names, counts or
+  // records an item happens here, in the run's order, once the items before it are settled. So the library, the
+  // journal and the reports come out as if one item were copied after the other, and a stop comes out as a stop
+  // before one item: the first whose copy had not begun, or had begun after the flag was seen, when the one before
+  // it ended.
   void copiar_cada_item() {
+    Oficina oficina(trabalhadores_, cancelar_);
+    const std::size_t janela = std::max<std::size_t>(1, std::size_t{JANELA_POR_THREAD} * trabalhadores_);
     const std::uint64_t total = a_.unicas.size();
-    for (std::size_t i = 0; i < a_.unicas.size(); ++i) {
-      if (cancelar_.load()) return parou();
+    bool parada = false;
+    for (std::size_t i = 0; i < a_.unicas.size() && !parada; ++i) {
+      if (cancelar_.load()) {
+        (void)concluir_todos(oficina);  // the items already in hand are settled first, each by its own rule
+        parada = true;
+        break;
+      }
       const Indice k = a_.unicas[i];
       progresso_.informar({Etapa::copiando, i, total, itens_.at(k).nome});
-      if (!copiar(k)) return parou();
+      em_maos_.push_back(preparar_item(k));
+      EmMaos& t = *em_maos_.back();
+      if (t.reserva) {
+        parciais_.emplace(t.reserva->parcial.native(), &t);
+        oficina.entregar(t);
+      }
+      while (!em_maos_.empty() && (em_maos_.size() >= janela || pronto(oficina, *em_maos_.front()))) {
+        if (!concluir_primeiro(oficina)) {
+          parada = true;
+          break;
+        }
+      }
     }
+    if (!parada) parada = !concluir_todos(oficina);
+    if (parada) {
+      descartar(oficina);
+      parou();
+    }
+  }
+
+  bool pronto(Oficina& oficina, const EmMaos& t) { return !t.reserva || oficina.pronto(t); }
+
+  // Settles the items in hand in order; false when the run stops before one of them.
+  bool concluir_todos(Oficina& oficina) {
+    while (!em_maos_.empty()) {
+      if (!concluir_primeiro(oficina)) return false;
+    }
+    return true;
+  }
+
+  // The items in hand after a stop are not copied: once their threads let them go, their partial files go too.
+  void descartar(Oficina& oficina) {
+    for (const auto& t : em_maos_) {
+      if (!t->reserva) continue;
+      oficina.esperar(*t);
+      apagar(t->reserva->parcial);
+    }
+    em_maos_.clear();
+    parciais_.clear();
+  }
+
+  // Where the item goes, its folder and its partial file, made here so that they follow the run's order and its
+  // language at that moment; the copy itself is left to a copying thread.
+  std::unique_ptr<EmMaos> preparar_item(Indice k) {
+    auto t = std::make_unique<EmMaos>();
+    t->k = k;
+    t->item = &itens_.at(k);
+    t->pasta = pasta_do_item(k);
+    if (!pastas_feitas_.contains(t->pasta.native())) {
+      std::error_code ec;
+      std::filesystem::create_directories(t->pasta, ec);
+      if (ec) {
+        t->falha_antes = FalhaCopia(ec);
+      } else {
+        pastas_feitas_.insert(t->pasta.native());
+      }
+    }
+    if (!t->falha_antes) {
+      auto reserva = reservar_copia(t->pasta, t->item->nome);
+      if (reserva) {
+        t->fd = reserva->fd;
+        t->reserva = std::move(*reserva);
+      } else {
+        t->falha_antes = FalhaCopia(reserva.erro());
+      }
+    }
+    if (t->falha_antes) t->parar_depois = cancelar_.load();
+    return t;
+  }
+
+  // Settles the first item in hand: its problem, or its final name, counters and albums. False when the run stops
+  // before it (the item stays in hand, to be discarded).
+  bool concluir_primeiro(Oficina& oficina) {
+    EmMaos& t = *em_maos_.front();
+    if (pedido_de_parada_) return false;
+    if (t.reserva) oficina.esperar(t);
+    if (t.falha && t.falha->parada) return false;
+    pedido_de_parada_ = t.parar_depois;
+    const Item& item = *t.item;
+    if (t.falha_antes) {
+      falhou(item, t.falha_antes->motivo());
+    } else if (t.falha) {
+      apagar(t.reserva->parcial);
+      falhou(item, t.falha->motivo());
+    } else {
+      auto final = dar_nome_em_ordem(
+          t.pasta, *t.reserva, [&](const Caminho& c) { return parciais_.contains(c.native()); },
+          [&](const Caminho& c) { return afastar(c); });
+      if (!final) {
+        falhou(item, final.erro().message());  // the proven copy stays under its partial name
+      } else {
+        registrar_copia(t.k, CopiaFeita{std::move(*final), t.escrito.sha256}, t.escrito.datada, t.ajustada,
+                        oficina.bancada());
+      }
+    }
+    if (t.reserva) parciais_.erase(t.reserva->parcial.native());
+    em_maos_.pop_front();
+    return true;
+  }
+
+  // Moves aside the partial file of a later item in hand that lies where an earlier item's copy is to be named.
+  bool afastar(const Caminho& parcial) {
+    const auto it = parciais_.find(parcial.native());
+    if (it == parciais_.end()) return false;
+    EmMaos* t = it->second;
+    if (!mudar_parcial(t->pasta, *t->reserva)) return false;
+    parciais_.erase(it);
+    parciais_.emplace(t->reserva->parcial.native(), t);
+    return true;
   }
 
   void parou() { diario_.registrar(TipoEntrada::Cancelado, "cancelado", frase("diario-cancelado")); }
@@ -345,28 +658,9 @@ class Execucao {
     res_.problemas.push_back({local, motivo});
   }
 
-  // False only when a stop request ended the copy of a large file midway.
-  bool copiar(Indice k) {
+  // A proven copy under its final name: its file times, counters, albums and place in the copy table.
+  void registrar_copia(Indice k, CopiaFeita feita, bool datada, bool ajustada, Bancada& bancada) {
     const Item& item = itens_.at(k);
-    const Caminho pasta = pasta_do_item(k);
-    std::error_code ec;
-    std::filesystem::create_directories(pasta, ec);
-    if (ec) {
-      falhou(item, ec.message());
-      return true;
-    }
-
-    auto feita = copiar_item(item, pasta, fontes_, cancelar_);
-    if (!feita) {
-      if (feita.erro().parada) return false;
-      falhou(item, feita.erro().motivo());
-      return true;
-    }
-
-    bool ajustada = false;
-    if (item.data) {
-      if (auto instante = para_system_time(*item.data)) ajustada = ajustar_datas_arquivo(feita->final, *instante).ok();
-    }
     res_.bytes += item.tamanho;
     if (grupo_de_revisao_.contains(k)) {
       ++res_.para_revisar;
@@ -374,7 +668,7 @@ class Execucao {
       ++res_.copiadas;
       if (!item.data) ++res_.sem_data;
     }
-    if (feita->datada) ++res_.datas_gravadas;
+    if (datada) ++res_.datas_gravadas;
     if (ajustada) ++res_.datas_ajustadas;
 
     for (const std::string& album : item.albuns) {
@@ -384,7 +678,7 @@ class Execucao {
       std::optional<std::string> erro;
       if (ec_album) {
         erro = ec_album.message();
-      } else if (auto entrou = entrar_no_album(*feita, pasta_album, fontes_); !entrou) {
+      } else if (auto entrou = entrar_no_album(feita, pasta_album, bancada); !entrou) {
         erro = entrou.erro();
       }
       if (erro) {
@@ -394,8 +688,7 @@ class Execucao {
         albuns_.insert(album);
       }
     }
-    copias_[k] = std::move(feita->final);
-    return true;
+    copias_[k] = std::move(feita.final);
   }
 
   const Analise& a_;
@@ -410,15 +703,30 @@ class Execucao {
   TabelaCopias copias_;
   ResultadoOrganizacao res_;
   std::set<std::string> albuns_;
-  Fontes fontes_;
+  unsigned trabalhadores_;
+  std::deque<std::unique_ptr<EmMaos>> em_maos_;            // in the run's order
+  std::unordered_map<std::string, EmMaos*> parciais_;      // partial file of every item in hand → that item
+  std::unordered_set<std::string> pastas_feitas_;          // folders this run has made (or found) already
+  bool pedido_de_parada_ = false;  // the stop flag stood when the last settled copy ended
 };
 
 }  // namespace
 
+unsigned trabalhadores_padrao() {
+  const unsigned nucleos = std::thread::hardware_concurrency();
+  return std::clamp(nucleos, 1u, THREADS_DE_COPIA);
+}
+
+nucleo::Resultado<ResultadoOrganizacao, Erro> organizar_com(const Analise& analise, const OpcoesOrganizar& opcoes,
+                                                            Diario& diario, const std::atomic<bool>& cancelar,
+                                                            Progresso& progresso, unsigned trabalhadores) {
+  return Execucao(analise, opcoes, diario, cancelar, progresso, trabalhadores).rodar();
+}
+
 nucleo::Resultado<ResultadoOrganizacao, Erro> organizar(const Analise& analise, const OpcoesOrganizar& opcoes,
                                                         Diario& diario, const std::atomic<bool>& cancelar,
                                                         Progresso& progresso) {
-  return Execucao(analise, opcoes, diario, cancelar, progresso).rodar();
+  return organizar_com(analise, opcoes, diario, cancelar, progresso, trabalhadores_padrao());
 }
 
 }  // namespace fotos

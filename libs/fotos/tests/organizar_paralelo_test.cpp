@@ -1,0 +1,192 @@
+// The copying threads of an organisation change nothing that anyone can read afterwards: the same library, names
+// and file times, journal, result and reports as a run that copies one item after the other.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <random>
+#include <regex>
+
+#include "exif/exif_jpeg.hpp"
+#include "fixtures_organizar.hpp"
+#include "organizar/organizar_interno.hpp"
+
+namespace fotos {
+namespace {
+
+using namespace teste;
+
+// A collection made to collide: few names, few months, copies of the same name in one folder, a name that is
+// another's partial name, JPEGs that get a date, zip entries, albums, similar groups, sources that changed or
+// vanished after the analysis, and items the analysis could not read.
+Analise colecao(const fs::path& origem) {
+  std::mt19937 acaso(7);
+  const std::vector<std::string> nomes = {"foto.jpg", "IMG_1.JPG", "foto.jpg.parcial", "foto (2).jpg",
+                                          "a.png",    "v.mov",     "sem ponto"};
+  std::vector<Item> itens;
+  std::vector<std::pair<std::string, Bytes>> no_zip;
+  for (int i = 0; i < 240; ++i) {
+    const std::string& nome = nomes[acaso() % nomes.size()];
+    Bytes bytes;
+    if (nome.ends_with(".jpg") || nome.ends_with(".JPG")) {
+      bytes = jpeg_sem_exif(static_cast<std::uint8_t>(i));
+      bytes.insert(bytes.end() - 2, static_cast<std::size_t>(i), static_cast<std::uint8_t>(i));  // unique content
+    } else {
+      bytes = bytes_de("conteudo " + std::to_string(i));
+      if (i % 17 == 0) bytes.resize(300'000 + static_cast<std::size_t>(i), 'x');  // a few larger files
+    }
+    if (i % 11 == 5) {
+      no_zip.emplace_back("Takeout/Google Fotos/" + std::to_string(i) + "/" + nome, bytes);
+      continue;
+    }
+    Item it = item_em_disco(origem / std::to_string(i) / nome, bytes);
+    if (i % 5 != 0) it = com_data(std::move(it), data(2019, 1 + static_cast<unsigned>(acaso() % 2), 7, 10, 0, i % 60));
+    if (i % 13 == 0) it.albuns = {"Viagem", "Férias: 2020"};
+    itens.push_back(std::move(it));
+  }
+  for (Item& it : criar_zip(origem / "takeout.zip", no_zip)) {
+    itens.push_back(com_data(std::move(it), data(2019, 2, 1)));
+  }
+  Analise a = analise_de(std::move(itens));
+  // Three similar groups; the kept photo is the first of each.
+  for (Indice g = 0; g < 3; ++g) {
+    GrupoParecidas grupo;
+    grupo.fica = 30 * g + 1;
+    grupo.outras = {30 * g + 2, 30 * g + 3};
+    a.parecidas.push_back(grupo);
+  }
+  // Sources changed or gone since the analysis.
+  for (Indice k : {Indice{4}, Indice{40}, Indice{77}}) {
+    const fs::path caminho = std::get<Disco>(a.itens[k].onde).caminho.caminho();
+    if (k == 40) {
+      fs::remove(caminho);
+    } else {
+      std::ofstream(caminho, std::ios::binary | std::ios::app) << "mudou";
+    }
+  }
+  // Two items the analysis could not read, not kept.
+  for (int i = 0; i < 2; ++i) {
+    Item ruim;
+    ruim.nome = "ruim" + std::to_string(i) + ".jpg";
+    ruim.onde = Disco{origem / ruim.nome};
+    ruim.erro = "Permission denied";
+    a.itens.push_back(ruim);
+  }
+  return a;
+}
+
+// Everything a run leaves: every file of the library with its bytes and modification time, and the texts of its
+// journal and reports with the library's own folder and the times of the journal taken out.
+struct Marca {
+  std::map<std::string, std::pair<Bytes, std::int64_t>> arquivos;
+  std::vector<std::string> textos;
+};
+
+Marca marca_de(const Rodada& r) {
+  const fs::path raiz = r.resultado->pasta;
+  const std::regex hora(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
+  auto limpar = [&](std::string t) {
+    for (std::size_t p; (p = t.find(raiz.string())) != std::string::npos;) t.replace(p, raiz.string().size(), "RAIZ");
+    return std::regex_replace(t, hora, "HORA");
+  };
+  Marca m;
+  for (const auto& e : fs::recursive_directory_iterator(raiz)) {
+    if (!e.is_regular_file()) continue;
+    const std::string nome = fs::relative(e.path(), raiz).string();
+    struct stat st {};
+    ::stat(e.path().c_str(), &st);
+    const bool relatorio = e.path().parent_path() == raiz;
+    // Copies of dated items carry the photo's time (all before 2020 here); the others the time of the copy.
+    const std::int64_t mtime = st.st_mtim.tv_sec < 1577836800 ? st.st_mtim.tv_sec : -1;
+    m.arquivos[nome] = {relatorio ? bytes_de(limpar(ler_texto(e.path()))) : ler(e.path()), relatorio ? 0 : mtime};
+  }
+  const ResultadoOrganizacao& res = *r.resultado;
+  m.textos.push_back(limpar(res.relatorio.string()));
+  for (auto n : {res.copiadas, res.bytes, res.datas_gravadas, res.datas_ajustadas, res.sem_data, res.para_revisar,
+                 res.albuns}) {
+    m.textos.push_back(std::to_string(n));
+  }
+  for (const auto& p : res.problemas) m.textos.push_back(limpar(p.item + " | " + p.motivo));
+  for (const auto& e : r.diario.entradas) m.textos.push_back(e.tag + " | " + limpar(e.texto));
+  return m;
+}
+
+TEST(OrganizacaoParalela, MesmaBibliotecaMesmoDiarioMesmosRelatorios) {
+  FusoHorario fuso("America/Argentina/Buenos_Aires");
+  PastaTemporaria tmp;
+  const Analise a = colecao(tmp / "origem");
+  std::optional<Marca> um;
+  for (const unsigned threads : {0u, 1u, 3u, 8u}) {
+    Diario diario;
+    std::atomic<bool> cancelar{false};
+    auto progresso = Progresso::mudo();
+    const fs::path destino = tmp / ("destino-" + std::to_string(threads));
+    auto r = organizar_com(a, {destino, true, true}, diario, cancelar, progresso, threads);
+    ASSERT_TRUE(r.ok()) << threads;
+    const Rodada rodada{std::move(r), std::move(diario)};
+    Marca m = marca_de(rodada);
+    // Copies of foto.jpg.parcial are named like it; no other name ends so.
+    for (const auto& [nome, _] : m.arquivos) {
+      if (nome.ends_with(".parcial")) {
+        EXPECT_TRUE(fs::path(nome).filename().string().starts_with("foto.jpg")) << nome;
+      }
+      EXPECT_FALSE(nome.ends_with(".parcial.parcial")) << nome;
+    }
+    if (!um) {
+      // The collection does what it was made for.
+      EXPECT_GT(rodada.resultado->datas_gravadas, 20u);
+      EXPECT_GT(rodada.resultado->albuns, 1u);
+      EXPECT_EQ(rodada.resultado->para_revisar, 6u);
+      EXPECT_EQ(rodada.resultado->problemas.size(), 5u);  // two changed, one gone, two unreadable
+      EXPECT_TRUE(m.arquivos.contains((pasta_do_mes(2019, 1) / "foto (3).jpg").string()));
+      EXPECT_TRUE(m.arquivos.contains((pasta_do_mes(2019, 1) / "foto.jpg.parcial").string()));
+      um = std::move(m);
+      continue;
+    }
+    EXPECT_EQ(m.textos, um->textos) << threads;
+    ASSERT_EQ(m.arquivos.size(), um->arquivos.size()) << threads;
+    for (const auto& [nome, conteudo] : um->arquivos) {
+      const auto it = m.arquivos.find(nome);
+      ASSERT_NE(it, m.arquivos.end()) << nome << " with " << threads << " threads";
+      EXPECT_EQ(it->second, conteudo) << nome << " with " << threads << " threads";
+    }
+  }
+}
+
+// A disk that changes one byte of a copy with a date: inside the inserted segment, before it, after it.
+std::size_t g_estragar_em = 0;
+ssize_t escrever_estragando(int fd, const void* d, std::size_t n) {
+  if (!caminho_do_fd(fd).ends_with(".parcial") || g_estragar_em >= n) return ::write(fd, d, n);
+  Bytes copia(static_cast<const std::uint8_t*>(d), static_cast<const std::uint8_t*>(d) + n);
+  copia[g_estragar_em] ^= 0x01;
+  return ::write(fd, copia.data(), n);
+}
+
+TEST(OrganizacaoParalela, CopiaComDataEstragadaNoDiscoNaoFica) {
+  // The segment goes in at offset 20 and is 106 bytes long.
+  for (const std::size_t onde : {std::size_t{5}, std::size_t{20}, std::size_t{90}, std::size_t{125},
+                                 std::size_t{126}, std::size_t{150}}) {
+    TrocaChamadas troca;
+    g_estragar_em = onde;
+    chamadas_sistema().escrever = &escrever_estragando;
+    PastaTemporaria tmp;
+    const Analise a = analise_de(
+        {com_data(item_em_disco(tmp / "origem" / "IMG_1.JPG", jpeg_sem_exif(3)), data(2009, 3, 7), FonteData::nome)});
+    for (const unsigned threads : {0u, 2u}) {
+      Diario diario;
+      std::atomic<bool> cancelar{false};
+      auto progresso = Progresso::mudo();
+      auto r = organizar_com(a, {tmp / std::to_string(threads), false, false}, diario, cancelar, progresso, threads);
+      ASSERT_TRUE(r.ok());
+      EXPECT_EQ(r->copiadas, 0u) << onde;
+      EXPECT_EQ(r->datas_gravadas, 0u) << onde;
+      ASSERT_EQ(r->problemas.size(), 1u) << onde;
+      EXPECT_EQ(r->problemas[0].motivo, std::make_error_code(std::errc::io_error).message()) << onde;
+      EXPECT_FALSE(algum_parcial(r->pasta)) << onde;
+      EXPECT_FALSE(fs::exists(r->pasta / pasta_do_mes(2009, 3) / "IMG_1.JPG")) << onde;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fotos
