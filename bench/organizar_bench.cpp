@@ -102,6 +102,7 @@ double tempo_cp(const fs::path& estagio, const fs::path& alvo) {
 
 struct MedidaOrganizar {
   double segundos = 0;
+  double sem_sync = 0;  // the organisation alone, before its sync
   std::uint64_t memoria_extra = 0;
   std::uint64_t copiadas = 0, datas_gravadas = 0, problemas = 0;
 };
@@ -122,9 +123,11 @@ MedidaOrganizar tempo_organizar(const fotos::Analise& a, const fs::path& destino
     std::atomic<bool> cancelar{false};
     auto progresso = fotos::Progresso::mudo();
     const unsigned n = trabalhadores < 0 ? fotos::trabalhadores_padrao() : static_cast<unsigned>(trabalhadores);
+    const auto t_org = std::chrono::steady_clock::now();
     auto r = fotos::organizar_com(a, {destino, false, false}, diario, cancelar, progresso, n);
-    ::sync();
     MedidaOrganizar m;
+    m.sem_sync = segundos_desde(t_org);
+    ::sync();
     const std::uint64_t pico = bench::pico_memoria();
     m.memoria_extra = pico > inicio ? pico - inicio : 0;
     if (r) {
@@ -252,9 +255,9 @@ int main(int argc, char** argv) {
       const MedidaOrganizar m = tempo_organizar(a, saida_org, trabalhadores[t]);
       org[t].push_back(m.segundos);
       memoria[t] = std::max(memoria[t], m.memoria_extra);
-      std::printf("rodada %d: %s + sync %.2f s (%.2fx); %llu copias, %llu datas gravadas, %llu problemas; memoria do "
+      std::printf("rodada %d: %s + sync %.2f s (%.2fx; sem o sync %.2f s); %llu copias, %llu datas gravadas, %llu problemas; memoria do "
                   "organizador acima do inicio %.1f MiB\n",
-                  r + 1, nome_de(trabalhadores[t]).c_str(), org[t].back(), org[t].back() / cp.back(),
+                  r + 1, nome_de(trabalhadores[t]).c_str(), org[t].back(), org[t].back() / cp.back(), m.sem_sync,
                   static_cast<unsigned long long>(m.copiadas), static_cast<unsigned long long>(m.datas_gravadas),
                   static_cast<unsigned long long>(m.problemas), m.memoria_extra / double(MIB));
       std::fflush(stdout);

@@ -36,7 +36,9 @@ namespace {
 
 // Items in hand at once per copying thread: enough that a thread finds the next item waiting, few enough that a
 // stop request wastes little.
-constexpr unsigned JANELA_POR_THREAD = 4;
+constexpr unsigned JANELA_POR_THREAD = 16;
+// Items handed over before the copying threads are woken.
+constexpr std::size_t LOTE = 8;
 
 std::string frase(std::string_view id) { return nucleo::traduzir_frase(id); }
 
@@ -267,7 +269,8 @@ struct EmMaos {
   Escrito escrito;
   bool ajustada = false;      // the file times were set
   bool parar_depois = false;  // the stop flag as it stood right after this copy ended
-  bool pronto = false;        // guarded by the workshop's lock until it is seen true
+  std::exception_ptr erro;    // what the copying thread threw, if anything
+  std::atomic<bool> pronto{false};  // set by the copying thread when it is done with the item
 };
 
 // The whole copy of one item off the run's thread: written, proven, file times set, closed. A stop request seen
@@ -296,7 +299,9 @@ void fazer(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) {
 }
 
 // The copying threads. Items are handed over in the run's order and taken by whichever thread is free; the run
-// waits for each in that order. With no threads, an item is copied as soon as it is handed over.
+// waits for each in that order. With no threads, an item is copied as soon as it is handed over. The lock is taken
+// to hand an item over and to take one; whether an item is done is a flag of its own, and a thread wakes the run
+// only when the run is waiting.
 class Oficina {
  public:
   Oficina(unsigned threads, const std::atomic<bool>& cancelar) : cancelar_(cancelar) {
@@ -319,26 +324,41 @@ class Oficina {
   void entregar(EmMaos& t) {
     if (threads_.empty()) {
       fazer(t, bancada_, cancelar_);
-      t.pronto = true;
+      t.pronto.store(true);
       return;
     }
+    bool acordar = false;
     {
       std::lock_guard trava(m_);
       fila_.push_back(&t);
+      // Threads are woken for a few items at a time: waking one costs more than a small copy.
+      acordar = parados_ > 0 && fila_.size() >= LOTE;
     }
-    tem_trabalho_.notify_one();
+    if (acordar) tem_trabalho_.notify_all();
   }
 
-  bool pronto(const EmMaos& t) {
-    std::lock_guard trava(m_);
-    return t.pronto;
+  // Wakes the threads for whatever waits in the queue, however little.
+  void soltar() {
+    bool acordar = false;
+    {
+      std::lock_guard trava(m_);
+      acordar = parados_ > 0 && !fila_.empty();
+    }
+    if (acordar) tem_trabalho_.notify_all();
   }
+
+  bool pronto(const EmMaos& t) const { return t.pronto.load(); }
 
   // Rethrows on the run's thread what a copying thread threw while copying `t`.
   void esperar(const EmMaos& t) {
-    std::unique_lock trava(m_);
-    ficou_pronto_.wait(trava, [&] { return t.pronto; });
-    if (erro_) std::rethrow_exception(erro_);
+    if (!t.pronto.load()) {
+      soltar();
+      std::unique_lock trava(m_);
+      run_esperando_.store(true);
+      ficou_pronto_.wait(trava, [&] { return t.pronto.load(); });
+      run_esperando_.store(false);
+    }
+    if (t.erro) std::rethrow_exception(t.erro);
   }
 
   // The run's own bench, for album copies.
@@ -351,23 +371,25 @@ class Oficina {
       EmMaos* t = nullptr;
       {
         std::unique_lock trava(m_);
+        ++parados_;
         tem_trabalho_.wait(trava, [&] { return fim_ || !fila_.empty(); });
+        --parados_;
         if (fila_.empty()) return;
         t = fila_.front();
         fila_.pop_front();
       }
-      std::exception_ptr erro;
       try {
         fazer(*t, bancada, cancelar_);
       } catch (...) {
-        erro = std::current_exception();
+        t->erro = std::current_exception();
       }
-      {
+      // The flag first, then the look at whether the run waits: the run raises its own before it looks at the
+      // flag, so one of the two sees the other's.
+      t->pronto.store(true);
+      if (run_esperando_.load()) {
         std::lock_guard trava(m_);
-        if (erro && !erro_) erro_ = erro;
-        t->pronto = true;
+        ficou_pronto_.notify_all();
       }
-      ficou_pronto_.notify_all();
     }
   }
 
@@ -376,8 +398,9 @@ class Oficina {
   std::mutex m_;
   std::condition_variable tem_trabalho_, ficou_pronto_;
   std::deque<EmMaos*> fila_;
+  unsigned parados_ = 0;
+  std::atomic<bool> run_esperando_{false};
   bool fim_ = false;
-  std::exception_ptr erro_;
   std::vector<std::thread> threads_;
 };
 
