@@ -42,7 +42,7 @@ std::optional<std::string> ler_arquivo_limitado(const std::string& caminho, std:
   const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   std::string conteudo;
-  std::array<char, BLOCO_LEITURA_SIDECAR> buf{};
+  std::array<char, BLOCO_LEITURA_SIDECAR> buf;  // filled by each read; not cleared first
   bool ok = true;
   for (;;) {
     const ssize_t n = ::read(fd, buf.data(), buf.size());
@@ -100,7 +100,7 @@ std::optional<std::string> ler_entrada_zip(zip_t* za, zip_uint64_t indice, std::
   std::unique_ptr<zip_file_t, FecharArquivoZip> f(zip_fopen_index(za, indice, 0));
   if (!f) return std::nullopt;
   std::string conteudo;
-  std::array<char, BLOCO_LEITURA_SIDECAR> buf{};
+  std::array<char, BLOCO_LEITURA_SIDECAR> buf;  // filled by each read; not cleared first
   for (;;) {
     const zip_int64_t n = zip_fread(f.get(), buf.data(), buf.size());
     if (n < 0) return std::nullopt;
@@ -175,14 +175,15 @@ class Varredor {
     bool vencida = false;  // the file itself was met
   };
 
-  // A side file read whole during the walk: parsing it waits for a batch, parsed on several threads and filed
-  // in the order the files were met.
+  // A side file met during the walk: an archive's is read at once, a plain file's waits for its batch; each
+  // batch is read and parsed on several threads, then filed in the order the files were met.
   struct SidecarPendente {
     Pastas pastas;
     std::string nome;
     std::string conteudo;
+    std::string caminho;  // a plain file still to be read; empty for an archive's, already read
   };
-  void guardar_sidecar(const Pastas& pastas, const std::string& nome, std::string conteudo);
+  void guardar_sidecar(const Pastas& pastas, const std::string& nome, std::string conteudo, std::string caminho = {});
 
   // Paths are kept as their bytes: the scan makes no Caminho per file.
   void tratar(std::string caminho, const Pastas& pastas);
@@ -199,17 +200,29 @@ class Varredor {
   std::vector<SidecarPendente> pendentes_;
 };
 
-void Varredor::guardar_sidecar(const Pastas& pastas, const std::string& nome, std::string conteudo) {
-  pendentes_.push_back({pastas, nome, std::move(conteudo)});
+void Varredor::guardar_sidecar(const Pastas& pastas, const std::string& nome, std::string conteudo,
+                               std::string caminho) {
+  pendentes_.push_back({pastas, nome, std::move(conteudo), std::move(caminho)});
   if (pendentes_.size() >= LOTE_SIDECARS) ler_sidecars_pendentes();
 }
 
 void Varredor::ler_sidecars_pendentes() {
-  // Each side file gives at most one record under one folder key: parsed apart, then filed in order.
+  // Each side file gives at most one record under one folder key: read and parsed apart, then filed in order.
   std::vector<SidecarsPorPasta> lidos(pendentes_.size());
   em_paralelo(pendentes_.size(), LOTE_PARSE, [&](std::size_t inicio, std::size_t fim) {
-    for (std::size_t k = inicio; k < fim; ++k)
-      ler_sidecar_google(lidos[k], pendentes_[k].pastas, pendentes_[k].nome, pendentes_[k].conteudo);
+    for (std::size_t k = inicio; k < fim; ++k) {
+      SidecarPendente& p = pendentes_[k];
+      if (!p.caminho.empty()) {
+        // A plain file larger than the limit, or that cannot be read whole, is ignored.
+        struct stat st {};
+        if (::stat(p.caminho.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (static_cast<std::uint64_t>(st.st_size) > LIMITE_SIDECAR) continue;
+        auto conteudo = ler_arquivo_limitado(p.caminho, LIMITE_SIDECAR);
+        if (!conteudo) continue;
+        p.conteudo = std::move(*conteudo);
+      }
+      ler_sidecar_google(lidos[k], p.pastas, p.nome, p.conteudo);
+    }
   });
   pendentes_.clear();
   for (auto& lido : lidos) {
@@ -292,13 +305,9 @@ void Varredor::tratar(std::string caminho, const Pastas& conhecidas) {
   }
 }
 
+// Read with its batch (ler_sidecars_pendentes), on several threads.
 void Varredor::arquivo_json(const std::string& caminho, const Pastas& pastas, const std::string& nome) {
-  struct stat st {};
-  if (::stat(caminho.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  if (static_cast<std::uint64_t>(st.st_size) > LIMITE_SIDECAR) return;
-  const auto conteudo = ler_arquivo_limitado(caminho, LIMITE_SIDECAR);
-  if (!conteudo) return;
-  guardar_sidecar(pastas, nome, std::move(*conteudo));
+  guardar_sidecar(pastas, nome, {}, caminho);
 }
 
 // Size and last-write time come later, for all plain files at once (ler_metadados).
