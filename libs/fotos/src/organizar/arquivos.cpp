@@ -128,40 +128,23 @@ nucleo::Resultado<Caminho, std::error_code> dar_nome_final(const Caminho& pasta,
   });
 }
 
-nucleo::Resultado<Caminho, std::error_code> dar_nome_em_ordem(const Caminho& pasta, const Reserva& reserva,
-                                                             const std::function<bool(const Caminho&)>& em_maos,
-                                                             const std::function<bool(const Caminho&)>& afastar) {
-  using Resposta = nucleo::Resultado<Caminho, std::error_code>;
-  return nucleo::procurar_nome_livre(1, [&](std::uint64_t n) -> std::optional<Resposta> {
-    Caminho final = candidato_de_copia(pasta, reserva.partes, n);
-    if (final != reserva.parcial && em_maos(final)) {
-      if (!afastar(final)) return std::nullopt;
-    } else if (n != reserva.numero && existe(final)) {
-      return std::nullopt;
+nucleo::Resultado<Reserva, std::error_code> criar_parcial(const Caminho& pasta, const PartesDoNome& partes,
+                                                         std::uint64_t n) {
+  using Resposta = nucleo::Resultado<Reserva, std::error_code>;
+  return nucleo::procurar_nome_livre(n, [&](std::uint64_t m) -> std::optional<Resposta> {
+    Caminho parcial = parcial_de_copia(pasta, partes, m);
+    const int fd = ::open(parcial.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, MODO_ARQUIVO_NOVO);
+    if (fd < 0) {
+      if (errno == EEXIST) return std::nullopt;  // never truncate a file of the library
+      return Resposta(nucleo::Falha{erro_errno()});
     }
-    if (n != reserva.numero) {
-      const Caminho parcial = parcial_de_copia(pasta, reserva.partes, n);
-      if (!em_maos(parcial) && existe(parcial)) return std::nullopt;  // a proven copy left under that name
-    }
-    // The partial name of the reservation's own candidate is ours; the rename tells whether the name is free.
-    if (renomear_sem_substituir(reserva.parcial, final) == 0) return Resposta(std::move(final));
-    if (errno != EEXIST) return Resposta(nucleo::Falha{erro_errno()});
-    return std::nullopt;
+    return Resposta(Reserva{partes, m, std::move(parcial), fd});
   });
 }
 
-bool mudar_parcial(const Caminho& pasta, Reserva& reserva) {
-  for (std::uint64_t n = reserva.numero + 1; n < reserva.numero + 1000; ++n) {
-    if (existe(candidato_de_copia(pasta, reserva.partes, n))) continue;
-    Caminho outro = parcial_de_copia(pasta, reserva.partes, n);
-    if (renomear_sem_substituir(reserva.parcial, outro) == 0) {
-      reserva.numero = n;
-      reserva.parcial = std::move(outro);
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  return false;
+nucleo::Resultado<nucleo::Nada, std::error_code> renomear_novo(const Caminho& de, const Caminho& para) {
+  if (renomear_sem_substituir(de, para) != 0) return nucleo::Falha{erro_errno()};
+  return nucleo::Nada{};
 }
 
 nucleo::Resultado<nucleo::Nada, std::error_code> gravar_arquivo_novo(const Caminho& caminho,

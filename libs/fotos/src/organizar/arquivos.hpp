@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,19 +78,14 @@ struct Reserva {
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> gravar_arquivo_novo(const Caminho& caminho,
                                                                                   std::string_view conteudo);
 
-// The final name of a finished partial file when other copies of the same run may still be in hand, their partial
-// files lying in the library under names of their own: the name that the copy would get if those copies were not
-// there yet. That is the first candidate that exists neither as a file nor as a partial name held by a file,
-// where the partial files in hand (`em_maos` tells them) do not count; one of them that lies on the chosen name
-// is first moved aside by `afastar`, which answers false when it cannot (the next candidate is then tried).
-// Never replaces a file. Returns the final path.
-[[nodiscard]] nucleo::Resultado<Caminho, std::error_code> dar_nome_em_ordem(
-    const Caminho& pasta, const Reserva& reserva, const std::function<bool(const Caminho&)>& em_maos,
-    const std::function<bool(const Caminho&)>& afastar);
+// A file created exclusively under the partial name of the n-th candidate of `partes` in `pasta`, open for writing
+// and reading back; when that name is taken, under the partial name of the next candidate, and so on. The
+// candidates themselves are not looked at: the caller chose the n-th.
+[[nodiscard]] nucleo::Resultado<Reserva, std::error_code> criar_parcial(const Caminho& pasta, const PartesDoNome& partes,
+                                                                       std::uint64_t n);
 
-// Moves the partial file of a copy in hand to the first partial name of its own candidates after `reserva.numero`
-// whose candidate and partial names are both free. Updates `reserva`; false when it cannot be moved.
-[[nodiscard]] bool mudar_parcial(const Caminho& pasta, Reserva& reserva);
+// Renames `de` to `para` without ever replacing a file: EEXIST when `para` exists.
+[[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> renomear_novo(const Caminho& de, const Caminho& para);
 
 // Creates the folder "nome", or "nome (2)", ... inside `pasta`, the first whose name is free, never entering an
 // existing one.

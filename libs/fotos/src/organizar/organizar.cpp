@@ -255,45 +255,67 @@ ResultadoEscrita escrever_item(const Item& item, int fd, Bancada& b, const std::
   return escrever_em_fluxo(**leitor, fd, b, item.sha256, limite, &parar);
 }
 
-// One kept item in hand: where it goes, its partial file, and what its copy came to.
+// One kept item in hand: where it goes, the name it was given, and what its copy came to.
 struct EmMaos {
   Indice k = 0;
-  Caminho pasta;
-  std::optional<Reserva> reserva;         // the partial file; none when the folder or the file could not be made
-  std::optional<FalhaCopia> falha_antes;  // why there is no partial file
-  // Filled by the copying thread, which reads only the item and the descriptor of the partial file; the run's
-  // thread may move the partial file meanwhile.
   const Item* item = nullptr;
-  int fd = -1;
-  std::optional<FalhaCopia> falha;
+  Caminho pasta;
+  PartesDoNome partes;
+  std::uint64_t numero = 0;               // which candidate of its name it was given
+  Caminho nome;                           // that candidate: the final path the copying thread gives the copy
+  Caminho esperado;  // the name it is to have after the items before it, as far as the run knows (run's thread only)
+  std::optional<FalhaCopia> falha_antes;  // its folder could not be made: nothing to copy
+  // Filled by the copying thread, which reads only the fields above.
+  enum class Nome { dado, ocupado, falhou };
+  std::optional<FalhaCopia> falha;  // the copy failed and its partial file is gone
+  Nome deu = Nome::dado;            // dado: the copy lies under `nome`; otherwise under `parcial`
+  Caminho parcial;
+  std::error_code erro_nome;        // why the rename failed (Nome::falhou)
   Escrito escrito;
   bool ajustada = false;      // the file times were set
   bool parar_depois = false;  // the stop flag as it stood right after this copy ended
   std::exception_ptr erro;    // what the copying thread threw, if anything
   std::atomic<bool> pronto{false};  // set by the copying thread when it is done with the item
+
+  const Caminho& arquivo() const { return deu == Nome::dado ? nome : parcial; }
 };
 
-// The whole copy of one item off the run's thread: written, proven, file times set, closed. A stop request seen
-// before it begins leaves it not begun.
+// The whole copy of one item off the run's thread: a partial file made, written, proven, file times set, closed,
+// and given the name the run chose for it, never replacing a file. A stop request seen before it begins leaves it
+// not begun.
 void fazer(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) {
   if (cancelar.load()) {
-    (void)fechar(t.fd);
     t.falha = FalhaCopia::interrompida();
     t.parar_depois = true;
     return;
   }
-  auto escrito = escrever_item(*t.item, t.fd, b, cancelar);
+  auto reserva = criar_parcial(t.pasta, t.partes, t.numero);
+  if (!reserva) {
+    t.falha = FalhaCopia(reserva.erro());
+    t.parar_depois = cancelar.load();
+    return;
+  }
+  t.parcial = reserva->parcial;
+  const int fd = reserva->fd;
+  auto escrito = escrever_item(*t.item, fd, b, cancelar);
   if (escrito && t.item->data) {
     // Set through the open file, after the last read, so that nothing touches the times again.
-    if (auto instante = para_system_time(*t.item->data)) t.ajustada = ajustar_datas_descritor(t.fd, *instante).ok();
+    if (auto instante = para_system_time(*t.item->data)) t.ajustada = ajustar_datas_descritor(fd, *instante).ok();
   }
-  auto fechado = fechar(t.fd);
+  auto fechado = fechar(fd);
   if (!escrito) {
     t.falha = std::move(escrito.erro());
   } else if (!fechado) {
     t.falha = FalhaCopia(fechado.erro());
+  }
+  if (t.falha) {
+    apagar(t.parcial);
   } else {
     t.escrito = std::move(*escrito);
+    if (auto nomeado = renomear_novo(t.parcial, t.nome); !nomeado) {
+      t.erro_nome = nomeado.erro();
+      t.deu = t.erro_nome == std::errc::file_exists ? EmMaos::Nome::ocupado : EmMaos::Nome::falhou;
+    }
   }
   t.parar_depois = cancelar.load();
 }
@@ -311,9 +333,7 @@ class Oficina {
     {
       std::lock_guard trava(m_);
       fim_ = true;
-      // Items never taken (the run is ending through an exception): their partial files are only closed.
-      for (EmMaos* t : fila_) ::close(t->fd);
-      fila_.clear();
+      fila_.clear();  // items never taken (the run is ending through an exception) have no file yet
     }
     tem_trabalho_.notify_all();
     for (auto& t : threads_) t.join();
@@ -484,10 +504,11 @@ class Execucao {
 
   // Every kept item in date order, until a stop request: before an item, or in the middle of a large file. The
   // copies themselves run on the copying threads, several items in hand at once; everything that names, counts or
-  // records an item happens here, in the run's order, once the items before it are settled. So the library, the
-  // journal and the reports come out as if one item were copied after the other, and a stop comes out as a stop
-  // before one item: the first whose copy had not begun, or had begun after the flag was seen, when the one before
-  // it ended.
+  // records an item happens here, in the run's order. An item is given its name when it is handed over, as if the
+  // items in hand before it all succeed; when it is settled, after them, the name is checked against what they
+  // came to and moved where one of them failed. So the library, the journal and the reports come out as if one
+  // item were copied after the other, and a stop comes out as a stop before one item: the first whose copy had
+  // not begun, or had begun after the flag was seen, when the one before it ended.
   void copiar_cada_item() {
     Oficina oficina(trabalhadores_, cancelar_);
     const std::size_t janela = std::max<std::size_t>(1, std::size_t{JANELA_POR_THREAD} * trabalhadores_);
@@ -500,13 +521,10 @@ class Execucao {
         break;
       }
       const Indice k = a_.unicas[i];
-      progresso_.informar({Etapa::copiando, i, total, itens_.at(k).nome});
+      progresso_.informar({Etapa::copiando, i, total, itens_->at(k).nome});
       em_maos_.push_back(preparar_item(k));
       EmMaos& t = *em_maos_.back();
-      if (t.reserva) {
-        parciais_.emplace(t.reserva->parcial.native(), &t);
-        oficina.entregar(t);
-      }
+      if (!t.falha_antes) oficina.entregar(t);
       while (!em_maos_.empty() && (em_maos_.size() >= janela || pronto(oficina, *em_maos_.front()))) {
         if (!concluir_primeiro(oficina)) {
           parada = true;
@@ -521,7 +539,7 @@ class Execucao {
     }
   }
 
-  bool pronto(Oficina& oficina, const EmMaos& t) { return !t.reserva || oficina.pronto(t); }
+  bool pronto(Oficina& oficina, const EmMaos& t) { return t.falha_antes || oficina.pronto(t); }
 
   // Settles the items in hand in order; false when the run stops before one of them.
   bool concluir_todos(Oficina& oficina) {
@@ -531,44 +549,82 @@ class Execucao {
     return true;
   }
 
-  // The items in hand after a stop are not copied: once their threads let them go, their partial files go too.
+  // The items in hand after a stop are not copied: once their threads let them go, their files go too.
   void descartar(Oficina& oficina) {
     for (const auto& t : em_maos_) {
-      if (!t->reserva) continue;
+      if (t->falha_antes) continue;
       oficina.esperar(*t);
-      apagar(t->reserva->parcial);
+      if (!t->falha) apagar(t->arquivo());
     }
     em_maos_.clear();
-    parciais_.clear();
+    esperados_.clear();
   }
 
-  // Where the item goes, its folder and its partial file, made here so that they follow the run's order and its
+  bool tomado(const std::string& c) const { return tomados_.contains(c); }
+  bool ocupado_para_novo(const std::string& c) const { return tomados_.contains(c) || esperados_.contains(c); }
+
+  // The first candidate whose name and partial name are both free by `ocupado`: the rule of a free copy name, with
+  // this run's own knowledge of its library in place of asking the disk.
+  template <class Ocupado>
+  std::uint64_t primeiro_livre(const Caminho& pasta, const PartesDoNome& partes, Ocupado&& ocupado) {
+    return nucleo::procurar_nome_livre(1, [&](std::uint64_t n) -> std::optional<std::uint64_t> {
+      if (ocupado(candidato_de_copia(pasta, partes, n).native())) return std::nullopt;
+      if (ocupado(parcial_de_copia(pasta, partes, n).native())) return std::nullopt;
+      return n;
+    });
+  }
+
+  // Where the item goes and the name it is given, chosen here so that they follow the run's order and its
   // language at that moment; the copy itself is left to a copying thread.
   std::unique_ptr<EmMaos> preparar_item(Indice k) {
     auto t = std::make_unique<EmMaos>();
     t->k = k;
-    t->item = &itens_.at(k);
+    t->item = &itens_->at(k);
     t->pasta = pasta_do_item(k);
     if (!pastas_feitas_.contains(t->pasta.native())) {
       std::error_code ec;
       std::filesystem::create_directories(t->pasta, ec);
       if (ec) {
         t->falha_antes = FalhaCopia(ec);
-      } else {
-        pastas_feitas_.insert(t->pasta.native());
+        t->parar_depois = cancelar_.load();
+        return t;
       }
+      pastas_feitas_.insert(t->pasta.native());
     }
-    if (!t->falha_antes) {
-      auto reserva = reservar_copia(t->pasta, t->item->nome);
-      if (reserva) {
-        t->fd = reserva->fd;
-        t->reserva = std::move(*reserva);
-      } else {
-        t->falha_antes = FalhaCopia(reserva.erro());
-      }
-    }
-    if (t->falha_antes) t->parar_depois = cancelar_.load();
+    t->partes = partes_do_nome(nome_seguro(t->item->nome));
+    t->numero = primeiro_livre(t->pasta, t->partes, [&](const std::string& c) { return ocupado_para_novo(c); });
+    t->nome = candidato_de_copia(t->pasta, t->partes, t->numero);
+    t->esperado = t->nome;
+    esperados_.insert(t->esperado.native());
     return t;
+  }
+
+  // After an item in hand failed or took another name than expected, the names that the items in hand after it
+  // are to have, each after the ones before it, all of them succeeding. Their copies stay where they lie until
+  // each is settled.
+  void rever_esperados() {
+    esperados_.clear();
+    for (const auto& t : em_maos_) {
+      if (t->falha_antes) continue;
+      const auto n = primeiro_livre(t->pasta, t->partes, [&](const std::string& c) { return ocupado_para_novo(c); });
+      t->esperado = candidato_de_copia(t->pasta, t->partes, n);
+      esperados_.insert(t->esperado.native());
+    }
+  }
+
+  // The copy of `t` under the name it would have had after the items before it: the name it was given when they
+  // all succeeded, otherwise moved there. Nothing when the copy cannot take a name (it stays as it lies).
+  nucleo::Resultado<Caminho, std::error_code> nome_final(EmMaos& t) {
+    std::uint64_t n = primeiro_livre(t.pasta, t.partes, [&](const std::string& c) { return tomado(c); });
+    if (t.deu == EmMaos::Nome::dado && candidato_de_copia(t.pasta, t.partes, n) == t.nome) return t.nome;
+    for (;; ++n) {
+      Caminho final = candidato_de_copia(t.pasta, t.partes, n);
+      if (tomado(final.native()) || tomado(parcial_de_copia(t.pasta, t.partes, n).native())) continue;
+      if (final == t.arquivo()) return final;
+      auto movido = renomear_novo(t.arquivo(), final);
+      if (movido) return final;
+      if (movido.erro() != std::errc::file_exists) return nucleo::Falha{movido.erro()};
+    }
   }
 
   // Settles the first item in hand: its problem, or its final name, counters and albums. False when the run stops
@@ -576,39 +632,37 @@ class Execucao {
   bool concluir_primeiro(Oficina& oficina) {
     EmMaos& t = *em_maos_.front();
     if (pedido_de_parada_) return false;
-    if (t.reserva) oficina.esperar(t);
+    if (!t.falha_antes) oficina.esperar(t);
     if (t.falha && t.falha->parada) return false;
     pedido_de_parada_ = t.parar_depois;
     const Item& item = *t.item;
+    bool como_esperado = true;  // the names expected of the items after it still hold
+    if (!t.falha_antes) esperados_.erase(t.esperado.native());
     if (t.falha_antes) {
       falhou(item, t.falha_antes->motivo());
     } else if (t.falha) {
-      apagar(t.reserva->parcial);
+      como_esperado = false;
       falhou(item, t.falha->motivo());
+    } else if (t.deu == EmMaos::Nome::falhou) {
+      // The proven copy stays under its partial name, which no later copy takes.
+      como_esperado = false;
+      tomados_.insert(t.parcial.native());
+      falhou(item, t.erro_nome.message());
     } else {
-      auto final = dar_nome_em_ordem(
-          t.pasta, *t.reserva, [&](const Caminho& c) { return parciais_.contains(c.native()); },
-          [&](const Caminho& c) { return afastar(c); });
+      auto final = nome_final(t);
       if (!final) {
-        falhou(item, final.erro().message());  // the proven copy stays under its partial name
+        como_esperado = false;
+        tomados_.insert(t.arquivo().native());
+        falhou(item, final.erro().message());
       } else {
+        como_esperado = *final == t.esperado;
+        tomados_.insert(final->native());
         registrar_copia(t.k, CopiaFeita{std::move(*final), t.escrito.sha256}, t.escrito.datada, t.ajustada,
                         oficina.bancada());
       }
     }
-    if (t.reserva) parciais_.erase(t.reserva->parcial.native());
     em_maos_.pop_front();
-    return true;
-  }
-
-  // Moves aside the partial file of a later item in hand that lies where an earlier item's copy is to be named.
-  bool afastar(const Caminho& parcial) {
-    const auto it = parciais_.find(parcial.native());
-    if (it == parciais_.end()) return false;
-    EmMaos* t = it->second;
-    if (!mudar_parcial(t->pasta, *t->reserva)) return false;
-    parciais_.erase(it);
-    parciais_.emplace(t->reserva->parcial.native(), t);
+    if (!como_esperado) rever_esperados();
     return true;
   }
 
@@ -616,7 +670,7 @@ class Execucao {
 
   // The items the analysis could not read come after the copies' own problems.
   void juntar_problemas_de_leitura() {
-    for (const Item& item : itens_) {
+    for (const Item& item : *itens_) {
       if (item.erro) {
         res_.problemas.push_back({mostrar_local(item.onde), frase_com("problema-ler", {{"erro", *item.erro}})});
       }
@@ -634,7 +688,7 @@ class Execucao {
                                                {"iguais", res_.iguais_deixadas},
                                                {"tamanho", nucleo::tamanho_legivel(res_.bytes_economizados)}}));
 
-    const DadosRelatorio dados{raiz_, a_, itens_, copias_, res_};
+    const DadosRelatorio dados{raiz_, a_, *itens_, copias_, res_};
     if (auto gravado = gravar_relatorio(dados, diario_.entradas); !gravado) {
       return nucleo::Falha{Erro::destino(gravado.erro().message())};
     }
@@ -648,16 +702,20 @@ class Execucao {
     }
   }
 
+  // The working copy of the items differs from the analysis's only where file dates are used; otherwise the
+  // analysis's own items serve, read-only, without a copy of them all.
   void montar_itens() {
-    itens_ = a_.itens;
+    itens_ = &a_.itens;
     if (!op_.usarDataDoArquivo) return;
+    copia_dos_itens_ = a_.itens;
     for (Indice k : a_.unicas) {
-      Item& item = itens_.at(k);
+      Item& item = copia_dos_itens_.at(k);
       if (!item.data && item.data_arquivo) {
         item.data = item.data_arquivo;
         item.fonte_data = FonteData::arquivo;
       }
     }
+    itens_ = &copia_dos_itens_;
   }
 
   // Every folder name is cut to what the file system takes, whatever a language's phrases say.
@@ -666,7 +724,7 @@ class Execucao {
       return raiz_ / nome_de_pasta(frase("pasta-parecidas")) /
              nome_de_pasta(frase_com("pasta-grupo", {{"n", numero_do_grupo(g->second)}}));
     }
-    const Item& item = itens_.at(k);
+    const Item& item = itens_->at(k);
     if (item.data) {
       const unsigned mes = item.data->mes;
       return raiz_ / std::to_string(item.data->ano) /
@@ -683,7 +741,7 @@ class Execucao {
 
   // A proven copy under its final name: its file times, counters, albums and place in the copy table.
   void registrar_copia(Indice k, CopiaFeita feita, bool datada, bool ajustada, Bancada& bancada) {
-    const Item& item = itens_.at(k);
+    const Item& item = itens_->at(k);
     res_.bytes += item.tamanho;
     if (grupo_de_revisao_.contains(k)) {
       ++res_.para_revisar;
@@ -722,14 +780,18 @@ class Execucao {
 
   Caminho raiz_;
   std::map<Indice, std::size_t> grupo_de_revisao_;  // kept item → its similar group, counted from 1
-  std::vector<Item> itens_;
+  std::vector<Item> copia_dos_itens_;
+  const std::vector<Item>* itens_ = nullptr;  // the working copy of the items
   TabelaCopias copias_;
   ResultadoOrganizacao res_;
   std::set<std::string> albuns_;
   unsigned trabalhadores_;
-  std::deque<std::unique_ptr<EmMaos>> em_maos_;            // in the run's order
-  std::unordered_map<std::string, EmMaos*> parciais_;      // partial file of every item in hand → that item
-  std::unordered_set<std::string> pastas_feitas_;          // folders this run has made (or found) already
+  std::deque<std::unique_ptr<EmMaos>> em_maos_;  // in the run's order
+  std::unordered_set<std::string> pastas_feitas_;  // folders this run has made (or found) already
+  // What this run knows of the names in its library: the files it settled there (copies, and proven copies left
+  // under a partial name), and the names the items in hand are to have if they all succeed.
+  std::unordered_set<std::string> tomados_;
+  std::unordered_set<std::string> esperados_;
   bool pedido_de_parada_ = false;  // the stop flag stood when the last settled copy ended
 };
 

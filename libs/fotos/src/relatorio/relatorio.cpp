@@ -22,27 +22,75 @@ std::string local(const std::vector<Item>& itens, Indice i) { return texto(mostr
 
 }  // namespace
 
+namespace {
+
+// The document is written member by member, the long lists one element at a time, each as the JSON writer
+// would write it in place: two spaces per level, keys in byte order. So no tree of the whole document (which
+// grows by more than a kilobyte per photo) is ever held.
+class EscritorJson {
+ public:
+  // Every text was made valid before; replacing is only a guard against an oversight turning into an exception.
+  static std::string texto_de(const nlohmann::json& valor, std::size_t recuo) {
+    std::string t = valor.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (recuo == 0) return t;
+    // A line break inside a JSON text is always written escaped, so every raw one starts a line of the value.
+    std::string r;
+    r.reserve(t.size() + t.size() / 8);
+    for (char c : t) {
+      r.push_back(c);
+      if (c == '\n') r.append(recuo, ' ');
+    }
+    return r;
+  }
+
+  void membro(std::string_view chave, const nlohmann::json& valor) {
+    abrir_membro(chave);
+    saida_ += texto_de(valor, 2);
+  }
+
+  // A member whose value is a list, its elements made one at a time by `elemento(i)`.
+  template <class Elemento>
+  void lista(std::string_view chave, std::size_t n, Elemento&& elemento) {
+    abrir_membro(chave);
+    if (n == 0) {
+      saida_ += "[]";
+      return;
+    }
+    saida_ += "[\n";
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i > 0) saida_ += ",\n";
+      saida_.append(4, ' ');
+      saida_ += texto_de(elemento(i), 4);
+    }
+    saida_ += "\n  ]";
+  }
+
+  std::string terminar() {
+    saida_ += primeiro_ ? "{}" : "\n}";
+    return std::move(saida_);
+  }
+
+ private:
+  void abrir_membro(std::string_view chave) {
+    saida_ += primeiro_ ? "{\n" : ",\n";
+    primeiro_ = false;
+    saida_ += "  ";
+    saida_ += nlohmann::json(std::string(chave)).dump();
+    saida_ += ": ";
+  }
+
+  std::string saida_;
+  bool primeiro_ = true;
+};
+
+}  // namespace
+
 std::string relatorio_json(const DadosRelatorio& dados) {
   const auto& a = dados.analise;
-  nlohmann::json origens = nlohmann::json::array();
-  for (const auto& o : a.origens) origens.push_back(nucleo::mostrar_caminho(o));
-
-  nlohmann::json iguais = nlohmann::json::array();
-  for (const auto& g : a.iguais) {
-    nlohmann::json copias = nlohmann::json::array();
-    for (Indice i : g.outras) copias.push_back(local(dados.itens, i));
-    iguais.push_back({{"copias", std::move(copias)}, {"manter", local(dados.itens, g.fica)}});
-  }
-
-  nlohmann::json parecidas = nlohmann::json::array();
-  for (const auto& g : a.parecidas) {
-    nlohmann::json outras = nlohmann::json::array();
-    for (Indice i : g.outras) outras.push_back(local(dados.itens, i));
-    parecidas.push_back({{"manter", local(dados.itens, g.fica)}, {"outras", std::move(outras)}});
-  }
-
-  nlohmann::json fotos = nlohmann::json::array();
-  for (Indice k : a.unicas) {
+  EscritorJson json;
+  // Members in byte order of their keys.
+  json.lista("fotos", a.unicas.size(), [&](std::size_t i) {
+    const Indice k = a.unicas[i];
     const Item& item = dados.itens.at(k);
     // The model keeps album names in a std::set, which is byte order already.
     nlohmann::json albuns = nlohmann::json::array();
@@ -51,28 +99,34 @@ std::string relatorio_json(const DadosRelatorio& dados) {
     std::sort(nomes.begin(), nomes.end());
     for (auto& n : nomes) albuns.push_back(std::move(n));
     const auto& copia = k < dados.copias.size() ? dados.copias[k] : std::nullopt;
-    fotos.push_back({
+    return nlohmann::json{
         {"albuns", std::move(albuns)},
         {"copia", copia ? nlohmann::json(nucleo::mostrar_caminho(*copia)) : nlohmann::json(nullptr)},
         {"data", item.data ? nlohmann::json(data_iso(*item.data)) : nlohmann::json(nullptr)},
         {"fonte_data", nome_fonte(item.fonte_data)},
         {"origem", local(dados.itens, k)},
         {"sha256", texto(item.sha256)},
-    });
-  }
-
-  const nlohmann::json documento = {
-      {"fotos", std::move(fotos)},
-      {"iguais", std::move(iguais)},
-      {"origens", std::move(origens)},
-      {"parecidas", std::move(parecidas)},
-      {"programa", std::string(NOME_PROGRAMA)},
-      {"resultado", nlohmann::json(resultado_organizacao_json(dados.resultado))},
-      {"resumo", nlohmann::json(resumo_json(a.resumo))},
-      {"versao", std::string(nucleo::VERSAO_PROGRAMA)},
-  };
-  // Every text was made valid above; replacing is only a guard against an oversight turning into an exception.
-  return documento.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+  });
+  json.lista("iguais", a.iguais.size(), [&](std::size_t i) {
+    const auto& g = a.iguais[i];
+    nlohmann::json copias = nlohmann::json::array();
+    for (Indice o : g.outras) copias.push_back(local(dados.itens, o));
+    return nlohmann::json{{"copias", std::move(copias)}, {"manter", local(dados.itens, g.fica)}};
+  });
+  json.lista("origens", a.origens.size(),
+             [&](std::size_t i) { return nlohmann::json(nucleo::mostrar_caminho(a.origens[i])); });
+  json.lista("parecidas", a.parecidas.size(), [&](std::size_t i) {
+    const auto& g = a.parecidas[i];
+    nlohmann::json outras = nlohmann::json::array();
+    for (Indice o : g.outras) outras.push_back(local(dados.itens, o));
+    return nlohmann::json{{"manter", local(dados.itens, g.fica)}, {"outras", std::move(outras)}};
+  });
+  json.membro("programa", std::string(NOME_PROGRAMA));
+  json.membro("resultado", nlohmann::json(resultado_organizacao_json(dados.resultado)));
+  json.membro("resumo", nlohmann::json(resumo_json(a.resumo)));
+  json.membro("versao", std::string(nucleo::VERSAO_PROGRAMA));
+  return json.terminar();
 }
 
 nucleo::Resultado<nucleo::Nada, std::error_code> gravar_relatorio(const DadosRelatorio& dados,
