@@ -188,5 +188,69 @@ TEST(OrganizacaoParalela, CopiaComDataEstragadaNoDiscoNaoFica) {
   }
 }
 
+// A large copy is read back while the kernel writes it: a whole copy passes, a byte changed on its way to the disk
+// (after the part already read back, or before it) fails it, and without copies in the kernel it is streamed.
+ssize_t copiar_estragando(int de, int para, std::size_t n) {
+  const off_t antes = ::lseek(para, 0, SEEK_CUR);
+  const ssize_t r = ::copy_file_range(de, nullptr, para, nullptr, n, 0);
+  const off_t alvo = static_cast<off_t>(g_estragar_em);
+  if (r > 0 && g_estragar_em > 0 && alvo >= antes && alvo < antes + r) {
+    std::uint8_t b = 0;
+    if (::pread(para, &b, 1, alvo) == 1) {
+      b ^= 0x01;
+      (void)!::pwrite(para, &b, 1, alvo);
+    }
+  }
+  return r;
+}
+
+ssize_t sem_copia_no_nucleo(int, int, std::size_t) {
+  errno = EXDEV;
+  return -1;
+}
+
+TEST(OrganizacaoParalela, CopiaGrandeProvadaEnquantoEscrita) {
+  constexpr std::size_t MIB = std::size_t{1} << 20;
+  struct Caso {
+    const char* nome;
+    ssize_t (*copiar)(int, int, std::size_t);
+    std::size_t estragar_em;  // 0: nothing changed
+    bool fica;
+  };
+  const Caso casos[] = {
+      {"inteira", &copiar_estragando, 0, true},
+      {"estragada no comeco", &copiar_estragando, 5, false},
+      {"estragada no fim", &copiar_estragando, 40 * MIB - 3, false},
+      {"sem copia no nucleo", &sem_copia_no_nucleo, 0, true},
+  };
+  PastaTemporaria tmp;
+  Bytes grande(40 * MIB);
+  for (std::size_t i = 0; i < grande.size(); ++i) grande[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
+  const Item it = com_data(item_em_disco(tmp / "origem" / "v.mov", grande), data(2019, 5, 5));
+  for (const Caso& c : casos) {
+    TrocaChamadas troca;
+    g_estragar_em = c.estragar_em;
+    chamadas_sistema().copiar_intervalo = c.copiar;
+    for (const unsigned threads : {0u, 2u}) {
+      Diario diario;
+      std::atomic<bool> cancelar{false};
+      auto progresso = Progresso::mudo();
+      const fs::path destino = tmp / (std::string(c.nome) + std::to_string(threads));
+      auto r = organizar_com(analise_de({it}), {destino, false, false}, diario, cancelar, progresso, threads);
+      ASSERT_TRUE(r.ok()) << c.nome;
+      EXPECT_EQ(r->copiadas, c.fica ? 1u : 0u) << c.nome;
+      EXPECT_FALSE(algum_parcial(r->pasta)) << c.nome;
+      const fs::path copia = r->pasta / pasta_do_mes(2019, 5) / "v.mov";
+      if (c.fica) {
+        EXPECT_TRUE(ler(copia) == grande) << c.nome;
+      } else {
+        ASSERT_EQ(r->problemas.size(), 1u) << c.nome;
+        EXPECT_EQ(r->problemas[0].motivo, frase("erro-mudou")) << c.nome;
+        EXPECT_FALSE(fs::exists(copia)) << c.nome;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fotos

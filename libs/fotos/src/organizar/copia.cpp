@@ -23,7 +23,7 @@ bool reservado_no_windows(char32_t c) {
 }
 
 // One call asks for at most this much, so that a stop request is seen between two calls of a large file.
-constexpr std::size_t PEDACO_NO_NUCLEO = std::size_t{64} << 20;
+constexpr std::size_t PEDACO_NO_NUCLEO = std::size_t{16} << 20;
 
 }  // namespace
 
@@ -103,7 +103,8 @@ nucleo::Resultado<std::size_t, ErroLeitura> EscritaDupla::ler(std::uint8_t* buff
 }
 
 nucleo::Resultado<FimNoNucleo, std::error_code> copiar_no_nucleo(int origem, int destino, std::uint64_t limite,
-                                                               const std::atomic<bool>* parar) {
+                                                               const std::atomic<bool>* parar,
+                                                               std::atomic<std::uint64_t>* ate_aqui) {
   std::uint64_t copiados = 0;
   for (;;) {
     if (copiados > limite) return FimNoNucleo::passou_do_limite;
@@ -113,6 +114,7 @@ nucleo::Resultado<FimNoNucleo, std::error_code> copiar_no_nucleo(int origem, int
     const ssize_t n = chamadas_sistema().copiar_intervalo(origem, destino, pedido);
     if (n > 0) {
       copiados += static_cast<std::uint64_t>(n);
+      if (ate_aqui) ate_aqui->store(copiados);
       continue;
     }
     if (n == 0) break;

@@ -92,9 +92,10 @@ enum class FimNoNucleo {
 // Copies the open file `origem` to `destino` inside the kernel, without passing the bytes through this process,
 // never more than `limite` bytes and one. `parar` (may be null) is read between two calls while bytes are still
 // expected, so a file that fits one call is always finished.
-[[nodiscard]] nucleo::Resultado<FimNoNucleo, std::error_code> copiar_no_nucleo(int origem, int destino,
-                                                                            std::uint64_t limite,
-                                                                            const std::atomic<bool>* parar);
+// `copiados` (may be null) is told how many bytes lie in `destino` after each call.
+[[nodiscard]] nucleo::Resultado<FimNoNucleo, std::error_code> copiar_no_nucleo(
+    int origem, int destino, std::uint64_t limite, const std::atomic<bool>* parar,
+    std::atomic<std::uint64_t>* copiados = nullptr);
 
 // The instant a local date-time stands for in the system's time zone; nothing for a skipped local time. A
 // repeated local time gives the earlier instant.

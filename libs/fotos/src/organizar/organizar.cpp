@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <array>
 #include <condition_variable>
 #include <cstdio>
@@ -39,6 +41,8 @@ namespace {
 constexpr unsigned JANELA_POR_THREAD = 16;
 // Items handed over before the copying threads are woken.
 constexpr std::size_t LOTE = 8;
+// From this size on a copy is read back while it is written.
+constexpr std::uint64_t GRANDE_PARA_LER_JUNTO = std::uint64_t{32} << 20;
 
 std::string frase(std::string_view id) { return nucleo::traduzir_frase(id); }
 
@@ -218,8 +222,63 @@ ResultadoEscrita escrever_em_fluxo(Leitor& origem, int fd, Bancada& b, const std
 // A plain file copied inside the kernel, as cp does, then proven by the fingerprint of the copy read back from
 // disk: the bytes never pass through this process before that one read. Where the file systems cannot copy that
 // way, the same open file (which nothing has read yet) is streamed into the same, still empty, partial file.
+// The fingerprint of the partial file `fd` read back while a copy into it goes on: the part that `copiados` says is
+// written, as it grows, then, once `acabou` is set, everything to the end of the file. Nothing when `desistir` is
+// set first.
+std::optional<nucleo::Resultado<std::string, std::error_code>> ler_de_volta_junto(
+    int fd, const std::atomic<std::uint64_t>& copiados, const std::atomic<bool>& acabou,
+    const std::atomic<bool>& desistir) {
+  std::vector<std::uint8_t> buffer(BLOCO_FLUXO);
+  nucleo::Sha256 sha;
+  std::uint64_t pos = 0;
+  for (;;) {
+    if (desistir.load()) return std::nullopt;
+    const bool ate_o_fim = acabou.load();
+    const std::uint64_t pronto = copiados.load();
+    if (!ate_o_fim && pos >= pronto) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
+    const std::size_t pedido =
+        ate_o_fim ? buffer.size() : static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), pronto - pos));
+    const ssize_t n = ::pread(fd, buffer.data(), pedido, static_cast<off_t>(pos));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return nucleo::Resultado<std::string, std::error_code>(nucleo::Falha{erro_errno()});
+    }
+    if (n == 0) {
+      if (ate_o_fim) return nucleo::Resultado<std::string, std::error_code>(sha.finalizar());
+      continue;
+    }
+    sha.atualizar(buffer.data(), static_cast<std::size_t>(n));
+    pos += static_cast<std::uint64_t>(n);
+  }
+}
+
 ResultadoEscrita escrever_de_arquivo(int fonte, int fd, Bancada& b, const std::string& esperado,
                                      std::uint64_t limite, const std::atomic<bool>* parar) {
+  if (limite >= GRANDE_PARA_LER_JUNTO) {
+    // A large file is read back by a second thread as the kernel writes it, so that its proof costs about as long
+    // as its copy instead of adding to it.
+    std::atomic<std::uint64_t> copiados{0};
+    std::atomic<bool> acabou{false}, desistir{false};
+    auto leitura = std::async(std::launch::async, [&] { return ler_de_volta_junto(fd, copiados, acabou, desistir); });
+    auto copiado = copiar_no_nucleo(fonte, fd, limite, parar, &copiados);
+    const bool inteiro = copiado && *copiado == FimNoNucleo::copiado;
+    (inteiro ? acabou : desistir).store(true);
+    auto lido = leitura.get();
+    if (copiado && *copiado == FimNoNucleo::sem_suporte) {
+      LeitorArquivo leitor(fonte);
+      return escrever_em_fluxo(leitor, fd, b, esperado, limite, parar);
+    }
+    if (!copiado) return nucleo::Falha{FalhaCopia(copiado.erro())};
+    if (*copiado == FimNoNucleo::parado) return nucleo::Falha{FalhaCopia::interrompida()};
+    if (*copiado == FimNoNucleo::passou_do_limite) return nucleo::Falha{FalhaCopia::fonte_mudou()};
+    if (!lido) return nucleo::Falha{FalhaCopia(std::make_error_code(std::errc::io_error))};
+    if (!*lido) return nucleo::Falha{FalhaCopia(lido->erro())};
+    if (**lido != esperado) return nucleo::Falha{FalhaCopia::fonte_mudou()};
+    return Escrito{esperado, false};
+  }
   auto copiado = copiar_no_nucleo(fonte, fd, limite, parar);
   if (copiado && *copiado == FimNoNucleo::sem_suporte) {
     LeitorArquivo leitor(fonte);
