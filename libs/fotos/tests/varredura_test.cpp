@@ -149,6 +149,72 @@ TEST(Caminhada, PastaIlegivelPulaSoElaMesma) {
   EXPECT_EQ(vistos, (std::vector<std::string>{"1.jpg", "3.jpg"}));
 }
 
+// Everything a walk gives for each path, in order.
+std::vector<std::string> percorrer(const fs::path& raiz, unsigned threads) {
+  std::vector<std::string> dado;
+  fotos::Caminhada c(raiz, threads);
+  while (c.avancar()) {
+    std::string linha = c.caminho() + '|' + (c.ligacao() ? "L" : "F") + '|' + std::string(c.nome()) + '|' + c.chave();
+    for (const auto& p : c.pastas()) linha += '|' + p;
+    dado.push_back(std::move(linha));
+  }
+  return dado;
+}
+
+TEST(Caminhada, AdiantadaPorVariasThreadsDaOMesmoQueUmaSo) {
+  PastaTemporaria t;
+  fs::permissions(t.caminho(), fs::perms::all);
+  std::mt19937 sorteio(15);
+  const std::vector<std::string> nomes = {"a", "B", "z z", "-x", "\xC3\xA9", "\xFF\xFE", "n\nl", "0", "a.b", "~"};
+  const auto nome = [&](std::size_t k) { return nomes[sorteio() % nomes.size()] + std::to_string(k); };
+  std::vector<fs::path> pastas = {t.caminho()};
+  std::vector<fs::path> ilegiveis;
+  for (std::size_t k = 0; k < 400; ++k) {
+    const fs::path mae = pastas[sorteio() % pastas.size()];
+    const fs::path nova = mae / nome(k);
+    fs::create_directory(nova);
+    fs::permissions(nova, fs::perms::all);
+    pastas.push_back(nova);
+    if (k % 37 == 5) ilegiveis.push_back(nova);
+  }
+  for (std::size_t k = 0; k < 1500; ++k) {
+    const fs::path pasta = pastas[sorteio() % pastas.size()];
+    const fs::path arquivo = pasta / (nome(k) + ".jpg");
+    switch (k % 20) {
+      case 0: fs::create_symlink(pastas[sorteio() % pastas.size()], arquivo); break;  // a link to a folder
+      case 1: fs::create_symlink(pasta / "nada", arquivo); break;                     // a broken link
+      case 2: ASSERT_EQ(::mkfifo(arquivo.c_str(), 0600), 0); break;
+      case 3: fs::create_symlink(t / "alvo.jpg", arquivo); break;                     // a link to a file
+      default: gravar(arquivo, "x");
+    }
+  }
+  gravar(t / "alvo.jpg", "x");
+  for (const auto& p : ilegiveis) fs::permissions(p, fs::perms::none);
+  std::vector<std::vector<std::string>> dados;
+  {
+    ComoOutroUsuario outro;
+    for (const unsigned threads : {1u, 2u, 4u, 8u, 0u, 8u}) dados.push_back(percorrer(t.caminho(), threads));
+  }
+  for (const auto& p : ilegiveis) fs::permissions(p, fs::perms::all);
+  const auto legivel = percorrer(t.caminho(), 1);
+  ASSERT_GT(dados[0].size(), 500u);
+  ASSERT_LT(dados[0].size(), legivel.size());  // the unreadable folders and what is below them were left out
+  EXPECT_EQ(percorrer(t.caminho(), 8), legivel);
+  for (std::size_t k = 1; k < dados.size(); ++k) EXPECT_EQ(dados[k], dados[0]) << "run " << k;
+}
+
+// A walk left halfway ends its helper threads with it.
+TEST(Caminhada, AbandonadaNoMeio) {
+  PastaTemporaria t;
+  for (int a = 0; a < 50; ++a)
+    for (int b = 0; b < 5; ++b) gravar(t / std::to_string(a) / std::to_string(b) / "f.jpg", "x");
+  for (int vez = 0; vez < 20; ++vez) {
+    fotos::Caminhada c(t.caminho(), 4);
+    for (int k = 0; k < vez * 10 && c.avancar(); ++k) {
+    }
+  }
+}
+
 TEST(Varredura, OrigemIlegivelEncerraComOrigem) {
   PastaTemporaria t;
   gravar(t / "fechada/1.jpg", "x");

@@ -67,9 +67,11 @@ struct Entrada {
 
 // Depth-first walk over one folder yielding plain files (and links to plain files) in byte order of their names.
 // A folder that cannot be listed is skipped with everything below it; links to folders are not followed.
+// The folders ahead of the walk are listed by `threads` threads (0: a few, as the platform allows; 1: none, all on
+// the caller's thread); what it yields and in what order never depends on them.
 class Caminhada {
  public:
-  explicit Caminhada(const Caminho& raiz);
+  explicit Caminhada(const Caminho& raiz, unsigned threads = 0);
   ~Caminhada();
   Caminhada(Caminhada&&) noexcept;
   Caminhada& operator=(Caminhada&&) noexcept;
