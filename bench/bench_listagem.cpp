@@ -2,13 +2,16 @@
 // sources (walk, side files, archives, metadata), each the best of N runs, with a check that the walk gives the
 // same paths either way.
 //
-//   bench_listagem [--repeticoes N] ORIGEM ...
+//   bench_listagem [--repeticoes N] [--despejar ARQUIVO] ORIGEM ...
 //
+// --despejar writes every entry and every side-file record of the last scan to ARQUIVO, one a line, so that two
+// builds can be compared with cmp.
 // Target: the scan of the 101,414 files of the `miudo` corpus (PASTA/corpus.txt) under 0.5 s.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,21 +33,48 @@ std::vector<std::string> caminhar(const std::vector<fotos::Caminho>& origens, un
   return caminhos;
 }
 
+std::string data(const fotos::DataHoraLocal& d) {
+  char t[64];
+  std::snprintf(t, sizeof t, "%d-%u-%u+%u.%u", d.ano, d.mes, d.dia, d.segundos, d.nanos);
+  return t;
+}
+
+void despejar(const fotos::Varredura& v, const std::string& arquivo) {
+  std::ofstream f(arquivo, std::ios::binary);
+  f << "zips " << v.zips << '\n';
+  for (const auto& e : v.entradas) {
+    f << "E " << e.nome << " |";
+    for (const auto& p : e.pastas) f << ' ' << p << " /";
+    f << " | " << fotos::mostrar_local(e.onde);
+    if (const auto* z = std::get_if<fotos::Zip>(&e.onde)) f << " #" << z->indice;
+    f << " | " << e.tamanho << " | " << (e.modificado ? data(*e.modificado) : "-") << " | "
+      << static_cast<int>(e.tipo) << '\n';
+  }
+  for (const auto& [chave, registros] : v.sidecars) {
+    for (const auto& r : registros)
+      f << "S " << chave << " | " << r.nome << " | " << r.titulo.value_or("-") << " | " << r.numero << " | "
+        << data(r.data) << '\n';
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int repeticoes = 5;
+  std::string despejo;
   std::vector<fotos::Caminho> origens;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--repeticoes" && i + 1 < argc) {
       repeticoes = std::atoi(argv[++i]);
+    } else if (a == "--despejar" && i + 1 < argc) {
+      despejo = argv[++i];
     } else {
       origens.emplace_back(a);
     }
   }
   if (origens.empty() || repeticoes < 1) {
-    std::fprintf(stderr, "uso: bench_listagem [--repeticoes N] ORIGEM ...\n");
+    std::fprintf(stderr, "uso: bench_listagem [--repeticoes N] [--despejar ARQUIVO] ORIGEM ...\n");
     return 2;
   }
   double um = 1e300, varios = 1e300, varredura = 1e300;
@@ -72,6 +102,7 @@ int main(int argc, char** argv) {
     varredura = std::min(varredura, t1 - t0);
     entradas = v->entradas.size();
     zips = v->zips;
+    if (!despejo.empty() && r + 1 == repeticoes) despejar(*v, despejo);
   }
   std::printf("caminhada: %zu caminhos, 1 thread %.3f s, adiantada %.3f s, %s\n", caminhos, um, varios,
               iguais ? "mesmos caminhos na mesma ordem" : "CAMINHOS DIFERENTES");

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <future>
 #include <climits>
 #include <condition_variable>
 #include <map>
@@ -122,13 +124,23 @@ std::optional<std::string> ler_entrada_zip(zip_t* za, zip_uint64_t indice, std::
 }
 
 // An archive opened for its directory, never blocking on what is not a regular file, with the entries whose data
-// overlaps another's (empty when unknown) and how many bytes its side files may inflate to in all.
+// overlaps another's (empty when unknown), how many bytes its side files may inflate to in all, and a descriptor
+// of its own with each entry's place, for side files read straight from the file (empty when unknown).
+struct FecharDescritor {
+  void operator()(int* fd) const {
+    ::close(*fd);
+    delete fd;
+  }
+};
 struct ZipAberto {
   std::unique_ptr<zip_t, FecharZip> za;
   std::vector<bool> sobrepostas;
   std::uint64_t inflar = 0;
+  std::unique_ptr<int, FecharDescritor> fd;
+  std::uint64_t tamanho = 0;
+  std::vector<LocalZip> locais;
 };
-std::optional<ZipAberto> abrir_zip(const Caminho& caminho) {
+std::optional<ZipAberto> abrir_zip(const std::string& caminho) {
   const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   struct stat st {};
@@ -138,17 +150,101 @@ std::optional<ZipAberto> abrir_zip(const Caminho& caminho) {
     return std::nullopt;
   }
   ZipAberto a;
-  const auto tamanho = static_cast<std::uint64_t>(st.st_size);
-  a.sobrepostas = entradas_sobrepostas(fd, tamanho);
-  a.inflar = tamanho > UINT64_MAX / RAZAO_MAXIMA_INFLACAO ? UINT64_MAX : tamanho * RAZAO_MAXIMA_INFLACAO;
+  a.tamanho = static_cast<std::uint64_t>(st.st_size);
+  a.locais = locais_das_entradas(fd, a.tamanho);
+  a.sobrepostas = entradas_sobrepostas(a.locais);
+  a.inflar = a.tamanho > UINT64_MAX / RAZAO_MAXIMA_INFLACAO ? UINT64_MAX : a.tamanho * RAZAO_MAXIMA_INFLACAO;
+  if (const int proprio = ::fcntl(fd, F_DUPFD_CLOEXEC, 0); proprio >= 0) a.fd.reset(new int(proprio));
   int erro = 0;
   a.za.reset(zip_fdopen(fd, ZIP_RDONLY, &erro));  // owns the descriptor from here on when it succeeds
   if (!a.za) {
     ::close(fd);
     return std::nullopt;
   }
-  if (static_cast<zip_int64_t>(a.sobrepostas.size()) != zip_get_num_entries(a.za.get(), 0)) a.sobrepostas.clear();
+  if (static_cast<zip_int64_t>(a.sobrepostas.size()) != zip_get_num_entries(a.za.get(), 0)) {
+    a.sobrepostas.clear();
+    a.locais.clear();
+  }
+  if (!a.fd) a.locais.clear();
   return a;
+}
+
+constexpr std::uint32_t ASSINATURA_LOCAL = 0x04034b50;
+constexpr std::uint64_t CABECALHO_LOCAL = 30;
+constexpr std::size_t LOTE_JSON_ZIP = 256;                 // side files of an archive read together at most
+constexpr std::uint64_t BYTES_JSON_ZIP = 32 * 1'048'576;  // and at most this many declared bytes
+constexpr std::size_t LOTE_LEITURA_JSON = 8;               // side files one thread reads at a time
+
+bool pread_tudo(int fd, void* destino, std::size_t n, std::uint64_t pos) {
+  auto* p = static_cast<char*>(destino);
+  while (n > 0) {
+    const ssize_t r = ::pread(fd, p, n, static_cast<off_t>(pos));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    p += r;
+    n -= static_cast<std::size_t>(r);
+    pos += static_cast<std::uint64_t>(r);
+  }
+  return true;
+}
+
+// The content of a stored or deflated entry read straight from the archive, without libzip, so that side files
+// can be read on several threads: given only when it is exactly the declared size, its CRC matches, the data lies
+// inside the file and the deflate stream ends exactly at the end of the compressed data. Nothing otherwise, and the
+// entry is then read through libzip as before, which decides. `orcamento` bounds what these reads inflate in all.
+std::optional<std::string> ler_entrada_direta(const ZipAberto& a, zip_uint64_t indice, const zip_stat_t& st,
+                                              std::atomic<std::uint64_t>& orcamento) {
+  constexpr zip_uint64_t precisos = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+  if ((st.valid & precisos) != precisos) return std::nullopt;
+  if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return std::nullopt;
+  if (indice >= a.locais.size() || a.locais[indice].comprimido != st.comp_size) return std::nullopt;
+  const std::uint64_t declarado = st.size;
+  const std::uint64_t comprimido = st.comp_size;
+  if (declarado > LIMITE_SIDECAR) return std::nullopt;
+  if (st.comp_method == ZIP_CM_STORE) {
+    if (comprimido != declarado) return std::nullopt;
+  } else if (st.comp_method == ZIP_CM_DEFLATE) {
+    // An honest deflate stream is never much longer than its data (5 bytes per stored block of 64 KiB at worst).
+    if (comprimido > declarado + declarado / 1024 + 1024) return std::nullopt;
+  } else {
+    return std::nullopt;
+  }
+  // What this read may inflate is taken from the budget first.
+  for (std::uint64_t resta = orcamento.load();;) {
+    if (resta < declarado) return std::nullopt;
+    if (orcamento.compare_exchange_weak(resta, resta - declarado)) break;
+  }
+  const std::uint64_t local = a.locais[indice].offset;
+  unsigned char cabecalho[CABECALHO_LOCAL];
+  if (local > a.tamanho || a.tamanho - local < CABECALHO_LOCAL || !pread_tudo(*a.fd, cabecalho, sizeof cabecalho, local))
+    return std::nullopt;
+  const auto le16 = [&](std::size_t p) { return static_cast<std::uint64_t>(cabecalho[p] | (cabecalho[p + 1] << 8)); };
+  if ((le16(0) | (le16(2) << 16)) != ASSINATURA_LOCAL) return std::nullopt;
+  const std::uint64_t dados = local + CABECALHO_LOCAL + le16(26) + le16(28);
+  if (dados > a.tamanho || a.tamanho - dados < comprimido) return std::nullopt;
+  std::string bruto(static_cast<std::size_t>(comprimido), '\0');
+  if (!pread_tudo(*a.fd, bruto.data(), bruto.size(), dados)) return std::nullopt;
+  std::string conteudo;
+  if (st.comp_method == ZIP_CM_STORE) {
+    conteudo = std::move(bruto);
+  } else {
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::nullopt;
+    conteudo.resize(static_cast<std::size_t>(declarado) + 1);  // one byte more tells a longer stream
+    z.next_in = reinterpret_cast<Bytef*>(bruto.data());
+    z.avail_in = static_cast<uInt>(bruto.size());
+    z.next_out = reinterpret_cast<Bytef*>(conteudo.data());
+    z.avail_out = static_cast<uInt>(conteudo.size());
+    const int r = inflate(&z, Z_FINISH);
+    const bool inteiro = r == Z_STREAM_END && z.avail_in == 0 && z.total_out == declarado;
+    inflateEnd(&z);
+    if (!inteiro) return std::nullopt;
+    conteudo.resize(static_cast<std::size_t>(declarado));
+  }
+  const auto crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(conteudo.data()),
+                         static_cast<uInt>(conteudo.size()));
+  if (crc != st.crc) return std::nullopt;
+  return conteudo;
 }
 
 // ---- the scan -----------------------------------------------------------------------------------------------
@@ -167,6 +263,11 @@ class Varredor {
   // Parses the side files still waiting and files them; call once the walk is over.
   void ler_sidecars_pendentes();
   Varredura resultado() && { return std::move(v_); }
+  // Opens the archive at `caminho` on a helper thread, for when the scan gets to it; one at a time. `origem`: the
+  // position of the source it is; adiantar_zip_antes drops it once the scan has gone past that source.
+  bool adiantando_zip() const { return adiantado_.valid(); }
+  void adiantar_zip(std::string caminho, std::size_t origem);
+  void descartar_zip_antes(std::size_t origem);
 
  private:
   // A link to a file waits until every source is walked: when the file itself is inside the sources it is
@@ -194,6 +295,7 @@ class Varredor {
   void arquivo_json(const std::string& caminho, const Pastas& pastas, const std::string& nome);
   void arquivo_midia(std::string caminho, const Pastas& pastas, std::string nome, TipoMidia tipo);
   void arquivo_zip(const std::string& caminho, const std::string& nome);
+  std::optional<ZipAberto> abrir(const std::string& caminho);
 
   const std::atomic<bool>& cancelamento_;
   Progresso& progresso_;
@@ -202,7 +304,30 @@ class Varredor {
   std::vector<LigacaoAdiada> adiadas_;
   std::unordered_map<std::string, std::size_t> chaves_adiadas_;  // key -> position in adiadas_
   std::vector<SidecarPendente> pendentes_;
+  std::string caminho_adiantado_;
+  std::size_t origem_adiantada_ = 0;
+  std::future<std::optional<ZipAberto>> adiantado_;  // last member: waited for before the rest goes
 };
+
+void Varredor::adiantar_zip(std::string caminho, std::size_t origem) {
+  if (adiantado_.valid()) return;
+  try {
+    adiantado_ = std::async(std::launch::async, [c = caminho] { return abrir_zip(c); });
+  } catch (const std::system_error&) {
+    return;  // opened when the scan gets there
+  }
+  caminho_adiantado_ = std::move(caminho);
+  origem_adiantada_ = origem;
+}
+
+void Varredor::descartar_zip_antes(std::size_t origem) {
+  if (adiantado_.valid() && origem_adiantada_ < origem) adiantado_.get();
+}
+
+std::optional<ZipAberto> Varredor::abrir(const std::string& caminho) {
+  if (adiantado_.valid() && caminho == caminho_adiantado_) return adiantado_.get();
+  return abrir_zip(caminho);
+}
 
 void Varredor::guardar_sidecar(const Pastas& pastas, const std::string& nome, std::string conteudo,
                                std::string caminho) {
@@ -349,13 +474,52 @@ void ler_metadados(std::vector<Entrada>& entradas) {
 
 void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) {
   progresso_.informar({Etapa::listando, static_cast<std::uint64_t>(v_.entradas.size()), 0, nome});
-  auto aberto = abrir_zip(caminho);
+  auto aberto = abrir(caminho);
   if (!aberto) return;
   auto& za = aberto->za;
   ++v_.zips;
   const zip_int64_t total = zip_get_num_entries(za.get(), 0);
   std::optional<std::string> ultima_pasta;
   Pastas pastas_da_ultima;
+
+  // Side files are read a batch at a time: straight from the file on several threads where that gives the
+  // checked content, the rest through libzip, then filed in the order of the entries. The inflate budget is
+  // charged in that order too, as one read after another would.
+  struct JsonDoZip {
+    zip_uint64_t indice;
+    zip_stat_t st;
+    Pastas pastas;
+    std::string nome;
+    std::optional<std::string> direto;
+  };
+  std::vector<JsonDoZip> lote;
+  std::uint64_t bytes_do_lote = 0;
+  std::atomic<std::uint64_t> orcamento_direto{aberto->inflar};
+  const auto ler_lote = [&] {
+    if (!aberto->locais.empty()) {
+      em_paralelo(lote.size(), LOTE_LEITURA_JSON, [&](std::size_t inicio, std::size_t fim) {
+        for (std::size_t k = inicio; k < fim; ++k)
+          lote[k].direto = ler_entrada_direta(*aberto, lote[k].indice, lote[k].st, orcamento_direto);
+      });
+    }
+    for (auto& j : lote) {
+      std::optional<std::string> conteudo;
+      if (j.direto) {
+        if (j.direto->size() > aberto->inflar) {
+          aberto->inflar = 0;
+        } else {
+          aberto->inflar -= j.direto->size();
+          conteudo = std::move(j.direto);
+        }
+      } else {
+        conteudo = ler_entrada_zip(za.get(), j.indice, j.st.size, aberto->inflar);
+      }
+      if (conteudo) guardar_sidecar(j.pastas, j.nome, std::move(*conteudo));
+    }
+    lote.clear();
+    bytes_do_lote = 0;
+  };
+
   for (zip_int64_t i = 0; i < total; ++i) {
     if (cancelamento_.load()) break;
     zip_stat_t st;
@@ -395,8 +559,10 @@ void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) 
       // A side file whose data is another entry's is the shape of a zip bomb: it is not read.
       const bool sobreposta = indice < aberto->sobrepostas.size() && aberto->sobrepostas[indice];
       if (st.size <= LIMITE_SIDECAR && !sobreposta) {
-        if (const auto conteudo = ler_entrada_zip(za.get(), indice, st.size, aberto->inflar))
-          guardar_sidecar(e.pastas, e.nome, std::move(*conteudo));
+        lote.push_back({indice, st, e.pastas, std::move(e.nome), std::nullopt});
+        lote.back().st.name = nullptr;  // not needed past this entry
+        bytes_do_lote += st.size;
+        if (lote.size() >= LOTE_JSON_ZIP || bytes_do_lote >= BYTES_JSON_ZIP) ler_lote();
       }
       continue;
     }
@@ -407,6 +573,7 @@ void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) 
     crescer_preparado(v_.entradas);
     v_.entradas.push_back(std::move(e));
   }
+  ler_lote();
 }
 
 }  // namespace
@@ -700,7 +867,16 @@ std::string& Caminhada::caminho() { return estado_->caminho; }
 nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& origens,
                                                  const std::atomic<bool>& cancelamento, Progresso& progresso) {
   Varredor varredor(cancelamento, progresso);
-  for (const Caminho& origem : origens) {
+  std::size_t proximo_zip = 0;  // sources before it were looked at for an archive to open ahead
+  for (std::size_t i = 0; i < origens.size(); ++i) {
+    const Caminho& origem = origens[i];
+    // The next archive chosen as a source is opened while the sources before it are scanned.
+    varredor.descartar_zip_antes(i);
+    for (proximo_zip = std::max(proximo_zip, i + 1); !varredor.adiantando_zip() && proximo_zip < origens.size();
+         ++proximo_zip) {
+      const std::string& c = origens[proximo_zip].native();
+      if (extensao_minuscula(nucleo::utf8_com_substituicao(nome_final(c))) == "zip") varredor.adiantar_zip(c, proximo_zip);
+    }
     struct stat st {};
     if (::stat(origem.c_str(), &st) != 0) {
       const std::error_code ec(errno, std::generic_category());

@@ -40,15 +40,10 @@ bool ler_em(int fd, std::uint64_t pos, std::size_t n, Bytes& out) {
   return true;
 }
 
-struct Local {
-  std::uint64_t offset;
-  std::uint64_t comprimido;
-};
-
 // The offsets and compressed sizes of the directory `cd` holding `n` entries; nothing when it is malformed.
-std::optional<std::vector<Local>> ler_central(const Bytes& cd, std::uint64_t n) {
+std::optional<std::vector<LocalZip>> ler_central(const Bytes& cd, std::uint64_t n) {
   if (n > cd.size() / TAMANHO_CENTRAL) return std::nullopt;
-  std::vector<Local> r;
+  std::vector<LocalZip> r;
   r.reserve(static_cast<std::size_t>(n));
   std::size_t p = 0;
   for (std::uint64_t i = 0; i < n; ++i) {
@@ -92,7 +87,7 @@ std::optional<std::vector<Local>> ler_central(const Bytes& cd, std::uint64_t n) 
 
 }  // namespace
 
-std::vector<bool> entradas_sobrepostas(int fd, std::uint64_t tamanho) {
+std::vector<LocalZip> locais_das_entradas(int fd, std::uint64_t tamanho) {
   if (tamanho < TAMANHO_FIM) return {};
   const std::uint64_t cauda = std::min<std::uint64_t>(tamanho, TAMANHO_FIM + MAXIMO_COMENTARIO);
   Bytes fim;
@@ -129,12 +124,14 @@ std::vector<bool> entradas_sobrepostas(int fd, std::uint64_t tamanho) {
   if (!cabe(offset_cd, tamanho_cd, tamanho)) return {};
   Bytes cd;
   if (!ler_em(fd, offset_cd, static_cast<std::size_t>(tamanho_cd), cd)) return {};
-  const auto entradas = ler_central(cd, n);
+  auto entradas = ler_central(cd, n);
   if (!entradas) return {};
+  return std::move(*entradas);
+}
 
+std::vector<bool> entradas_sobrepostas(const std::vector<LocalZip>& e) {
   // In offset order, an entry overlaps when it starts before the end of an earlier one, and so does the entry
   // whose least extent reaches past the next offset.
-  const auto& e = *entradas;
   std::vector<std::size_t> ordem(e.size());
   std::iota(ordem.begin(), ordem.end(), std::size_t{0});
   std::stable_sort(ordem.begin(), ordem.end(), [&](std::size_t a, std::size_t b) { return e[a].offset < e[b].offset; });
@@ -151,6 +148,10 @@ std::vector<bool> entradas_sobrepostas(int fd, std::uint64_t tamanho) {
     maior_fim = std::max(maior_fim, fim_de(i));
   }
   return sobreposta;
+}
+
+std::vector<bool> entradas_sobrepostas(int fd, std::uint64_t tamanho) {
+  return entradas_sobrepostas(locais_das_entradas(fd, tamanho));
 }
 
 }  // namespace fotos

@@ -17,4 +17,15 @@ inline constexpr std::uint64_t RAZAO_MAXIMA_INFLACAO = 1'100;
 // read it): nothing is known then, and nothing is refused.
 std::vector<bool> entradas_sobrepostas(int fd, std::uint64_t tamanho_arquivo);
 
+// Where an entry's local header lies and how many bytes of compressed data follow that header and its name and
+// extra field, as the central directory says.
+struct LocalZip {
+  std::uint64_t offset;
+  std::uint64_t comprimido;
+};
+// Every entry's place in central-directory order; empty when the directory cannot be read this way.
+std::vector<LocalZip> locais_das_entradas(int fd, std::uint64_t tamanho_arquivo);
+// entradas_sobrepostas for places already read.
+std::vector<bool> entradas_sobrepostas(const std::vector<LocalZip>& locais);
+
 }  // namespace fotos
