@@ -605,6 +605,46 @@ TEST(Varredura, SidecarsNaOrdemEmQueForamEncontrados) {
   }
 }
 
+// Side files of an archive are read straight from it where they can be checked, through libzip otherwise: stored,
+// deflated, damaged and empty ones side by side give the records of the good ones, in entry order.
+TEST(Varredura, SidecarsDoZipGuardadosDeflateEDanificados) {
+  PastaTemporaria t;
+  const auto json = [](int i) {
+    return R"({"title": "x", "photoTakenTime": {"timestamp": ")" + std::to_string(1546430400 + i) + R"("})" +
+           std::string(static_cast<std::size_t>(i % 7) * 300, ' ') + "}";
+  };
+  std::vector<EntradaZip> entradas;
+  for (int i = 0; i < 600; ++i) {
+    const Compressao c = i % 3 == 0 ? Compressao::guardada : i % 3 == 1 ? Compressao::deflate : Compressao::padrao;
+    entradas.push_back({"Takeout/P/IMG_" + std::to_string(1000 + i) + ".jpg.json", json(i), c});
+  }
+  entradas.push_back({"Takeout/P/vazio.json", "", Compressao::guardada});
+  gravar_zip(t / "x.zip", entradas);
+  std::string bytes;
+  {
+    std::ifstream f(t / "x.zip", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(f), {});
+  }
+  // Damage the stored content of two entries (their CRC no longer matches).
+  for (const int i : {0, 300}) {
+    const auto pos = bytes.find(std::to_string(1546430400 + i) + "\"}");
+    ASSERT_NE(pos, std::string::npos);
+    bytes[pos] = '2';
+  }
+  gravar(t / "x.zip", bytes);
+  const auto v = varrer({t / "x.zip"});
+  ASSERT_EQ(v.sidecars.count("takeout/p"), 1u);
+  const auto& lista = v.sidecars.at("takeout/p");
+  ASSERT_EQ(lista.size(), 598u);
+  std::size_t k = 0;
+  for (int i = 0; i < 600; ++i) {
+    if (i == 0 || i == 300) continue;
+    EXPECT_EQ(lista[k].nome, "img_" + std::to_string(1000 + i) + ".jpg") << i;
+    EXPECT_EQ(lista[k].data, *fotos::local_de_instante({1546430400 + i, 0})) << i;
+    ++k;
+  }
+}
+
 TEST(Varredura, RelatoriosACada500) {
   PastaTemporaria t;
   for (int i = 0; i < 1000; ++i) gravar(t / "fotos" / ("f" + std::to_string(1000 + i) + ".jpg"), "");
