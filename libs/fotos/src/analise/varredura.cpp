@@ -264,7 +264,7 @@ class Varredor {
   void ler_sidecars_pendentes();
   Varredura resultado() && { return std::move(v_); }
   // Opens the archive at `caminho` on a helper thread, for when the scan gets to it; one at a time. `origem`: the
-  // position of the source it is; adiantar_zip_antes drops it once the scan has gone past that source.
+  // position of the source it is; descartar_zip_antes drops it once the scan has gone past that source.
   bool adiantando_zip() const { return adiantado_.valid(); }
   void adiantar_zip(std::string caminho, std::size_t origem);
   void descartar_zip_antes(std::size_t origem);
