@@ -737,7 +737,11 @@ def esperar_arquivo(caminho, conteudo, limite=10.0):
 
 def fechar_janela(s):
     """The title bar's close button: the window goes and the program ends."""
-    s.clicar(".winctl button.close")
+    try:
+        s.clicar(".winctl button.close")
+    except ErroWebDriver:
+        # The window may go before the driver has answered the click; whether it went is checked below.
+        pass
     fim = time.monotonic() + 15
     while time.monotonic() < fim:
         try:
