@@ -257,7 +257,9 @@ class Varredor {
   // false when the run must end as Cancelado. `ligacao`: the path itself is a symbolic link. `chave`: its
   // canonical form when the walk already knows it (empty: resolved here). `pastas`: the folders leading to it when
   // the walk already knows them (a list without identity: made here).
-  bool candidato(std::string caminho, bool ligacao, std::string chave = {}, const Pastas& pastas = {});
+  // `meta`: its size and last-write time when the walk already read them.
+  bool candidato(std::string caminho, bool ligacao, std::string chave = {}, const Pastas& pastas = {},
+                 const MetadadosArquivo* meta = nullptr);
   // Lists the links whose file was not reached under its own name, each where it was met; false when cancelled.
   bool fechar_ligacoes();
   // Parses the side files still waiting and files them; call once the walk is over.
@@ -291,9 +293,10 @@ class Varredor {
   void guardar_sidecar(const Pastas& pastas, const std::string& nome, std::string conteudo, std::string caminho = {});
 
   // Paths are kept as their bytes: the scan makes no Caminho per file.
-  void tratar(std::string caminho, const Pastas& pastas);
+  void tratar(std::string caminho, const Pastas& pastas, const MetadadosArquivo* meta = nullptr);
   void arquivo_json(const std::string& caminho, const Pastas& pastas, const std::string& nome);
-  void arquivo_midia(std::string caminho, const Pastas& pastas, std::string nome, TipoMidia tipo);
+  void arquivo_midia(std::string caminho, const Pastas& pastas, std::string nome, TipoMidia tipo,
+                     const MetadadosArquivo* meta);
   void arquivo_zip(const std::string& caminho, const std::string& nome);
   std::optional<ZipAberto> abrir(const std::string& caminho);
 
@@ -362,7 +365,8 @@ void Varredor::ler_sidecars_pendentes() {
   }
 }
 
-bool Varredor::candidato(std::string caminho, bool ligacao, std::string chave, const Pastas& pastas) {
+bool Varredor::candidato(std::string caminho, bool ligacao, std::string chave, const Pastas& pastas,
+                         const MetadadosArquivo* meta) {
   if (cancelamento_.load()) return false;
   if (chave.empty()) {
     std::error_code ec;
@@ -380,7 +384,7 @@ bool Varredor::candidato(std::string caminho, bool ligacao, std::string chave, c
     if (const auto it = chaves_adiadas_.find(chave); it != chaves_adiadas_.end()) adiadas_[it->second].vencida = true;
   }
   vistos_.insert(std::move(chave));
-  tratar(std::move(caminho), pastas);
+  tratar(std::move(caminho), pastas, meta);
   return true;
 }
 
@@ -415,7 +419,7 @@ bool Varredor::fechar_ligacoes() {
   return true;
 }
 
-void Varredor::tratar(std::string caminho, const Pastas& conhecidas) {
+void Varredor::tratar(std::string caminho, const Pastas& conhecidas, const MetadadosArquivo* meta) {
   std::string nome = nucleo::utf8_com_substituicao(nome_final(caminho));
   if (ignorar_nome(nome)) return;
   const std::string ext = extensao_minuscula(nome);
@@ -430,7 +434,7 @@ void Varredor::tratar(std::string caminho, const Pastas& conhecidas) {
   if (json) {
     arquivo_json(caminho, pastas, nome);
   } else {
-    arquivo_midia(std::move(caminho), pastas, std::move(nome), tipo);
+    arquivo_midia(std::move(caminho), pastas, std::move(nome), tipo, meta);
   }
 }
 
@@ -439,26 +443,32 @@ void Varredor::arquivo_json(const std::string& caminho, const Pastas& pastas, co
   guardar_sidecar(pastas, nome, {}, caminho);
 }
 
-// Size and last-write time come later, for all plain files at once (ler_metadados).
-void Varredor::arquivo_midia(std::string caminho, const Pastas& pastas, std::string nome, TipoMidia tipo) {
+// Size and last-write time come from the walk, which reads them as it lists each folder, or later, for all
+// plain files at once (ler_metadados).
+void Varredor::arquivo_midia(std::string caminho, const Pastas& pastas, std::string nome, TipoMidia tipo,
+                             const MetadadosArquivo* meta) {
   crescer_preparado(v_.entradas);
   Entrada& e = v_.entradas.emplace_back();
   e.nome = std::move(nome);
   e.pastas = pastas;
   e.onde = Disco{CaminhoGuardado(std::move(caminho))};
   e.tipo = tipo;
+  if (meta) {
+    e.tamanho = meta->tamanho;
+    e.modificado = meta->modificado;
+  }
   const auto n = static_cast<std::uint64_t>(v_.entradas.size());
   if (n % PASSO_LISTAGEM == 0)
     progresso_.informar({Etapa::listando, n, 0, nucleo::utf8_com_substituicao(std::get<Disco>(e.onde).caminho.native())});
 }
 
-// The size and last-write time of every plain file listed, on several threads: the walk itself only reads
-// folders, and these calls are most of a scan's time. A file whose metadata cannot be read keeps size 0 and no
-// time.
+// The size and last-write time of every plain file listed whose folder listing did not give them (links, single
+// files chosen as sources, a file that could not be looked at then), on several threads. A file whose metadata
+// cannot be read keeps size 0 and no time.
 void ler_metadados(std::vector<Entrada>& entradas) {
   std::vector<Entrada*> disco;
   for (Entrada& e : entradas) {
-    if (std::holds_alternative<Disco>(e.onde)) disco.push_back(&e);
+    if (std::holds_alternative<Disco>(e.onde) && !e.modificado) disco.push_back(&e);
   }
   em_paralelo(disco.size(), LOTE_METADADOS, [&](std::size_t inicio, std::size_t fim) {
     for (std::size_t k = inicio; k < fim; ++k) {
@@ -610,6 +620,7 @@ constexpr unsigned ADIANTADORES_MAXIMO = 4;
 struct NomeListado {
   std::string nome;
   unsigned char tipo;  // DT_DIR, DT_LNK, DT_REG, another d_type, or SEM_TIPO
+  std::optional<MetadadosArquivo> meta = std::nullopt;  // a plain file's, read with its folder; absent when unread
 };
 
 // One folder's names in byte order; `aberta` false when it could not be listed.
@@ -631,18 +642,24 @@ Listagem listar_pasta(const std::string& pasta) {
     if (n == "." || n == "..") continue;
     l.nomes.push_back({std::string(n), e->d_type});
   }
-  ::closedir(d);
   std::sort(l.nomes.begin(), l.nomes.end(), [](const NomeListado& a, const NomeListado& b) { return a.nome < b.nome; });
+  // Plain files are looked at here, relative to their folder, so that the scan need not go through each whole
+  // path again for their size and time.
+  const int fd = ::dirfd(d);
   for (auto& n : l.nomes) {
-    if (n.tipo != DT_UNKNOWN) continue;
-    const std::string caminho = juntar(pasta, n.nome);
     struct stat st {};
-    if (caminho.size() >= PATH_MAX || ::lstat(caminho.c_str(), &st) != 0) {
-      n.tipo = SEM_TIPO;
-      continue;
+    if (n.tipo == DT_UNKNOWN) {
+      if (::fstatat(fd, n.nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        n.tipo = SEM_TIPO;
+        continue;
+      }
+      n.tipo = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+      if (n.tipo == DT_REG) n.meta = MetadadosArquivo{static_cast<std::uint64_t>(st.st_size), hora_de_modificacao(st)};
+    } else if (n.tipo == DT_REG && ::fstatat(fd, n.nome.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode)) {
+      n.meta = MetadadosArquivo{static_cast<std::uint64_t>(st.st_size), hora_de_modificacao(st)};
     }
-    n.tipo = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
   }
+  ::closedir(d);
   return l;
 }
 
@@ -815,7 +832,8 @@ bool Caminhada::avancar() {
       continue;
     }
     const std::size_t posicao = topo.proximo++;
-    const auto& [nome, tipo] = topo.nomes[posicao];
+    const auto& nome = topo.nomes[posicao].nome;
+    const unsigned char tipo = topo.nomes[posicao].tipo;
     if (tipo == SEM_TIPO) continue;
     std::string caminho = juntar(topo.pasta, nome);
     // A path the system cannot take whole is passed over, as its metadata could not be read.
@@ -860,6 +878,12 @@ std::string_view Caminhada::nome() const {
 }
 const Pastas& Caminhada::pastas() const { return estado_->pilha.at(estado_->nivel).pastas; }
 const std::string& Caminhada::chave() const { return estado_->chave; }
+const MetadadosArquivo* Caminhada::metadados() const {
+  if (estado_->ligacao) return nullptr;
+  const auto& nivel = estado_->pilha.at(estado_->nivel);
+  const auto& meta = nivel.nomes.at(nivel.proximo - 1).meta;
+  return meta ? &*meta : nullptr;
+}
 std::string& Caminhada::caminho() { return estado_->caminho; }
 
 // ---- entry point ------------------------------------------------------------------------------------------------
@@ -893,7 +917,7 @@ nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& or
       Caminhada caminhada(origem);
       while (caminhada.avancar()) {
         if (!varredor.candidato(std::move(caminhada.caminho()), caminhada.ligacao(), caminhada.chave(),
-                                caminhada.pastas()))
+                                caminhada.pastas(), caminhada.metadados()))
           return nucleo::Falha{Erro::cancelado()};
       }
     } else if (S_ISREG(st.st_mode)) {

@@ -65,6 +65,12 @@ struct Entrada {
 // Names never listed: beginning with "." and, ASCII case ignored, "desktop.ini" and "thumbs.db".
 [[nodiscard]] bool ignorar_nome(std::string_view nome);
 
+// A plain file's size and last-write time (local time; absent when it cannot be told).
+struct MetadadosArquivo {
+  std::uint64_t tamanho = 0;
+  std::optional<DataHoraLocal> modificado;
+};
+
 // Depth-first walk over one folder yielding plain files (and links to plain files) in byte order of their names.
 // A folder that cannot be listed is skipped with everything below it; links to folders are not followed.
 // The folders ahead of the walk are listed by `threads` threads (0: a few, as the platform allows; 1: none, all on
@@ -89,6 +95,9 @@ class Caminhada {
   std::string_view nome() const;
   const Pastas& pastas() const;
   const std::string& chave() const;
+  // Its size and last-write time as read when its folder was listed; nothing for a link or when they could not
+  // be read then.
+  const MetadadosArquivo* metadados() const;
 
  private:
   struct Estado;
