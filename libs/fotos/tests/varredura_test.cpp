@@ -203,6 +203,35 @@ TEST(Caminhada, AdiantadaPorVariasThreadsDaOMesmoQueUmaSo) {
   for (std::size_t k = 1; k < dados.size(); ++k) EXPECT_EQ(dados[k], dados[0]) << "run " << k;
 }
 
+// Sizes and times read with each folder's listing are those a stat of the whole path gives, links included.
+TEST(Varredura, TamanhoEHoraDaListagemIguaisAoStat) {
+  PastaTemporaria t;
+  std::mt19937 sorteio(7);
+  for (int k = 0; k < 300; ++k) {
+    const fs::path p = t / ("p" + std::to_string(k % 13)) / ("IMG_" + std::to_string(k) + ".jpg");
+    gravar(p, std::string(sorteio() % 5000, 'x'));
+    const timespec tempos[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(1'500'000'000 + sorteio() % 100'000'000),
+                                                  static_cast<long>(sorteio() % 1'000'000'000)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), tempos, 0), 0);
+  }
+  fs::create_directories(t / "fora");
+  gravar(t / "fora/alvo.jpg", std::string(123, 'y'));
+  fs::create_symlink(t / "fora/alvo.jpg", t / "p0/ligacao.jpg");
+  std::vector<fs::path> origens;
+  for (int k = 12; k >= 0; --k) origens.push_back(t / ("p" + std::to_string(k)));
+  const auto v = varrer(origens);
+  ASSERT_EQ(v.entradas.size(), 301u);  // the link's file lies outside the sources: the link is listed
+  for (const auto& e : v.entradas) {
+    const auto& caminho = std::get<fotos::Disco>(e.onde).caminho;
+    struct stat st {};
+    ASSERT_EQ(::stat(caminho.c_str(), &st), 0);
+    EXPECT_EQ(e.tamanho, static_cast<std::uint64_t>(st.st_size)) << caminho.c_str();
+    EXPECT_EQ(e.modificado, fotos::local_de_instante({static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                                                      static_cast<std::uint32_t>(st.st_mtim.tv_nsec)}))
+        << caminho.c_str();
+  }
+}
+
 // A walk left halfway ends its helper threads with it.
 TEST(Caminhada, AbandonadaNoMeio) {
   PastaTemporaria t;
