@@ -255,39 +255,43 @@ std::optional<nucleo::Resultado<std::string, std::error_code>> ler_de_volta_junt
   }
 }
 
+// The failure a copy in the kernel ended with; nothing when it copied everything (or could not copy that way,
+// which the caller handles first).
+std::optional<FalhaCopia> falha_no_nucleo(const nucleo::Resultado<FimNoNucleo, std::error_code>& copiado) {
+  if (!copiado) return FalhaCopia(copiado.erro());
+  if (*copiado == FimNoNucleo::parado) return FalhaCopia::interrompida();
+  if (*copiado == FimNoNucleo::passou_do_limite) return FalhaCopia::fonte_mudou();
+  return std::nullopt;
+}
+
 ResultadoEscrita escrever_de_arquivo(int fonte, int fd, Bancada& b, const std::string& esperado,
                                      std::uint64_t limite, const std::atomic<bool>* parar) {
-  if (limite >= GRANDE_PARA_LER_JUNTO) {
-    // A large file is read back by a second thread as the kernel writes it, so that its proof costs about as long
-    // as its copy instead of adding to it.
-    std::atomic<std::uint64_t> copiados{0};
-    std::atomic<bool> acabou{false}, desistir{false};
-    auto leitura = std::async(std::launch::async, [&] { return ler_de_volta_junto(fd, copiados, acabou, desistir); });
-    auto copiado = copiar_no_nucleo(fonte, fd, limite, parar, &copiados);
-    const bool inteiro = copiado && *copiado == FimNoNucleo::copiado;
-    (inteiro ? acabou : desistir).store(true);
-    auto lido = leitura.get();
-    if (copiado && *copiado == FimNoNucleo::sem_suporte) {
-      LeitorArquivo leitor(fonte);
-      return escrever_em_fluxo(leitor, fd, b, esperado, limite, parar);
-    }
-    if (!copiado) return nucleo::Falha{FalhaCopia(copiado.erro())};
-    if (*copiado == FimNoNucleo::parado) return nucleo::Falha{FalhaCopia::interrompida()};
-    if (*copiado == FimNoNucleo::passou_do_limite) return nucleo::Falha{FalhaCopia::fonte_mudou()};
-    if (!lido) return nucleo::Falha{FalhaCopia(std::make_error_code(std::errc::io_error))};
-    if (!*lido) return nucleo::Falha{FalhaCopia(lido->erro())};
-    if (**lido != esperado) return nucleo::Falha{FalhaCopia::fonte_mudou()};
-    return Escrito{esperado, false};
+  // A large file is read back by a second thread as the kernel writes it, so that its proof costs about as long as
+  // its copy instead of adding to it.
+  const bool ler_junto = limite >= GRANDE_PARA_LER_JUNTO;
+  std::atomic<std::uint64_t> copiados{0};
+  std::atomic<bool> acabou{false}, desistir{false};
+  std::future<std::optional<nucleo::Resultado<std::string, std::error_code>>> leitura;
+  if (ler_junto)
+    leitura = std::async(std::launch::async, [&] { return ler_de_volta_junto(fd, copiados, acabou, desistir); });
+  const auto copiado = copiar_no_nucleo(fonte, fd, limite, parar, ler_junto ? &copiados : nullptr);
+  std::optional<nucleo::Resultado<std::string, std::error_code>> lido;
+  if (ler_junto) {
+    (copiado && *copiado == FimNoNucleo::copiado ? acabou : desistir).store(true);
+    lido = leitura.get();
   }
-  auto copiado = copiar_no_nucleo(fonte, fd, limite, parar);
   if (copiado && *copiado == FimNoNucleo::sem_suporte) {
     LeitorArquivo leitor(fonte);
     return escrever_em_fluxo(leitor, fd, b, esperado, limite, parar);
   }
-  if (!copiado) return nucleo::Falha{FalhaCopia(copiado.erro())};
-  if (*copiado == FimNoNucleo::parado) return nucleo::Falha{FalhaCopia::interrompida()};
-  if (*copiado == FimNoNucleo::passou_do_limite) return nucleo::Falha{FalhaCopia::fonte_mudou()};
-  if (auto falha = provar(fd, b, esperado, QuandoDifere::fonte_mudou)) return nucleo::Falha{std::move(*falha)};
+  if (auto falha = falha_no_nucleo(copiado)) return nucleo::Falha{std::move(*falha)};
+  if (!ler_junto) {
+    if (auto falha = provar(fd, b, esperado, QuandoDifere::fonte_mudou)) return nucleo::Falha{std::move(*falha)};
+    return Escrito{esperado, false};
+  }
+  if (!lido) return nucleo::Falha{FalhaCopia(std::make_error_code(std::errc::io_error))};
+  if (!*lido) return nucleo::Falha{FalhaCopia(lido->erro())};
+  if (**lido != esperado) return nucleo::Falha{FalhaCopia::fonte_mudou()};
   return Escrito{esperado, false};
 }
 
