@@ -226,7 +226,7 @@ def pasta_da_colecao():
 # Bigger folders, only for the cancelled runs. Reading a photo decodes it whole, so a few big pictures keep the
 # analysis busy for seconds; the organiser's time goes by the number of files, so that folder holds many.
 GRANDES_FOTOS = 160
-MUITOS_ARQUIVOS = 5000
+MUITOS_ARQUIVOS = 20000  # copying threads take 5,000 small files in well under a second
 
 
 def pasta_grande(nome):
