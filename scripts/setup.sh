@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACOTES=(
   build-essential cmake pkg-config ninja-build
-  libssl-dev libzip-dev zipcmp libbrotli-dev nlohmann-json3-dev libicu-dev
+  libssl-dev libzip-dev zipcmp zlib1g-dev libbrotli-dev nlohmann-json3-dev libicu-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev libwebp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.1-dev
