@@ -96,21 +96,24 @@ TEST(Reducao, EmFluxoIgualAReducaoDaImagemInteira) {
   }
 }
 
-TEST(Reducao, ColunasAltasDeAmostrasMaximasNaoTransbordamASomaDe32Bits) {
-  // Rows are summed per sample in 32 bits until they are folded into the cells: a block taller than a
-  // 32-bit sum holds at full scale must come out exact, in order and out of order.
+TEST(Reducao, ColunasAltasDeAmostrasMaximasNaoTransbordamASomaPorAmostra) {
+  // Rows are summed per sample (in 16 bits for 8-bit samples, in 32 bits for 16-bit ones) until they are folded
+  // into the cells: a block taller than one sum holds at full scale must come out exact, in order and out of order.
   struct Caso {
     Formato f;
     std::uint32_t w, tw, th;
   };
-  const Caso casos[] = {{Formato::L16, 1, 1, 1}, {Formato::RGB16, 3, 2, 1}, {Formato::L16, 2, 1, 2}};
+  const Caso casos[] = {{Formato::L16, 1, 1, 1}, {Formato::RGB16, 3, 2, 1}, {Formato::L16, 2, 1, 2},
+                        {Formato::L8, 1, 1, 1},  {Formato::RGB8, 3, 2, 1},  {Formato::L8, 2, 1, 2},
+                        {Formato::RGB8, 29, 9, 8}};
   for (const auto& c : casos) {
     const std::uint32_t h = Redutor::limite_de_linhas(c.f) * 2 + 3;
     ImagemCheia img;
     img.cabecalho = {c.w, h, c.f};
     img.amostras.resize(static_cast<std::size_t>(c.w) * h * canais(c.f));
-    // Near full scale, so that a sum wrapped at 32 bits would be far off.
-    for (std::size_t i = 0; i < img.amostras.size(); ++i) img.amostras[i] = static_cast<std::uint16_t>(65535 - i % 7);
+    // Near full scale, so that a wrapped sum would be far off.
+    for (std::size_t i = 0; i < img.amostras.size(); ++i)
+      img.amostras[i] = static_cast<std::uint16_t>(maximo_amostra(c.f) - i % 7);
     std::vector<std::uint32_t> ordem(h);
     std::iota(ordem.begin(), ordem.end(), 0u);
     const auto inteira = reduzir_inteira(img, c.tw, c.th);

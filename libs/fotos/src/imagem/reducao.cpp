@@ -17,21 +17,36 @@ std::uint32_t teto_limitado(float valor, std::uint32_t limite) {
 }
 
 // Adds one row into the per-sample sums. Kept to a plain loop over packed samples so that it vectorises;
-// widening an unsigned sample and adding it cannot reorder anything that changes a result.
-template <class Amostra>
-void acumular(const Amostra* __restrict linha, std::uint32_t* __restrict somas, std::size_t n) {
-  for (std::size_t k = 0; k < n; ++k) somas[k] += linha[k];
+// widening an unsigned sample and adding it cannot reorder anything that changes a result. The caller folds the
+// sums away before one could pass its type's maximum.
+template <class Amostra, class Soma>
+void acumular(const Amostra* __restrict linha, Soma* __restrict somas, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) somas[k] = static_cast<Soma>(somas[k] + linha[k]);
+}
+
+// The 8-bit rows are most of the work of a large photo: where the processor has wider vectors, the loop is also
+// built for them and the better one is picked when the program starts.
+// (GCC on x86-64 only; other builds keep the one loop.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QORVEL_VETORES_LARGOS __attribute__((target_clones("avx2", "default")))
+#else
+#define QORVEL_VETORES_LARGOS
+#endif
+
+QORVEL_VETORES_LARGOS
+void acumular_8(const std::uint8_t* __restrict linha, std::uint16_t* __restrict somas, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) somas[k] = static_cast<std::uint16_t>(somas[k] + linha[k]);
 }
 
 // Folds the per-sample sums of one row into each column block, and adds those into every output row of
 // [primeira, fim).
-template <unsigned Canais>
-void dobrar_colunas(const std::uint32_t* somas, const std::vector<Bloco>& colunas, std::uint64_t* celulas,
+template <unsigned Canais, class Soma>
+void dobrar_colunas(const Soma* somas, const std::vector<Bloco>& colunas, std::uint64_t* celulas,
                     std::size_t primeira, std::size_t fim) {
   const std::size_t largura_celulas = colunas.size() * Canais;
   for (std::size_t ox = 0; ox < colunas.size(); ++ox) {
     std::uint64_t soma[Canais] = {};
-    const std::uint32_t* p = somas + static_cast<std::size_t>(colunas[ox].inicio) * Canais;
+    const Soma* p = somas + static_cast<std::size_t>(colunas[ox].inicio) * Canais;
     for (std::uint32_t x = colunas[ox].inicio; x < colunas[ox].fim; ++x) {
       for (unsigned c = 0; c < Canais; ++c) soma[c] += p[c];
       p += Canais;
@@ -111,7 +126,9 @@ bool Redutor::comecar(const Cabecalho& cabecalho) {
   }
   const unsigned nc = canais(cabecalho.formato);
   somas_.assign(static_cast<std::size_t>(altura_destino_) * largura_destino_ * nc, 0);
-  pendentes_.assign(static_cast<std::size_t>(cabecalho.largura) * nc, 0);
+  const std::size_t amostras_da_linha = static_cast<std::size_t>(cabecalho.largura) * nc;
+  pendentes_estreitos_.assign(profundo(cabecalho.formato) ? 0 : amostras_da_linha, 0);
+  pendentes_largos_.assign(profundo(cabecalho.formato) ? amostras_da_linha : 0, 0);
   linhas_pendentes_ = 0;
   limite_pendentes_ = limite_de_linhas(cabecalho.formato);
   primeira_saida_ = fim_saida_ = 0;
@@ -119,15 +136,23 @@ bool Redutor::comecar(const Cabecalho& cabecalho) {
 }
 
 std::uint32_t Redutor::limite_de_linhas(Formato formato) {
-  return UINT32_MAX / maximo_amostra(formato);
+  return profundo(formato) ? UINT32_MAX / maximo_amostra(formato) : UINT16_MAX / maximo_amostra(formato);
+}
+
+template <class Soma>
+void Redutor::dobrar(const std::vector<Soma>& pendentes, std::vector<std::uint64_t>& destino) const {
+  if (canais(cabecalho_.formato) == 1)
+    dobrar_colunas<1>(pendentes.data(), colunas_, destino.data(), primeira_saida_, fim_saida_);
+  else
+    dobrar_colunas<3>(pendentes.data(), colunas_, destino.data(), primeira_saida_, fim_saida_);
 }
 
 void Redutor::dobrar_pendentes(std::vector<std::uint64_t>& destino) const {
   if (linhas_pendentes_ == 0) return;
-  if (canais(cabecalho_.formato) == 1)
-    dobrar_colunas<1>(pendentes_.data(), colunas_, destino.data(), primeira_saida_, fim_saida_);
+  if (profundo(cabecalho_.formato))
+    dobrar(pendentes_largos_, destino);
   else
-    dobrar_colunas<3>(pendentes_.data(), colunas_, destino.data(), primeira_saida_, fim_saida_);
+    dobrar(pendentes_estreitos_, destino);
 }
 
 void Redutor::somar_linha(std::uint32_t y, const void* amostras) {
@@ -144,15 +169,16 @@ void Redutor::somar_linha(std::uint32_t y, const void* amostras) {
   if (linhas_pendentes_ != 0 &&
       (primeira != primeira_saida_ || fim_saida != fim_saida_ || linhas_pendentes_ == limite_pendentes_)) {
     dobrar_pendentes(somas_);
-    std::fill(pendentes_.begin(), pendentes_.end(), 0u);
+    std::fill(pendentes_estreitos_.begin(), pendentes_estreitos_.end(), std::uint16_t{0});
+    std::fill(pendentes_largos_.begin(), pendentes_largos_.end(), 0u);
     linhas_pendentes_ = 0;
   }
   primeira_saida_ = primeira;
   fim_saida_ = fim_saida;
   if (profundo(cabecalho_.formato))
-    acumular(static_cast<const std::uint16_t*>(amostras), pendentes_.data(), pendentes_.size());
+    acumular(static_cast<const std::uint16_t*>(amostras), pendentes_largos_.data(), pendentes_largos_.size());
   else
-    acumular(static_cast<const std::uint8_t*>(amostras), pendentes_.data(), pendentes_.size());
+    acumular_8(static_cast<const std::uint8_t*>(amostras), pendentes_estreitos_.data(), pendentes_estreitos_.size());
   ++linhas_pendentes_;
 }
 
