@@ -96,6 +96,36 @@ Bytes jpeg_com_tamanho(const fs::path& p, std::uint64_t tamanho) {
   return b;
 }
 
+TEST(LerEntrada, BufferReusadoDaOMesmoQueUmNovoEDevolveOQueCresceuDemais) {
+  // A reading thread keeps one buffer from entry to entry: nothing of an earlier, longer entry may show in a
+  // later one, and a buffer grown by a large entry is given back after it.
+  PastaTemporaria t;
+  const Bytes jpeg = jpeg_datado();
+  Bytes cortado = jpeg;
+  cortado.resize(jpeg.size() / 2);
+  (void)jpeg_com_tamanho(t.caminho() / "grande.jpg", MAXIMO_BUFFER_MANTIDO + 4096);
+  gravar(t.caminho() / "cortado.jpg", cortado);
+  gravar(t.caminho() / "inteiro.jpg", jpeg);
+  gravar(t.caminho() / "vazio.jpg", Bytes{});
+  gravar(t.caminho() / "sem-exif.jpg", apoio::jpeg(apoio::gradiente(90, 64, true)));
+  const char* ordem[] = {"inteiro.jpg", "grande.jpg", "cortado.jpg", "inteiro.jpg", "vazio.jpg", "sem-exif.jpg",
+                         "cortado.jpg"};
+  BytesDaEntrada buffer;
+  CacheZip cache;
+  for (const char* nome : ordem) {
+    const fs::path p = t.caminho() / nome;
+    auto reusado = ler_entrada(nome, Disco{p}, fs::file_size(p), TipoMidia::foto, cache, nullptr, buffer);
+    auto novo = ler(p);
+    ASSERT_TRUE(reusado.ok() && novo.ok()) << nome;
+    EXPECT_EQ(reusado->sha256, novo->sha256) << nome;
+    EXPECT_EQ(reusado->imagem.has_value(), novo->imagem.has_value()) << nome;
+    if (reusado->imagem && novo->imagem) EXPECT_EQ(reusado->imagem->dhash, novo->imagem->dhash) << nome;
+    EXPECT_EQ(reusado->data_exif, novo->data_exif) << nome;
+    EXPECT_EQ(reusado->tem_exif, novo->tem_exif) << nome;
+    EXPECT_LE(buffer.capacity(), MAXIMO_BUFFER_MANTIDO) << nome;
+  }
+}
+
 TEST(LerEntrada, ExatamenteOLimiteELidoInteiroUmByteAMaisEmFluxo) {
   PastaTemporaria t;
   const fs::path no_limite = t.caminho() / "limite.jpg", acima = t.caminho() / "acima.jpg";

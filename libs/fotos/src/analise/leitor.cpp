@@ -61,6 +61,20 @@ void guardar(TabelaSlots& tabela, std::size_t i, Desfecho desfecho) {
 nucleo::Resultado<Leitura, ErroLeitura> ler_entrada(std::string_view nome, const Onde& onde, std::uint64_t tamanho,
                                                     TipoMidia tipo, CacheZip& cache,
                                                     const std::atomic<bool>* cancelamento) {
+  BytesDaEntrada buffer;
+  return ler_entrada(nome, onde, tamanho, tipo, cache, cancelamento, buffer);
+}
+
+nucleo::Resultado<Leitura, ErroLeitura> ler_entrada(std::string_view nome, const Onde& onde, std::uint64_t tamanho,
+                                                    TipoMidia tipo, CacheZip& cache,
+                                                    const std::atomic<bool>* cancelamento, BytesDaEntrada& bytes) {
+  // Whatever way this ends, a buffer grown past what a thread keeps is given back.
+  struct Devolver {
+    BytesDaEntrada& b;
+    ~Devolver() {
+      if (b.capacity() > MAXIMO_BUFFER_MANTIDO) BytesDaEntrada().swap(b);
+    }
+  } devolver{bytes};
   auto aberto = abrir_conteudo(onde, cache, cancelamento);
   if (!aberto) return nucleo::Falha{std::move(aberto.erro())};
   Conteudo& conteudo = *aberto;
@@ -72,7 +86,6 @@ nucleo::Resultado<Leitura, ErroLeitura> ler_entrada(std::string_view nome, const
     return so_fingerprint(hash_em_fluxo(conteudo, ler_do_conteudo));
   }
 
-  std::vector<std::uint8_t> bytes;
   auto passou = ler_ate(conteudo, LIMITE_FLUXO, bytes);
   if (!passou) return nucleo::Falha{std::move(passou.erro())};
   if (*passou) {
@@ -98,13 +111,14 @@ ContextoLeitura::ContextoLeitura(const std::atomic<bool>& cancelamento_, const s
 }
 
 void ler_itens(ContextoLeitura& contexto) {
-  CacheZip cache;  // this reader's own archives, closed when it ends
+  CacheZip cache;         // this reader's own archives, closed when it ends
+  BytesDaEntrada buffer;  // the bytes of the entry in hand, kept for the next
   for (;;) {
     if (contexto.cancelamento.load()) return;
     const std::size_t i = contexto.proxima.fetch_add(1);
     if (i >= contexto.n) return;
     const Entrada& e = contexto.entradas[i];
-    auto lido = ler_entrada(e.nome, e.onde, e.tamanho, e.tipo, cache, &contexto.cancelamento);
+    auto lido = ler_entrada(e.nome, e.onde, e.tamanho, e.tipo, cache, &contexto.cancelamento, buffer);
     Desfecho desfecho = lido ? Desfecho{std::move(*lido)} : Desfecho{std::move(lido.erro())};
     guardar(contexto.tabela, i, std::move(desfecho));
     contexto.feitos.fetch_add(1);

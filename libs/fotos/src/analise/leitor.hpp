@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/memoria.hpp"
 #include "fotos/modelo.hpp"
 #include "nucleo/hash.hpp"
 #include "nucleo/resultado.hpp"
@@ -120,6 +121,21 @@ template <class Fluxo, class Ler>
                                                                   std::uint64_t tamanho, TipoMidia tipo,
                                                                   CacheZip& cache,
                                                                   const std::atomic<bool>* cancelamento = nullptr);
+
+// The bytes of one entry read whole. A reading thread keeps one such buffer from entry to entry: it is read into
+// before it is looked at, so it grows without being zeroed first.
+using BytesDaEntrada = std::vector<std::uint8_t, SemZerar<std::uint8_t>>;
+
+// A kept buffer larger than this is given back after its entry, so that one large photo does not hold its
+// memory on a thread for the rest of the run.
+inline constexpr std::size_t MAXIMO_BUFFER_MANTIDO = std::size_t{16} << 20;
+
+// As above, with the entry's bytes read into `buffer` (what it held before is replaced).
+[[nodiscard]] nucleo::Resultado<Leitura, ErroLeitura> ler_entrada(std::string_view nome, const Onde& onde,
+                                                                  std::uint64_t tamanho, TipoMidia tipo,
+                                                                  CacheZip& cache,
+                                                                  const std::atomic<bool>* cancelamento,
+                                                                  BytesDaEntrada& buffer);
 
 // The slots of the reading stage behind one lock. `envenenada` marks a lock whose holder failed inside.
 struct TabelaSlots {

@@ -19,7 +19,8 @@ struct Aberto {
 // Reads the content to its end into `bytes` (its measured size reserved first), but never more than
 // limite + 1 bytes. True when the content turned out larger than `limite`: `bytes` then holds the first
 // limite + 1 bytes and the rest is still unread.
-[[nodiscard]] nucleo::Resultado<bool, ErroLeitura> ler_ate(Conteudo& conteudo, std::uint64_t limite,
-                                                           std::vector<std::uint8_t>& bytes);
+// Made for std::vector<std::uint8_t> and BytesDaEntrada.
+template <class Bytes>
+[[nodiscard]] nucleo::Resultado<bool, ErroLeitura> ler_ate(Conteudo& conteudo, std::uint64_t limite, Bytes& bytes);
 
 }  // namespace fotos

@@ -241,11 +241,13 @@ nucleo::Resultado<Conteudo, ErroLeitura> abrir_conteudo(const Onde& onde, CacheZ
   return abrir_entrada(std::get<Zip>(onde), cache, cancelamento);
 }
 
-nucleo::Resultado<bool, ErroLeitura> ler_ate(Conteudo& conteudo, std::uint64_t limite, std::vector<std::uint8_t>& bytes) {
+template <class Bytes>
+nucleo::Resultado<bool, ErroLeitura> ler_ate(Conteudo& conteudo, std::uint64_t limite, Bytes& bytes) {
   // The measured size is reserved; past it the content is read through a small buffer, so that a file
   // that grew (or whose size was unknown) never takes more than limite + 1 bytes.
   const std::uint64_t teto = limite == UINT64_MAX ? limite : limite + 1;
-  bytes.assign(static_cast<std::size_t>(std::min(conteudo.tamanho(), limite)), 0);
+  bytes.clear();
+  bytes.resize(static_cast<std::size_t>(std::min(conteudo.tamanho(), limite)));
   std::size_t usados = 0;
   std::vector<std::uint8_t> extra;
   for (;;) {
@@ -267,6 +269,9 @@ nucleo::Resultado<bool, ErroLeitura> ler_ate(Conteudo& conteudo, std::uint64_t l
   bytes.resize(usados);
   return usados > limite;
 }
+
+template nucleo::Resultado<bool, ErroLeitura> ler_ate(Conteudo&, std::uint64_t, std::vector<std::uint8_t>&);
+template nucleo::Resultado<bool, ErroLeitura> ler_ate(Conteudo&, std::uint64_t, BytesDaEntrada&);
 
 nucleo::Resultado<std::vector<std::uint8_t>, ErroLeitura> ler_inteiro(Conteudo& conteudo, std::uint64_t limite) {
   std::vector<std::uint8_t> bytes;

@@ -3,6 +3,9 @@
 // a table of a hundred thousand items (every page fault is a trip through the hypervisor): a table about to be
 // filled is touched in advance on several threads, in huge pages where the system offers them.
 #include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace fotos {
@@ -28,5 +31,26 @@ void crescer_preparado(std::vector<T>& v) {
   if (v.size() < v.capacity()) return;
   reservar_preparado(v, v.capacity() < 1024 ? 1024 : 2 * v.capacity());
 }
+
+// An allocator whose elements made without a value are left uninitialised: for buffers that are always read into
+// before they are read from, so that growing one does not first fill it with zeros.
+template <class T>
+struct SemZerar : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = SemZerar<U>;
+  };
+  SemZerar() = default;
+  template <class U>
+  SemZerar(const SemZerar<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
 
 }  // namespace fotos
