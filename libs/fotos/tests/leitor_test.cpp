@@ -119,7 +119,9 @@ TEST(LerEntrada, BufferReusadoDaOMesmoQueUmNovoEDevolveOQueCresceuDemais) {
     ASSERT_TRUE(reusado.ok() && novo.ok()) << nome;
     EXPECT_EQ(reusado->sha256, novo->sha256) << nome;
     EXPECT_EQ(reusado->imagem.has_value(), novo->imagem.has_value()) << nome;
-    if (reusado->imagem && novo->imagem) EXPECT_EQ(reusado->imagem->dhash, novo->imagem->dhash) << nome;
+    if (reusado->imagem && novo->imagem) {
+      EXPECT_EQ(reusado->imagem->dhash, novo->imagem->dhash) << nome;
+    }
     EXPECT_EQ(reusado->data_exif, novo->data_exif) << nome;
     EXPECT_EQ(reusado->tem_exif, novo->tem_exif) << nome;
     EXPECT_LE(buffer.capacity(), MAXIMO_BUFFER_MANTIDO) << nome;

@@ -44,6 +44,13 @@ Analise colecao(const fs::path& origem) {
     if (i % 13 == 0) it.albuns = {"Viagem", "Férias: 2020"};
     itens.push_back(std::move(it));
   }
+  // Two large files, proven as they are copied and taken before the smaller copies waiting, named like the small
+  // files of their month.
+  for (int j = 0; j < 2; ++j) {
+    const Bytes grande((std::size_t{33} << 20) + static_cast<std::size_t>(j), static_cast<std::uint8_t>('g' + j));
+    itens.push_back(com_data(item_em_disco(origem / ("grande" + std::to_string(j)) / "v.mov", grande),
+                             data(2019, 1, 7, 10, 0, j)));
+  }
   for (Item& it : criar_zip(origem / "takeout.zip", no_zip)) {
     itens.push_back(com_data(std::move(it), data(2019, 2, 1)));
   }
@@ -98,7 +105,9 @@ Marca marca_de(const Rodada& r) {
     const bool relatorio = e.path().parent_path() == raiz;
     // Copies of dated items carry the photo's time (all before 2020 here); the others the time of the copy.
     const std::int64_t mtime = st.st_mtim.tv_sec < 1577836800 ? st.st_mtim.tv_sec : -1;
-    m.arquivos[nome] = {relatorio ? bytes_de(limpar(ler_texto(e.path()))) : ler(e.path()), relatorio ? 0 : mtime};
+    Bytes conteudo = relatorio ? bytes_de(limpar(ler_texto(e.path()))) : ler(e.path());
+    if (conteudo.size() > (std::size_t{1} << 20)) conteudo = bytes_de(nucleo::hash_bytes(conteudo));  // large: kept short
+    m.arquivos[nome] = {std::move(conteudo), relatorio ? 0 : mtime};
   }
   const ResultadoOrganizacao& res = *r.resultado;
   m.textos.push_back(limpar(res.relatorio.string()));
@@ -153,12 +162,17 @@ TEST(OrganizacaoParalela, MesmaBibliotecaMesmoDiarioMesmosRelatorios) {
   }
 }
 
-// A disk that changes one byte of a copy with a date: inside the inserted segment, before it, after it.
+// A disk that changes the byte at one offset of a copy with a date: inside the inserted segment, before it, after
+// it, whichever of the copy's writes carries it.
 std::size_t g_estragar_em = 0;
 ssize_t escrever_estragando(int fd, const void* d, std::size_t n) {
-  if (!caminho_do_fd(fd).ends_with(".parcial") || g_estragar_em >= n) return ::write(fd, d, n);
+  const off_t antes = ::lseek(fd, 0, SEEK_CUR);
+  const auto alvo = static_cast<off_t>(g_estragar_em);
+  if (!caminho_do_fd(fd).ends_with(".parcial") || antes < 0 || alvo < antes || alvo >= antes + static_cast<off_t>(n)) {
+    return ::write(fd, d, n);
+  }
   Bytes copia(static_cast<const std::uint8_t*>(d), static_cast<const std::uint8_t*>(d) + n);
-  copia[g_estragar_em] ^= 0x01;
+  copia[static_cast<std::size_t>(alvo - antes)] ^= 0x01;
   return ::write(fd, copia.data(), n);
 }
 

@@ -92,11 +92,6 @@ class Conteudo {
 [[nodiscard]] nucleo::Resultado<Conteudo, ErroLeitura> abrir_conteudo(const Onde& onde, CacheZip& cache,
                                                                       const std::atomic<bool>* cancelamento = nullptr);
 
-// Reads the content to its end, reserving its measured size first. Content above `limite` bytes is an error
-// ("File is larger than the reading limit") and is never held beyond limite + 1 bytes.
-[[nodiscard]] nucleo::Resultado<std::vector<std::uint8_t>, ErroLeitura> ler_inteiro(Conteudo& conteudo,
-                                                                                     std::uint64_t limite);
-
 // SHA-256 of everything `ler(fluxo, buffer, capacidade)` yields, through one 1 MiB buffer, or the first
 // error the read step returned. A read step that reports more than the capacity is a broken invariant.
 template <class Fluxo, class Ler>
@@ -129,6 +124,14 @@ using BytesDaEntrada = std::vector<std::uint8_t, SemZerar<std::uint8_t>>;
 // A kept buffer larger than this is given back after its entry, so that one large photo does not hold its
 // memory on a thread for the rest of the run.
 inline constexpr std::size_t MAXIMO_BUFFER_MANTIDO = std::size_t{16} << 20;
+
+// Reads the content to its end, reserving its measured size first. Content above `limite` bytes is an error
+// ("File is larger than the reading limit") and is never held beyond limite + 1 bytes.
+[[nodiscard]] nucleo::Resultado<std::vector<std::uint8_t>, ErroLeitura> ler_inteiro(Conteudo& conteudo,
+                                                                                     std::uint64_t limite);
+// The same into `bytes` (what it held before is replaced), for a buffer kept from one read to the next.
+[[nodiscard]] nucleo::Resultado<nucleo::Nada, ErroLeitura> ler_inteiro(Conteudo& conteudo, std::uint64_t limite,
+                                                                       BytesDaEntrada& bytes);
 
 // As above, with the entry's bytes read into `buffer` (what it held before is replaced).
 [[nodiscard]] nucleo::Resultado<Leitura, ErroLeitura> ler_entrada(std::string_view nome, const Onde& onde,

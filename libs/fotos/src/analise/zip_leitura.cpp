@@ -249,7 +249,7 @@ nucleo::Resultado<bool, ErroLeitura> ler_ate(Conteudo& conteudo, std::uint64_t l
   bytes.clear();
   bytes.resize(static_cast<std::size_t>(std::min(conteudo.tamanho(), limite)));
   std::size_t usados = 0;
-  std::vector<std::uint8_t> extra;
+  BytesDaEntrada extra;  // read into before it is looked at: not zeroed
   for (;;) {
     if (usados < bytes.size()) {
       auto n = conteudo.ler(bytes.data() + usados, bytes.size() - usados);
@@ -279,6 +279,14 @@ nucleo::Resultado<std::vector<std::uint8_t>, ErroLeitura> ler_inteiro(Conteudo& 
   if (!passou) return nucleo::Falha{std::move(passou.erro())};
   if (*passou) return nucleo::Falha{ErroLeitura{TEXTO_LIMITE}};
   return bytes;
+}
+
+nucleo::Resultado<nucleo::Nada, ErroLeitura> ler_inteiro(Conteudo& conteudo, std::uint64_t limite,
+                                                         BytesDaEntrada& bytes) {
+  auto passou = ler_ate(conteudo, limite, bytes);
+  if (!passou) return nucleo::Falha{std::move(passou.erro())};
+  if (*passou) return nucleo::Falha{ErroLeitura{TEXTO_LIMITE}};
+  return nucleo::Nada{};
 }
 
 }  // namespace fotos

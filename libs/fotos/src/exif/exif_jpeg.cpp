@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "base/bytes.hpp"
@@ -101,12 +102,18 @@ std::optional<SegmentosJpeg> jpeg_tem_exif(std::span<const std::uint8_t> bytes) 
 
 std::optional<std::vector<std::uint8_t>> gravar_data_exif(std::span<const std::uint8_t> bytes,
                                                           const DataHoraLocal& data) {
-  auto com_data = inserir_data_exif(bytes, data);
+  const auto com_data = segmento_de_data_exif(bytes, data);
   if (!com_data) return std::nullopt;
-  return std::move(com_data->bytes);
+  const auto meio = bytes.begin() + static_cast<std::ptrdiff_t>(com_data->posicao);
+  std::vector<std::uint8_t> out;
+  out.reserve(bytes.size() + TAMANHO_SEGMENTO_EXIF);
+  out.insert(out.end(), bytes.begin(), meio);
+  out.insert(out.end(), com_data->segmento.begin(), com_data->segmento.end());
+  out.insert(out.end(), meio, bytes.end());
+  return out;
 }
 
-std::optional<JpegComData> inserir_data_exif(std::span<const std::uint8_t> bytes, const DataHoraLocal& data) {
+std::optional<SegmentoDeData> segmento_de_data_exif(std::span<const std::uint8_t> bytes, const DataHoraLocal& data) {
   const auto walk = jpeg_tem_exif(bytes);
   if (!walk || walk->tem_exif) return std::nullopt;
   if (data.ano < 0 || data.ano > 9999 || data.segundos >= SEGUNDOS_POR_DIA) return std::nullopt;
@@ -114,8 +121,7 @@ std::optional<JpegComData> inserir_data_exif(std::span<const std::uint8_t> bytes
   if (texto.size() + 1 != TAMANHO_VALOR_DATA) return std::nullopt;
 
   std::vector<std::uint8_t> out;
-  out.reserve(bytes.size() + TAMANHO_SEGMENTO_EXIF);
-  out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<long>(walk->posicao_insercao));
+  out.reserve(TAMANHO_SEGMENTO_EXIF);
   Escritor e(out);
   e.u8(MARCADOR);
   e.u8(MARCADOR_APP1);
@@ -139,8 +145,11 @@ std::optional<JpegComData> inserir_data_exif(std::span<const std::uint8_t> bytes
     e.bytes(texto.data(), texto.size());
     e.u8(0);
   }
-  out.insert(out.end(), bytes.begin() + static_cast<long>(walk->posicao_insercao), bytes.end());
-  return JpegComData{std::move(out), walk->posicao_insercao};
+  if (out.size() != TAMANHO_SEGMENTO_EXIF) throw std::logic_error("the date segment came out at the wrong size");
+  SegmentoDeData r;
+  r.posicao = walk->posicao_insercao;
+  std::copy(out.begin(), out.end(), r.segmento.begin());
+  return r;
 }
 
 }  // namespace fotos

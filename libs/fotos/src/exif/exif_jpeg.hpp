@@ -52,13 +52,13 @@ struct SegmentosJpeg {
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> gravar_data_exif(std::span<const std::uint8_t> bytes,
                                                                         const DataHoraLocal& data);
 
-// The same copy, with where the segment went in: the copy is the original's first `posicao` bytes, the
-// TAMANHO_SEGMENTO_EXIF bytes of the segment, then the rest of the original.
-struct JpegComData {
-  std::vector<std::uint8_t> bytes;
+// What that copy is made of, without making it: the original's first `posicao` bytes, then `segmento`, then the
+// rest of the original. Nothing in the same cases.
+struct SegmentoDeData {
   std::size_t posicao = 0;
+  std::array<std::uint8_t, TAMANHO_SEGMENTO_EXIF> segmento{};
 };
-[[nodiscard]] std::optional<JpegComData> inserir_data_exif(std::span<const std::uint8_t> bytes,
-                                                           const DataHoraLocal& data);
+[[nodiscard]] std::optional<SegmentoDeData> segmento_de_data_exif(std::span<const std::uint8_t> bytes,
+                                                                  const DataHoraLocal& data);
 
 }  // namespace fotos

@@ -104,10 +104,12 @@ struct Escrito {
 };
 using ResultadoEscrita = nucleo::Resultado<Escrito, FalhaCopia>;
 
-// What a copying thread keeps from one copy to the next: its own open archives and one buffer.
+// What a copying thread keeps from one copy to the next: its own open archives, one buffer for streaming, and one
+// for a photo that gets its date (read whole; given back after a photo larger than a thread keeps).
 struct Bancada {
   Fontes fontes;
   std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(BLOCO_FLUXO);
+  BytesDaEntrada inteira;
 };
 
 // Reads the partial file back from disk through its own descriptor, from its first byte to its end, handing each
@@ -150,7 +152,8 @@ std::optional<FalhaCopia> provar(int fd, Bancada& b, const std::string& esperado
 
 // A copy with a date read back: the bytes outside the inserted segment must show the source's fingerprint, and the
 // segment must be the one made, byte for byte.
-std::optional<FalhaCopia> provar_com_data(int fd, Bancada& b, const std::string& sha_fonte, const JpegComData& copia) {
+std::optional<FalhaCopia> provar_com_data(int fd, Bancada& b, const std::string& sha_fonte, std::uint64_t tamanho_fonte,
+                                          const SegmentoDeData& copia) {
   const std::uint64_t ini = copia.posicao, fim = copia.posicao + TAMANHO_SEGMENTO_EXIF;
   nucleo::Sha256 sha;
   std::uint64_t total = 0;
@@ -161,12 +164,12 @@ std::optional<FalhaCopia> provar_com_data(int fd, Bancada& b, const std::string&
         // Up to three pieces: before the segment, inside it, after it.
         const std::uint64_t a = std::min(ate, std::max(pos, ini)), c = std::min(ate, std::max(pos, fim));
         sha.atualizar(d, a - pos);
-        for (std::uint64_t x = a; x < c; ++x) segmento_igual = segmento_igual && d[x - pos] == copia.bytes[x];
+        for (std::uint64_t x = a; x < c; ++x) segmento_igual = segmento_igual && d[x - pos] == copia.segmento[x - ini];
         sha.atualizar(d + (c - pos), ate - c);
       })) {
     return falha;
   }
-  if (total != copia.bytes.size() || !segmento_igual || sha.finalizar() != sha_fonte) {
+  if (total != tamanho_fonte + TAMANHO_SEGMENTO_EXIF || !segmento_igual || sha.finalizar() != sha_fonte) {
     return diferente(QuandoDifere::disco_falhou);
   }
   return std::nullopt;
@@ -180,17 +183,30 @@ ResultadoEscrita escrever_com_data(const Item& item, int fd, Bancada& b) {
   // A source whose size is not the recorded one changed; it is not read at all. One that grows while it is read
   // is cut off one byte past the recorded size.
   if ((*leitor)->tamanho() != item.tamanho) return nucleo::Falha{FalhaCopia::fonte_mudou()};
-  auto bytes = ler_inteiro((*leitor)->conteudo(), item.tamanho);
-  if (!bytes) return nucleo::Falha{FalhaCopia(std::move(bytes.erro()))};
-  if (nucleo::hash_bytes(*bytes) != item.sha256) return nucleo::Falha{FalhaCopia::fonte_mudou()};
-  const auto com_data = inserir_data_exif(*bytes, *item.data);
-  const std::vector<std::uint8_t>& escrever = com_data ? com_data->bytes : *bytes;
-  if (auto escrito = escrever_tudo(fd, escrever.data(), escrever.size()); !escrito) {
-    return nucleo::Falha{FalhaCopia(escrito.erro())};
+  struct Devolver {
+    BytesDaEntrada& b;
+    ~Devolver() {
+      if (b.capacity() > MAXIMO_BUFFER_MANTIDO) BytesDaEntrada().swap(b);
+    }
+  } devolver{b.inteira};
+  const BytesDaEntrada& bytes = b.inteira;
+  if (auto lido = ler_inteiro((*leitor)->conteudo(), item.tamanho, b.inteira); !lido) {
+    return nucleo::Falha{FalhaCopia(std::move(lido.erro()))};
   }
+  if (nucleo::hash_bytes(bytes) != item.sha256) return nucleo::Falha{FalhaCopia::fonte_mudou()};
+  const auto com_data = segmento_de_data_exif(bytes, *item.data);
+  // The dated copy is written in three pieces (the bytes before the segment, the segment, the rest), never made
+  // whole in memory.
+  const std::size_t meio = com_data ? com_data->posicao : bytes.size();
+  auto escrito = escrever_tudo(fd, bytes.data(), meio);
+  if (escrito && com_data) escrito = escrever_tudo(fd, com_data->segmento.data(), com_data->segmento.size());
+  if (escrito) escrito = escrever_tudo(fd, bytes.data() + meio, bytes.size() - meio);
+  if (!escrito) return nucleo::Falha{FalhaCopia(escrito.erro())};
   // What the disk gives back must be what was handed to it.
   if (com_data) {
-    if (auto falha = provar_com_data(fd, b, item.sha256, *com_data)) return nucleo::Falha{std::move(*falha)};
+    if (auto falha = provar_com_data(fd, b, item.sha256, bytes.size(), *com_data)) {
+      return nucleo::Falha{std::move(*falha)};
+    }
     return Escrito{std::nullopt, true};
   }
   if (auto falha = provar(fd, b, item.sha256, QuandoDifere::disco_falhou)) return nucleo::Falha{std::move(*falha)};
@@ -458,8 +474,13 @@ class Oficina {
         tem_trabalho_.wait(trava, [&] { return fim_ || !fila_.empty(); });
         --parados_;
         if (fila_.empty()) return;
-        t = fila_.front();
-        fila_.pop_front();
+        // A large file waiting is taken first: it takes longest, and left to its turn it would be the run's tail.
+        // The order copies are taken in changes nothing else, since each already has its name.
+        auto escolhido = std::find_if(fila_.begin(), fila_.end(),
+                                      [](const EmMaos* e) { return e->item->tamanho >= GRANDE_PARA_LER_JUNTO; });
+        if (escolhido == fila_.end()) escolhido = fila_.begin();
+        t = *escolhido;
+        fila_.erase(escolhido);
       }
       try {
         fazer(*t, bancada, cancelar_);
@@ -860,9 +881,12 @@ class Execucao {
 
 }  // namespace
 
-unsigned trabalhadores_padrao() {
+unsigned trabalhadores_padrao(const Analise& analise) {
+  std::uint64_t bytes = 0;
+  for (Indice k : analise.unicas) bytes += analise.itens[k].tamanho;
+  const bool grandes = !analise.unicas.empty() && bytes / analise.unicas.size() >= MEDIA_DE_ARQUIVOS_GRANDES;
   const unsigned nucleos = std::thread::hardware_concurrency();
-  return std::clamp(nucleos, 1u, THREADS_DE_COPIA);
+  return std::clamp(nucleos, 1u, grandes ? THREADS_DE_COPIA_GRANDES : THREADS_DE_COPIA);
 }
 
 nucleo::Resultado<ResultadoOrganizacao, Erro> organizar_com(const Analise& analise, const OpcoesOrganizar& opcoes,
@@ -874,7 +898,7 @@ nucleo::Resultado<ResultadoOrganizacao, Erro> organizar_com(const Analise& anali
 nucleo::Resultado<ResultadoOrganizacao, Erro> organizar(const Analise& analise, const OpcoesOrganizar& opcoes,
                                                         Diario& diario, const std::atomic<bool>& cancelar,
                                                         Progresso& progresso) {
-  return organizar_com(analise, opcoes, diario, cancelar, progresso, trabalhadores_padrao());
+  return organizar_com(analise, opcoes, diario, cancelar, progresso, trabalhadores_padrao(analise));
 }
 
 }  // namespace fotos
