@@ -12,7 +12,6 @@
 // kept files are hard-linked (plain files) or extracted (zip entries) into one folder first, untimed.
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -107,46 +106,33 @@ struct MedidaOrganizar {
   std::uint64_t copiadas = 0, datas_gravadas = 0, problemas = 0;
 };
 
-// The organisation and its sync run in a child process, so that its memory peak is its own. `trabalhadores` is
-// the number of copying threads; a negative number leaves the program's own choice.
+// The organisation and its sync, in this process, as the program runs it (after its analysis, in the same
+// process). A forked child would share the parent's memory until written, and every first write to it would stop
+// all of the child's threads (copy-on-write), which the program never pays. The peak is measured from here: the
+// high-water mark is reset to the resident size first. `trabalhadores` is the number of copying threads; a negative
+// number leaves the program's own choice.
 MedidaOrganizar tempo_organizar(const fotos::Analise& a, const fs::path& destino, int trabalhadores) {
-  int canal[2];
-  if (::pipe(canal) != 0) std::exit(1);
+  const std::uint64_t inicio = rss_atual();
+  std::ofstream("/proc/self/clear_refs") << "5";
+  fotos::Diario diario;
+  std::atomic<bool> cancelar{false};
+  auto progresso = fotos::Progresso::mudo();
+  const unsigned n = trabalhadores < 0 ? fotos::trabalhadores_padrao(a) : static_cast<unsigned>(trabalhadores);
   const auto t0 = std::chrono::steady_clock::now();
-  const pid_t filho = ::fork();
-  if (filho == 0) {
-    ::close(canal[0]);
-    const std::uint64_t inicio = rss_atual();
-    // Start the high-water mark from here: everything before belongs to the parent.
-    std::ofstream("/proc/self/clear_refs") << "5";
-    fotos::Diario diario;
-    std::atomic<bool> cancelar{false};
-    auto progresso = fotos::Progresso::mudo();
-    const unsigned n = trabalhadores < 0 ? fotos::trabalhadores_padrao() : static_cast<unsigned>(trabalhadores);
-    const auto t_org = std::chrono::steady_clock::now();
-    auto r = fotos::organizar_com(a, {destino, false, false}, diario, cancelar, progresso, n);
-    MedidaOrganizar m;
-    m.sem_sync = segundos_desde(t_org);
-    ::sync();
-    const std::uint64_t pico = bench::pico_memoria();
-    m.memoria_extra = pico > inicio ? pico - inicio : 0;
-    if (r) {
-      m.copiadas = r->copiadas + r->para_revisar;
-      m.datas_gravadas = r->datas_gravadas;
-      m.problemas = r->problemas.size();
-    } else {
-      m.problemas = ~0ull;
-    }
-    (void)!::write(canal[1], &m, sizeof m);
-    ::_exit(0);
-  }
-  ::close(canal[1]);
+  auto r = fotos::organizar_com(a, {destino, false, false}, diario, cancelar, progresso, n);
   MedidaOrganizar m;
-  (void)!::read(canal[0], &m, sizeof m);
-  ::close(canal[0]);
-  int estado = 0;
-  ::waitpid(filho, &estado, 0);
+  m.sem_sync = segundos_desde(t0);
+  ::sync();
   m.segundos = segundos_desde(t0);
+  const std::uint64_t pico = bench::pico_memoria();
+  m.memoria_extra = pico > inicio ? pico - inicio : 0;
+  if (r) {
+    m.copiadas = r->copiadas + r->para_revisar;
+    m.datas_gravadas = r->datas_gravadas;
+    m.problemas = r->problemas.size();
+  } else {
+    m.problemas = ~0ull;
+  }
   return m;
 }
 
@@ -235,8 +221,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  auto nome_de = [](int t) {
-    return t < 0 ? std::string("organizar (") + std::to_string(fotos::trabalhadores_padrao()) + " threads)"
+  auto nome_de = [&](int t) {
+    return t < 0 ? std::string("organizar (") + std::to_string(fotos::trabalhadores_padrao(a)) + " threads)"
                  : std::string("organizar (") + std::to_string(t) + " threads)";
   };
   std::vector<double> cp;
