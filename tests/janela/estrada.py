@@ -225,7 +225,7 @@ def pasta_da_colecao():
 
 # Bigger folders, only for the cancelled runs. Reading a photo decodes it whole, so a few big pictures keep the
 # analysis busy for seconds; the organiser's time goes by the number of files, so that folder holds many.
-GRANDES_FOTOS = 160
+GRANDES_FOTOS = 640  # several seconds of reading, so that the cancel lands in it
 MUITOS_ARQUIVOS = 20000  # copying threads take 5,000 small files in well under a second
 
 
@@ -593,15 +593,21 @@ def estrada(idioma, nome, cancelar_analise=False):
         if cancelar_analise:
             s.clicar(".foot .btn-primary")
             # Cancel as soon as the first report shows on the reading view (no screenshot before: it takes time).
+            # The click is made inside the page, and only while the reading view is still there: a click by
+            # position lands on whatever is there when it arrives, and the next screen has its own button at that
+            # place (the analysis may end first on a fast machine).
             s.esperar("return document.querySelector('.wrap.lendo .bar') !== null"
                       " || document.querySelector('.cats') !== null", limite=60, intervalo=0.01)
-            try:
-                s.clicar(".foot .btn-outline")
-            except ErroWebDriver:
-                pass  # the reading view had already gone: the analysis ended first
+            s.executar("const b = document.querySelector('.wrap.lendo') && document.querySelector('.foot .btn-outline');"
+                       " if (b) b.click();")
             capturar_rapido(s, f"estrada-{nome}-3-cancelando")
-            s.esperar("return document.querySelector('.disks') !== null || document.querySelector('.cats') !== null",
-                      limite=120)
+            try:
+                s.esperar("return document.querySelector('.disks') !== null"
+                          " || document.querySelector('.cats') !== null", limite=120)
+            except AssertionError:
+                # What the page shows instead tells what the cancel came to.
+                print("    the page shows: " + repr(s.executar("return document.body.innerText")), flush=True)
+                raise
             if s.executar("return document.querySelector('.cats') !== null"):
                 print("    (the analysis ended before the cancel reached it)", flush=True)
                 s.clicar(".foot .btn-ghost")  # back to the sources
