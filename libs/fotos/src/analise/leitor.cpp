@@ -68,13 +68,7 @@ nucleo::Resultado<Leitura, ErroLeitura> ler_entrada(std::string_view nome, const
 nucleo::Resultado<Leitura, ErroLeitura> ler_entrada(std::string_view nome, const Onde& onde, std::uint64_t tamanho,
                                                     TipoMidia tipo, CacheZip& cache,
                                                     const std::atomic<bool>* cancelamento, BytesDaEntrada& bytes) {
-  // Whatever way this ends, a buffer grown past what a thread keeps is given back.
-  struct Devolver {
-    BytesDaEntrada& b;
-    ~Devolver() {
-      if (b.capacity() > MAXIMO_BUFFER_MANTIDO) BytesDaEntrada().swap(b);
-    }
-  } devolver{bytes};
+  const DevolverSeGrande devolver(bytes);  // whatever way this ends
   auto aberto = abrir_conteudo(onde, cache, cancelamento);
   if (!aberto) return nucleo::Falha{std::move(aberto.erro())};
   Conteudo& conteudo = *aberto;

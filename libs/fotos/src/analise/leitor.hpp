@@ -125,6 +125,20 @@ using BytesDaEntrada = std::vector<std::uint8_t, SemZerar<std::uint8_t>>;
 // memory on a thread for the rest of the run.
 inline constexpr std::size_t MAXIMO_BUFFER_MANTIDO = std::size_t{16} << 20;
 
+// Gives back, when it goes, a kept buffer that has grown past MAXIMO_BUFFER_MANTIDO.
+class DevolverSeGrande {
+ public:
+  explicit DevolverSeGrande(BytesDaEntrada& buffer) : buffer_(buffer) {}
+  ~DevolverSeGrande() {
+    if (buffer_.capacity() > MAXIMO_BUFFER_MANTIDO) BytesDaEntrada().swap(buffer_);
+  }
+  DevolverSeGrande(const DevolverSeGrande&) = delete;
+  DevolverSeGrande& operator=(const DevolverSeGrande&) = delete;
+
+ private:
+  BytesDaEntrada& buffer_;
+};
+
 // Reads the content to its end, reserving its measured size first. Content above `limite` bytes is an error
 // ("File is larger than the reading limit") and is never held beyond limite + 1 bytes.
 [[nodiscard]] nucleo::Resultado<std::vector<std::uint8_t>, ErroLeitura> ler_inteiro(Conteudo& conteudo,

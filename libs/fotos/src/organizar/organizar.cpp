@@ -183,12 +183,7 @@ ResultadoEscrita escrever_com_data(const Item& item, int fd, Bancada& b) {
   // A source whose size is not the recorded one changed; it is not read at all. One that grows while it is read
   // is cut off one byte past the recorded size.
   if ((*leitor)->tamanho() != item.tamanho) return nucleo::Falha{FalhaCopia::fonte_mudou()};
-  struct Devolver {
-    BytesDaEntrada& b;
-    ~Devolver() {
-      if (b.capacity() > MAXIMO_BUFFER_MANTIDO) BytesDaEntrada().swap(b);
-    }
-  } devolver{b.inteira};
+  const DevolverSeGrande devolver(b.inteira);
   const BytesDaEntrada& bytes = b.inteira;
   if (auto lido = ler_inteiro((*leitor)->conteudo(), item.tamanho, b.inteira); !lido) {
     return nucleo::Falha{FalhaCopia(std::move(lido.erro()))};
