@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,7 +104,7 @@ struct ErroJpeg {
   std::jmp_buf salto;
 };
 
-bool decodificar_jpeg(const std::vector<std::uint8_t>& b) {
+bool decodificar_jpeg(std::span<const std::uint8_t> b) {
   jpeg_decompress_struct cinfo{};
   ErroJpeg erro{};
   cinfo.err = jpeg_std_error(&erro.base);
@@ -130,14 +131,14 @@ bool decodificar_jpeg(const std::vector<std::uint8_t>& b) {
 }
 
 struct LeitorPng {
-  const std::vector<std::uint8_t>* b;
+  std::span<const std::uint8_t> b;
   std::size_t pos = 0;
 };
 
-bool decodificar_png(const std::vector<std::uint8_t>& b) {
+bool decodificar_png(std::span<const std::uint8_t> b) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
-  LeitorPng leitor{&b};
+  LeitorPng leitor{b};
   std::vector<std::uint8_t> linha;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
@@ -145,8 +146,8 @@ bool decodificar_png(const std::vector<std::uint8_t>& b) {
   }
   png_set_read_fn(png, &leitor, [](png_structp p, png_bytep d, png_size_t n) {
     auto* l = static_cast<LeitorPng*>(png_get_io_ptr(p));
-    if (l->pos + n > l->b->size()) png_error(p, "curto");
-    std::memcpy(d, l->b->data() + l->pos, n);
+    if (l->pos + n > l->b.size()) png_error(p, "curto");
+    std::memcpy(d, l->b.data() + l->pos, n);
     l->pos += n;
   });
   png_read_info(png, info);
@@ -186,12 +187,19 @@ Medida fase_base(const std::vector<fs::path>& origens, unsigned threads, bool do
     ts.emplace_back([&] {
       std::map<fs::path, zip_t*> zips;
       std::vector<std::uint8_t> buffer(BLOCO);
+      // The bytes of each file go into one buffer kept by the thread and never zeroed: the cheapest way to hold them.
+      std::unique_ptr<std::uint8_t[]> memoria;
+      std::size_t capacidade = 0;
       for (;;) {
         const std::size_t i = proxima.fetch_add(1);
         if (i >= lista.size()) break;
         const Arquivo& a = lista[i];
         const bool fluxo = a.video || a.tamanho > LIMITE_INTEIRO;
-        std::vector<std::uint8_t> bytes;
+        if (!fluxo && a.tamanho > capacidade) {
+          capacidade = static_cast<std::size_t>(a.tamanho);
+          memoria.reset(new std::uint8_t[capacidade]);
+        }
+        std::size_t lidos = 0;
         nucleo::Sha256 sha;
         if (a.indice) {
           zip_t*& z = zips[a.caminho];
@@ -202,22 +210,23 @@ Medida fase_base(const std::vector<fs::path>& origens, unsigned threads, bool do
           }
           zip_file_t* f = zip_fopen_index(z, *a.indice, 0);
           if (!f) continue;
-          if (!fluxo) bytes.reserve(a.tamanho);
           for (;;) {
-            const zip_int64_t n = zip_fread(f, buffer.data(), buffer.size());
+            std::uint8_t* destino = fluxo ? buffer.data() : memoria.get() + lidos;
+            const std::size_t pedido = fluxo ? buffer.size() : capacidade - lidos;
+            if (pedido == 0) break;
+            const zip_int64_t n = zip_fread(f, destino, pedido);
             if (n <= 0) break;
             if (fluxo) sha.atualizar(buffer.data(), static_cast<std::size_t>(n));
-            else bytes.insert(bytes.end(), buffer.data(), buffer.data() + n);
+            else lidos += static_cast<std::size_t>(n);
           }
           zip_fclose(f);
         } else {
           std::FILE* f = std::fopen(a.caminho.c_str(), "rb");
           if (!f) continue;
-          if (!fluxo) bytes.resize(a.tamanho);
           if (fluxo) {
             for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0;) sha.atualizar(buffer.data(), n);
           } else {
-            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+            lidos = std::fread(memoria.get(), 1, static_cast<std::size_t>(a.tamanho), f);
           }
           std::fclose(f);
         }
@@ -225,6 +234,7 @@ Medida fase_base(const std::vector<fs::path>& origens, unsigned threads, bool do
           (void)sha.finalizar();
           continue;
         }
+        const std::span<const std::uint8_t> bytes(memoria.get(), lidos);
         (void)nucleo::hash_bytes(bytes);
         bool ok = false;
         if (do_programa) ok = fotos::calcular_dhash(bytes).has_value();
