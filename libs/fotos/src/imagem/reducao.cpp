@@ -26,8 +26,8 @@ void acumular(const Amostra* __restrict linha, Soma* __restrict somas, std::size
 
 // The 8-bit rows are most of the work of a large photo: where the processor has wider vectors, the loop is also
 // built for them and the better one is picked when the program starts.
-// (GCC on x86-64 only; other builds keep the one loop.)
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// (GCC on x86-64 with glibc, whose loader makes the choice; other builds keep the one loop.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__GLIBC__)
 #define QORVEL_VETORES_LARGOS __attribute__((target_clones("avx2", "default")))
 #else
 #define QORVEL_VETORES_LARGOS
