@@ -103,12 +103,21 @@ std::string minusculas_unicode(std::string_view texto) {
   return out;
 }
 
+namespace {
+char minuscula_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
 std::string minusculas_ascii(std::string_view texto) {
   std::string out(texto);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : out) c = minuscula_ascii(c);
   return out;
+}
+
+bool iguais_sem_caixa_ascii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (minuscula_ascii(a[i]) != minuscula_ascii(b[i])) return false;
+  return true;
 }
 
 std::string_view aparar_espacos(std::string_view texto) {

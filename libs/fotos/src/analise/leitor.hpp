@@ -110,8 +110,7 @@ template <class Fluxo, class Ler>
 }
 
 // Reads one item whole or streamed (by its recorded size and kind) and derives everything from that pass; a
-// set cancel flag stops the reading of the item with an error. Internal faults (an archive missing from the
-// cache right after it was stored) throw std::logic_error.
+// set cancel flag stops the reading of the item with an error.
 [[nodiscard]] nucleo::Resultado<Leitura, ErroLeitura> ler_entrada(std::string_view nome, const Onde& onde,
                                                                   std::uint64_t tamanho, TipoMidia tipo,
                                                                   CacheZip& cache,

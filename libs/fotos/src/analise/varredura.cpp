@@ -23,6 +23,7 @@
 
 #include "analise/cp437.hpp"
 #include "analise/zip_diretorio.hpp"
+#include "base/bytes.hpp"
 #include "base/memoria.hpp"
 #include "base/paralelo.hpp"
 #include "base/tempo.hpp"
@@ -67,15 +68,6 @@ std::optional<std::string> ler_arquivo_limitado(const std::string& caminho, std:
   ::close(fd);
   if (!ok) return std::nullopt;
   return conteudo;
-}
-
-bool igual_sem_caixa_ascii(std::string_view a, std::string_view b) {
-  const auto minuscula = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (minuscula(a[i]) != minuscula(b[i])) return false;
-  }
-  return true;
 }
 
 std::vector<std::string> componentes_da_pasta(const Caminho& caminho) {
@@ -215,12 +207,11 @@ std::optional<std::string> ler_entrada_direta(const ZipAberto& a, zip_uint64_t i
     if (orcamento.compare_exchange_weak(resta, resta - declarado)) break;
   }
   const std::uint64_t local = a.locais[indice].offset;
-  unsigned char cabecalho[CABECALHO_LOCAL];
+  std::uint8_t cabecalho[CABECALHO_LOCAL];
   if (local > a.tamanho || a.tamanho - local < CABECALHO_LOCAL || !pread_tudo(*a.fd, cabecalho, sizeof cabecalho, local))
     return std::nullopt;
-  const auto le16 = [&](std::size_t p) { return static_cast<std::uint64_t>(cabecalho[p] | (cabecalho[p + 1] << 8)); };
-  if ((le16(0) | (le16(2) << 16)) != ASSINATURA_LOCAL) return std::nullopt;
-  const std::uint64_t dados = local + CABECALHO_LOCAL + le16(26) + le16(28);
+  if (le32(cabecalho, 0) != ASSINATURA_LOCAL) return std::nullopt;
+  const std::uint64_t dados = local + CABECALHO_LOCAL + le16(cabecalho, 26) + le16(cabecalho, 28);
   if (dados > a.tamanho || a.tamanho - dados < comprimido) return std::nullopt;
   std::string bruto(static_cast<std::size_t>(comprimido), '\0');
   if (!pread_tudo(*a.fd, bruto.data(), bruto.size(), dados)) return std::nullopt;
@@ -593,7 +584,7 @@ void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) 
 bool ignorar_nome(std::string_view nome) {
   if (nome.empty()) return false;
   if (nome.front() == '.') return true;
-  return igual_sem_caixa_ascii(nome, "desktop.ini") || igual_sem_caixa_ascii(nome, "thumbs.db");
+  return nucleo::iguais_sem_caixa_ascii(nome, "desktop.ini") || nucleo::iguais_sem_caixa_ascii(nome, "thumbs.db");
 }
 
 // ---- the folder walk ----------------------------------------------------------------------------------------------
@@ -877,7 +868,7 @@ std::string_view Caminhada::nome() const {
   return nivel.nomes.at(nivel.proximo - 1).nome;
 }
 const Pastas& Caminhada::pastas() const { return estado_->pilha.at(estado_->nivel).pastas; }
-const std::string& Caminhada::chave() const { return estado_->chave; }
+std::string& Caminhada::chave() { return estado_->chave; }
 const MetadadosArquivo* Caminhada::metadados() const {
   if (estado_->ligacao) return nullptr;
   const auto& nivel = estado_->pilha.at(estado_->nivel);
@@ -916,7 +907,7 @@ nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& or
       }
       Caminhada caminhada(origem);
       while (caminhada.avancar()) {
-        if (!varredor.candidato(std::move(caminhada.caminho()), caminhada.ligacao(), caminhada.chave(),
+        if (!varredor.candidato(std::move(caminhada.caminho()), caminhada.ligacao(), std::move(caminhada.chave()),
                                 caminhada.pastas(), caminhada.metadados()))
           return nucleo::Falha{Erro::cancelado()};
       }

@@ -94,7 +94,7 @@ class Caminhada {
   // The key is empty for a link or when the folder's canonical form could not be had.
   std::string_view nome() const;
   const Pastas& pastas() const;
-  const std::string& chave() const;
+  std::string& chave();  // may be moved from: the next step makes it anew
   // Its size and last-write time as read when its folder was listed; nothing for a link or when they could not
   // be read then.
   const MetadadosArquivo* metadados() const;

@@ -199,13 +199,13 @@ nucleo::Resultado<ArquivoZip, ErroLeitura> abrir_zip(const Caminho& caminho) {
 nucleo::Resultado<Conteudo, ErroLeitura> abrir_entrada(const Zip& local, CacheZip& cache,
                                                        const std::atomic<bool>* cancelamento) {
   auto& arquivos = cache.impl().arquivos;
-  if (arquivos.find(local.zip) == arquivos.end()) {
-    auto aberto = abrir_zip(local.zip);
+  const Caminho zip = local.zip;  // made once: the map compares whole paths
+  auto it = arquivos.find(zip);
+  if (it == arquivos.end()) {
+    auto aberto = abrir_zip(zip);
     if (!aberto) return nucleo::Falha{std::move(aberto.erro())};
-    arquivos.emplace(local.zip, std::move(*aberto));
+    it = arquivos.emplace(zip, std::move(*aberto)).first;
   }
-  const auto it = arquivos.find(local.zip);
-  if (it == arquivos.end()) throw std::logic_error("acabou de entrar");
   ArquivoZip& origem = it->second;
   zip_t* arquivo = origem.zip;
 

@@ -23,13 +23,6 @@ constexpr std::string_view JUNTORES_UM_BYTE = "_- t.";
 
 char minuscula_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool igual_sem_caixa_ascii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (minuscula_ascii(a[i]) != minuscula_ascii(b[i])) return false;
-  return true;
-}
-
 std::optional<DataHoraLocal> montar(std::uint32_t ano, std::uint32_t mes, std::uint32_t dia, std::uint32_t segundos) {
   if (!data_existe(ano, mes, dia)) return std::nullopt;
   DataHoraLocal d;
@@ -106,7 +99,7 @@ std::optional<std::uint32_t> hora_do_nome(std::string_view texto, std::size_t p)
   std::size_t q = 0;
   bool achou = false;
   for (const std::string_view j : JUNTORES_PALAVRA) {
-    if (resta >= j.size() && igual_sem_caixa_ascii(texto.substr(p, j.size()), j)) {
+    if (resta >= j.size() && nucleo::iguais_sem_caixa_ascii(texto.substr(p, j.size()), j)) {
       q = p + j.size();
       achou = true;
       break;

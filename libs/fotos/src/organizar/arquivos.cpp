@@ -88,18 +88,29 @@ nucleo::Resultado<nucleo::Nada, std::error_code> fechar(int fd) {
   return nucleo::Nada{};
 }
 
+namespace {
+
+using RespostaReserva = nucleo::Resultado<Reserva, std::error_code>;
+
+// The partial file of candidate n, made new; nothing when a file of the library carries that name already (it is
+// never truncated).
+std::optional<RespostaReserva> abrir_parcial(const Caminho& pasta, const PartesDoNome& partes, std::uint64_t n) {
+  Caminho parcial = parcial_de_copia(pasta, partes, n);
+  const int fd = ::open(parcial.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, MODO_ARQUIVO_NOVO);
+  if (fd < 0) {
+    if (errno == EEXIST) return std::nullopt;
+    return RespostaReserva(nucleo::Falha{erro_errno()});
+  }
+  return RespostaReserva(Reserva{partes, n, std::move(parcial), fd});
+}
+
+}  // namespace
+
 nucleo::Resultado<Reserva, std::error_code> reservar_copia(const Caminho& pasta, std::string_view nome) {
   const PartesDoNome partes = partes_do_nome(nome_seguro(nome));
-  using Resposta = nucleo::Resultado<Reserva, std::error_code>;
-  return nucleo::procurar_nome_livre(1, [&](std::uint64_t n) -> std::optional<Resposta> {
+  return nucleo::procurar_nome_livre(1, [&](std::uint64_t n) -> std::optional<RespostaReserva> {
     if (existe(candidato_de_copia(pasta, partes, n))) return std::nullopt;
-    Caminho parcial = parcial_de_copia(pasta, partes, n);
-    const int fd = ::open(parcial.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, MODO_ARQUIVO_NOVO);
-    if (fd < 0) {
-      if (errno == EEXIST) return std::nullopt;  // a file of the library carries that name: never truncate it
-      return Resposta(nucleo::Falha{erro_errno()});
-    }
-    return Resposta(Reserva{partes, n, std::move(parcial), fd});
+    return abrir_parcial(pasta, partes, n);
   });
 }
 
@@ -130,16 +141,8 @@ nucleo::Resultado<Caminho, std::error_code> dar_nome_final(const Caminho& pasta,
 
 nucleo::Resultado<Reserva, std::error_code> criar_parcial(const Caminho& pasta, const PartesDoNome& partes,
                                                          std::uint64_t n) {
-  using Resposta = nucleo::Resultado<Reserva, std::error_code>;
-  return nucleo::procurar_nome_livre(n, [&](std::uint64_t m) -> std::optional<Resposta> {
-    Caminho parcial = parcial_de_copia(pasta, partes, m);
-    const int fd = ::open(parcial.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, MODO_ARQUIVO_NOVO);
-    if (fd < 0) {
-      if (errno == EEXIST) return std::nullopt;  // never truncate a file of the library
-      return Resposta(nucleo::Falha{erro_errno()});
-    }
-    return Resposta(Reserva{partes, m, std::move(parcial), fd});
-  });
+  return nucleo::procurar_nome_livre(
+      n, [&](std::uint64_t m) -> std::optional<RespostaReserva> { return abrir_parcial(pasta, partes, m); });
 }
 
 nucleo::Resultado<nucleo::Nada, std::error_code> renomear_novo(const Caminho& de, const Caminho& para) {

@@ -37,6 +37,8 @@ bool utf8_valido(std::string_view bytes);
 std::string minusculas_unicode(std::string_view texto);
 // ASCII-only lower-casing.
 std::string minusculas_ascii(std::string_view texto);
+// Whether two texts are equal once their ASCII letters are lower-cased.
+bool iguais_sem_caixa_ascii(std::string_view a, std::string_view b);
 // Trims Unicode White_Space at both ends.
 std::string_view aparar_espacos(std::string_view texto);
 
