@@ -1,5 +1,7 @@
 #include "nucleo/texto.hpp"
 
+#include <algorithm>
+
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
 #include <unicode/utypes.h>
@@ -93,6 +95,9 @@ bool utf8_valido(std::string_view bytes) {
 }
 
 std::string minusculas_unicode(std::string_view texto) {
+  // Plain ASCII (most names and extensions) lower-cases the same without the Unicode tables.
+  if (std::all_of(texto.begin(), texto.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return minusculas_ascii(texto);
   const std::string valido = utf8_com_substituicao(texto);
   std::string out;
   icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(valido.size()));

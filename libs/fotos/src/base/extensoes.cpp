@@ -22,11 +22,7 @@ const Extensao* buscar(std::string_view nome) { return buscar_minuscula(extensao
 std::string extensao_minuscula(std::string_view nome) {
   const auto ponto = nome.rfind('.');
   if (ponto == std::string_view::npos) return {};
-  const std::string_view ext = nome.substr(ponto + 1);
-  // Plain ASCII, nearly every extension, lower-cases the same without the Unicode tables.
-  if (std::all_of(ext.begin(), ext.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return nucleo::minusculas_ascii(ext);
-  return nucleo::minusculas_unicode(ext);
+  return nucleo::minusculas_unicode(nome.substr(ponto + 1));
 }
 
 TipoMidia tipo_da_extensao(std::string_view ext) {

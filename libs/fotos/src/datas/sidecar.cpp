@@ -58,14 +58,6 @@ std::optional<std::int64_t> carimbo(const nlohmann::json& raiz) {
   return std::nullopt;
 }
 
-// Full lower-casing; plain ASCII (most titles) skips ICU, which would give the same text. The title pass runs over
-// a whole folder's side files for every media file that no name matched.
-std::string minusculas(std::string_view s) {
-  for (const char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return nucleo::minusculas_unicode(s);
-  return nucleo::minusculas_ascii(s);
-}
-
 bool pasta_de_ano(std::string_view nome) {
   if (nome.size() < DIGITOS_ANO || !ler_numero(nome, nome.size() - DIGITOS_ANO, DIGITOS_ANO)) return false;
   for (const auto p : PREFIXOS_PASTA_ANO)
@@ -171,7 +163,7 @@ IndiceSidecars::IndiceSidecars(const std::vector<SidecarGoogle>& lista) : lista_
     por_nome_.emplace(chave_registro(r.numero, r.nome), i);  // the first record of a key stays
     if (nucleo::contar_caracteres(r.nome) >= MINIMO_CARACTERES_TRUNCADO) comprimentos_longos_.insert(r.nome.size());
     if (r.titulo) {
-      auto [it, novo] = por_titulo_.emplace(minusculas(*r.titulo), i);
+      auto [it, novo] = por_titulo_.emplace(nucleo::minusculas_unicode(*r.titulo), i);
       if (!novo) it->second = AMBIGUO;
     }
   }
@@ -229,7 +221,7 @@ const SidecarGoogle* buscar_data_google(const std::vector<SidecarGoogle>& lista,
   // By title: only when exactly one side file of the folder names this media file.
   const SidecarGoogle* achado = nullptr;
   for (const auto& r : lista) {
-    if (r.titulo && minusculas(*r.titulo) == chave) {
+    if (r.titulo && nucleo::minusculas_unicode(*r.titulo) == chave) {
       if (achado) return nullptr;
       achado = &r;
     }
