@@ -30,22 +30,25 @@ namespace {
 class EscritorJson {
  public:
   // Every text was made valid before; replacing is only a guard against an oversight turning into an exception.
-  static std::string texto_de(const nlohmann::json& valor, std::size_t recuo) {
-    std::string t = valor.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (recuo == 0) return t;
+  // Appends the value, each of its lines after the first indented by `recuo` more spaces.
+  void anexar(const nlohmann::json& valor, std::size_t recuo) {
+    const std::string t = valor.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     // A line break inside a JSON text is always written escaped, so every raw one starts a line of the value.
-    std::string r;
-    r.reserve(t.size() + t.size() / 8);
-    for (char c : t) {
-      r.push_back(c);
-      if (c == '\n') r.append(recuo, ' ');
+    for (std::size_t p = 0;;) {
+      const std::size_t q = t.find('\n', p);
+      if (q == std::string::npos) {
+        saida_.append(t, p, std::string::npos);
+        return;
+      }
+      saida_.append(t, p, q + 1 - p);
+      saida_.append(recuo, ' ');
+      p = q + 1;
     }
-    return r;
   }
 
   void membro(std::string_view chave, const nlohmann::json& valor) {
     abrir_membro(chave);
-    saida_ += texto_de(valor, 2);
+    anexar(valor, 2);
   }
 
   // A member whose value is a list, its elements made one at a time by `elemento(i)`.
@@ -60,7 +63,7 @@ class EscritorJson {
     for (std::size_t i = 0; i < n; ++i) {
       if (i > 0) saida_ += ",\n";
       saida_.append(4, ' ');
-      saida_ += texto_de(elemento(i), 4);
+      anexar(elemento(i), 4);
     }
     saida_ += "\n  ]";
   }
