@@ -7,6 +7,7 @@
 // jpeglib.h needs size_t and FILE declared before it.
 #include <cstddef>
 #include <cstdio>
+
 #include <jpeglib.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -41,7 +42,7 @@ namespace {
 
 constexpr std::uint64_t LIMITE_INTEIRO = 64ull << 20;  // above this, and for videos, content is streamed
 constexpr std::size_t BLOCO = 1 << 20;
-const std::set<std::string> FOTOS = {"jpg", "jpe", "png", "gif", "tif", "bmp", "dng", "cr2", "cr3", "nef",
+const std::set<std::string> FOTOS = {"jpg", "jpe", "png", "gif", "tif",  "bmp",  "dng",  "cr2",  "cr3",  "nef",
                                      "arw", "raf", "orf", "rw2", "jpeg", "webp", "heic", "heif", "avif", "tiff"};
 const std::set<std::string> VIDEOS = {"mp4", "mov", "m4v", "3gp", "avi", "mkv", "mts", "wmv", "m2ts", "webm"};
 
@@ -216,15 +217,18 @@ Medida fase_base(const std::vector<fs::path>& origens, unsigned threads, bool do
             if (pedido == 0) break;
             const zip_int64_t n = zip_fread(f, destino, pedido);
             if (n <= 0) break;
-            if (fluxo) sha.atualizar(buffer.data(), static_cast<std::size_t>(n));
-            else lidos += static_cast<std::size_t>(n);
+            if (fluxo)
+              sha.atualizar(buffer.data(), static_cast<std::size_t>(n));
+            else
+              lidos += static_cast<std::size_t>(n);
           }
           zip_fclose(f);
         } else {
           std::FILE* f = std::fopen(a.caminho.c_str(), "rb");
           if (!f) continue;
           if (fluxo) {
-            for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0;) sha.atualizar(buffer.data(), n);
+            for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0;)
+              sha.atualizar(buffer.data(), n);
           } else {
             lidos = std::fread(memoria.get(), 1, static_cast<std::size_t>(a.tamanho), f);
           }
@@ -237,9 +241,12 @@ Medida fase_base(const std::vector<fs::path>& origens, unsigned threads, bool do
         const std::span<const std::uint8_t> bytes(memoria.get(), lidos);
         (void)nucleo::hash_bytes(bytes);
         bool ok = false;
-        if (do_programa) ok = fotos::calcular_dhash(bytes).has_value();
-        else if (bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8) ok = decodificar_jpeg(bytes);
-        else if (bytes.size() > 8 && bytes[0] == 0x89 && bytes[1] == 'P') ok = decodificar_png(bytes);
+        if (do_programa)
+          ok = fotos::calcular_dhash(bytes).has_value();
+        else if (bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8)
+          ok = decodificar_jpeg(bytes);
+        else if (bytes.size() > 8 && bytes[0] == 0x89 && bytes[1] == 'P')
+          ok = decodificar_png(bytes);
         if (ok) decodificadas.fetch_add(1);
       }
       for (auto& [p, z] : zips)
@@ -364,11 +371,16 @@ int main(int argc, char** argv) {
   int repeticoes = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--fase" && i + 1 < argc) fase = argv[++i];
-    else if (a == "--origem" && i + 1 < argc) origens.emplace_back(argv[++i]);
-    else if (a == "--threads" && i + 1 < argc) threads = static_cast<unsigned>(std::stoul(argv[++i]));
-    else if (a == "--repeticoes" && i + 1 < argc) repeticoes = std::stoi(argv[++i]);
-    else if (pasta.empty() && a[0] != '-') pasta = a;
+    if (a == "--fase" && i + 1 < argc)
+      fase = argv[++i];
+    else if (a == "--origem" && i + 1 < argc)
+      origens.emplace_back(argv[++i]);
+    else if (a == "--threads" && i + 1 < argc)
+      threads = static_cast<unsigned>(std::stoul(argv[++i]));
+    else if (a == "--repeticoes" && i + 1 < argc)
+      repeticoes = std::stoi(argv[++i]);
+    else if (pasta.empty() && a[0] != '-')
+      pasta = a;
     else {
       std::fprintf(stderr, "uso: bench_analise PASTA_DO_CORPUS [--repeticoes N] [--threads T] [--origem CAMINHO]\n");
       return 2;
@@ -398,10 +410,11 @@ int main(int argc, char** argv) {
     auto a = em_filho("analise", origens, threads);
     auto d = em_filho("dhash", origens, threads);
     if (!b || !a || !d) return 1;
-    std::printf("rodada %d: base %.3f s (%.1f MiB)  analise %.3f s (%.1f MiB)  base+dhash %.3f s  razao %.3f  "
-                "listagem %.3f / %.3f s\n",
-                r + 1, b->segundos, b->pico / 1048576.0, a->segundos, a->pico / 1048576.0, d->segundos,
-                a->segundos / b->segundos, a->listar, b->listar);
+    std::printf(
+        "rodada %d: base %.3f s (%.1f MiB)  analise %.3f s (%.1f MiB)  base+dhash %.3f s  razao %.3f  "
+        "listagem %.3f / %.3f s\n",
+        r + 1, b->segundos, b->pico / 1048576.0, a->segundos, a->pico / 1048576.0, d->segundos,
+        a->segundos / b->segundos, a->listar, b->listar);
     if (!base || b->segundos < base->segundos) base = b;
     if (!analise || a->segundos < analise->segundos) analise = a;
     if (!dhash || d->segundos < dhash->segundos) dhash = d;
@@ -412,18 +425,22 @@ int main(int argc, char** argv) {
   const double mb = analise->bytes / 1e6;
   std::printf("\narquivos: %llu, %.1f MB, %u threads (melhor de %d)\n",
               static_cast<unsigned long long>(analise->arquivos), mb, threads, repeticoes);
-  std::printf("(a) base (ler + SHA-256 + decodificar tudo): %8.3f s  %8.1f arquivos/s  %8.1f MB/s  pico %7.1f MiB  %s\n",
-              base->segundos, base->arquivos / base->segundos, base->bytes / 1e6 / base->segundos,
-              base->pico / 1048576.0, base->extra.c_str());
+  std::printf(
+      "(a) base (ler + SHA-256 + decodificar tudo): %8.3f s  %8.1f arquivos/s  %8.1f MB/s  pico %7.1f MiB  %s\n",
+      base->segundos, base->arquivos / base->segundos, base->bytes / 1e6 / base->segundos, base->pico / 1048576.0,
+      base->extra.c_str());
   std::printf("(b) analise completa:                       %8.3f s  %8.1f arquivos/s  %8.1f MB/s  pico %7.1f MiB  %s\n",
               analise->segundos, analise->arquivos / analise->segundos, mb / analise->segundos,
               analise->pico / 1048576.0, analise->extra.c_str());
-  std::printf("(c) base com o decodificador do programa:    %8.3f s  (o caminho calcular_dhash no lugar de libjpeg/libpng puros)\n",
-              dhash->segundos);
+  std::printf(
+      "(c) base com o decodificador do programa:    %8.3f s  (o caminho calcular_dhash no lugar de libjpeg/libpng "
+      "puros)\n",
+      dhash->segundos);
   std::printf("razao (b)/(a): %.3f (alvo <= 1.0 com fotos de 12 MP, <= 1.5 com arquivos pequenos); (c)/(a): %.3f\n",
               analise->segundos / base->segundos, dhash->segundos / base->segundos);
-  std::printf("listagem: analise %.3f s, base %.3f s (recursive_directory_iterator, tamanho de cada foto, diretorio "
-              "de cada zip): razao %.2f (alvo: 100.000 arquivos em menos de 0.5 s)\n",
-              melhor_listagem, melhor_listagem_base, melhor_listagem / melhor_listagem_base);
+  std::printf(
+      "listagem: analise %.3f s, base %.3f s (recursive_directory_iterator, tamanho de cada foto, diretorio "
+      "de cada zip): razao %.2f (alvo: 100.000 arquivos em menos de 0.5 s)\n",
+      melhor_listagem, melhor_listagem_base, melhor_listagem / melhor_listagem_base);
   return 0;
 }

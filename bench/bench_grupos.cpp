@@ -72,8 +72,9 @@ std::vector<fotos::Item> itens_sinteticos(std::size_t n, std::uint64_t semente) 
     item.imagem = img;
     item.largura = img.largura, item.altura = img.altura;
     if (g() % 3 != 0) {
-      item.data = fotos::DataHoraLocal{static_cast<std::int32_t>(2000 + g() % 25), static_cast<std::uint8_t>(1 + g() % 12),
-                                       static_cast<std::uint8_t>(1 + g() % 28), static_cast<std::uint32_t>(g() % 86400), 0};
+      item.data =
+          fotos::DataHoraLocal{static_cast<std::int32_t>(2000 + g() % 25), static_cast<std::uint8_t>(1 + g() % 12),
+                               static_cast<std::uint8_t>(1 + g() % 28), static_cast<std::uint32_t>(g() % 86400), 0};
       item.fonte_data = fotos::FonteData::exif;
     }
   }
@@ -92,9 +93,12 @@ int main(int argc, char** argv) {
   unsigned threads = 0;  // 0: as many as the machine offers, up to 8
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--itens" && i + 1 < argc) n = std::stoull(argv[++i]);
-    else if (a == "--semente" && i + 1 < argc) semente = std::stoull(argv[++i]);
-    else if (a == "--threads" && i + 1 < argc) threads = static_cast<unsigned>(std::stoul(argv[++i]));
+    if (a == "--itens" && i + 1 < argc)
+      n = std::stoull(argv[++i]);
+    else if (a == "--semente" && i + 1 < argc)
+      semente = std::stoull(argv[++i]);
+    else if (a == "--threads" && i + 1 < argc)
+      threads = static_cast<unsigned>(std::stoul(argv[++i]));
     else {
       std::fprintf(stderr, "uso: bench_grupos [--itens N] [--semente S] [--threads T]\n");
       return 2;

@@ -19,9 +19,7 @@
 
 namespace {
 
-double agora() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double agora() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 std::vector<std::string> caminhar(const std::vector<fotos::Caminho>& origens, unsigned threads) {
   std::vector<std::string> caminhos;
@@ -47,8 +45,8 @@ void despejar(const fotos::Varredura& v, const std::string& arquivo) {
     for (const auto& p : e.pastas) f << ' ' << p << " /";
     f << " | " << fotos::mostrar_local(e.onde);
     if (const auto* z = std::get_if<fotos::Zip>(&e.onde)) f << " #" << z->indice;
-    f << " | " << e.tamanho << " | " << (e.modificado ? data(*e.modificado) : "-") << " | "
-      << static_cast<int>(e.tipo) << '\n';
+    f << " | " << e.tamanho << " | " << (e.modificado ? data(*e.modificado) : "-") << " | " << static_cast<int>(e.tipo)
+      << '\n';
   }
   for (const auto& [chave, registros] : v.sidecars) {
     for (const auto& r : registros)

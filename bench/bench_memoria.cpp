@@ -103,8 +103,9 @@ fotos::Leitura leitura_sintetica(std::size_t i, std::uint64_t semente) {
   }
   l.imagem = img;
   if (h() % 3 != 0) {
-    l.data_exif = fotos::DataHoraLocal{static_cast<std::int32_t>(2000 + h() % 25), static_cast<std::uint8_t>(1 + h() % 12),
-                                       static_cast<std::uint8_t>(1 + h() % 28), static_cast<std::uint32_t>(h() % 86400), 0};
+    l.data_exif =
+        fotos::DataHoraLocal{static_cast<std::int32_t>(2000 + h() % 25), static_cast<std::uint8_t>(1 + h() % 12),
+                             static_cast<std::uint8_t>(1 + h() % 28), static_cast<std::uint32_t>(h() % 86400), 0};
     l.tem_exif = true;
   }
   return l;
@@ -120,11 +121,16 @@ int main(int argc, char** argv) {
   std::vector<fotos::Caminho> origens;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--itens" && i + 1 < argc) n = std::stoull(argv[++i]);
-    else if (a == "--semente" && i + 1 < argc) semente = std::stoull(argv[++i]);
-    else if (a == "--threads" && i + 1 < argc) threads = static_cast<unsigned>(std::stoul(argv[++i]));
-    else if (a == "--origem" && i + 1 < argc) origens.emplace_back(argv[++i]);
-    else if (pasta.empty() && a[0] != '-') pasta = a;
+    if (a == "--itens" && i + 1 < argc)
+      n = std::stoull(argv[++i]);
+    else if (a == "--semente" && i + 1 < argc)
+      semente = std::stoull(argv[++i]);
+    else if (a == "--threads" && i + 1 < argc)
+      threads = static_cast<unsigned>(std::stoul(argv[++i]));
+    else if (a == "--origem" && i + 1 < argc)
+      origens.emplace_back(argv[++i]);
+    else if (pasta.empty() && a[0] != '-')
+      pasta = a;
     else {
       std::fprintf(stderr, "uso: bench_memoria PASTA [--itens N] [--semente S] [--threads T] [--origem CAMINHO ...]\n");
       return 2;
@@ -165,7 +171,8 @@ int main(int argc, char** argv) {
   std::uint64_t rss_listado = 0, rss_lido = 0;
   fotos::Progresso progresso(
       [&](std::string_view, const std::string& p) {
-        if (!lendo && p.find("\"lendo\"") != std::string::npos) lendo = Relogio::now(), rss_listado = memoria_residente();
+        if (!lendo && p.find("\"lendo\"") != std::string::npos)
+          lendo = Relogio::now(), rss_listado = memoria_residente();
         if (p.find("\"comparando\"") != std::string::npos) comparando = Relogio::now(), rss_lido = memoria_residente();
       },
       "lendo", [falso = Relogio::time_point{}]() mutable { return falso += std::chrono::seconds(1); });
@@ -178,20 +185,24 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::uint64_t rss_fim = memoria_residente();
-  const auto seg = [](Relogio::time_point a, Relogio::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+  const auto seg = [](Relogio::time_point a, Relogio::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+  };
   const double mib = 1048576.0;
   std::printf("itens=%zu unicas=%zu copias=%llu parecidas=%llu/%llu\n", r->itens.size(), r->unicas.size(),
               static_cast<unsigned long long>(r->resumo.copias_iguais),
               static_cast<unsigned long long>(r->resumo.parecidas),
               static_cast<unsigned long long>(r->resumo.grupos_parecidas));
   if (lendo && comparando) {
-    std::printf("listar %.2f s (residente %.0f MiB), ler (sintetico) %.2f s (%.0f MiB), depois da leitura %.2f s "
-                "(%.0f MiB); total %.2f s\n",
-                seg(inicio, *lendo), rss_listado / mib, seg(*lendo, *comparando), rss_lido / mib, seg(*comparando, fim),
-                rss_fim / mib, seg(inicio, fim));
+    std::printf(
+        "listar %.2f s (residente %.0f MiB), ler (sintetico) %.2f s (%.0f MiB), depois da leitura %.2f s "
+        "(%.0f MiB); total %.2f s\n",
+        seg(inicio, *lendo), rss_listado / mib, seg(*lendo, *comparando), rss_lido / mib, seg(*comparando, fim),
+        rss_fim / mib, seg(inicio, fim));
   }
   if (comparando) {
-    std::printf("depois da leitura, por etapa (%u threads):", threads ? threads : fotos::contar_trabalhadores_da_plataforma());
+    std::printf("depois da leitura, por etapa (%u threads):",
+                threads ? threads : fotos::contar_trabalhadores_da_plataforma());
     auto antes_da_etapa = *comparando;
     for (const auto& [etapa, quando] : marcas) {
       std::printf(" %s %.3f s;", etapa.c_str(), seg(antes_da_etapa, quando));
@@ -199,8 +210,9 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
   }
-  std::printf("pico %.1f MiB (antes da analise %.1f MiB); alvo: menos de 1 GiB com 1.000.000 itens, de 300 MiB com "
-              "100.000\n",
-              bench::pico_memoria() / mib, antes / mib);
+  std::printf(
+      "pico %.1f MiB (antes da analise %.1f MiB); alvo: menos de 1 GiB com 1.000.000 itens, de 300 MiB com "
+      "100.000\n",
+      bench::pico_memoria() / mib, antes / mib);
   return 0;
 }

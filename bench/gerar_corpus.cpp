@@ -17,10 +17,11 @@ constexpr std::size_t MIUDO_VIDEOS = 10;
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr,
-                 "uso: gerar_corpus PASTA [pequeno|grande|miudo] [--fotos N] [--megapixels M] [--videos V] [--semente S] "
-                 "[--gigante] [--threads T]\n  pequeno: 200 fotos de 3 MP; grande: 2000 fotos de 12 MP; miudo: cerca de "
-                 "100.000 arquivos pequenos\n");
+    std::fprintf(
+        stderr,
+        "uso: gerar_corpus PASTA [pequeno|grande|miudo] [--fotos N] [--megapixels M] [--videos V] [--semente S] "
+        "[--gigante] [--threads T]\n  pequeno: 200 fotos de 3 MP; grande: 2000 fotos de 12 MP; miudo: cerca de "
+        "100.000 arquivos pequenos\n");
     return 2;
   }
   bench::OpcoesCorpus o;
@@ -59,10 +60,10 @@ int main(int argc, char** argv) {
   }
   try {
     const bench::Corpus c = bench::gerar_corpus(o);
-    std::printf("%zu arquivos, %.1f MiB: %zu JPEG, %zu PNG, %zu videos, %zu copias, %zu parecidas, %zu no zip, "
-                "%zu sidecars\n",
-                c.arquivos, c.bytes / 1048576.0, c.jpegs, c.pngs, c.videos, c.copias, c.parecidas, c.no_zip,
-                c.sidecars);
+    std::printf(
+        "%zu arquivos, %.1f MiB: %zu JPEG, %zu PNG, %zu videos, %zu copias, %zu parecidas, %zu no zip, "
+        "%zu sidecars\n",
+        c.arquivos, c.bytes / 1048576.0, c.jpegs, c.pngs, c.videos, c.copias, c.parecidas, c.no_zip, c.sidecars);
     for (const auto& origem : c.origens) std::printf("origem: %s\n", origem.c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gerar_corpus: %s\n", e.what());

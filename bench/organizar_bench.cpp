@@ -8,8 +8,8 @@
 // PASTA/corpus is generated on the first run (and reused afterwards); --miudo makes it the generator's corpus of
 // about 100,000 small files; --grande-mib adds one video of G MiB so that memory can be seen not to follow file
 // size. --trabalhadores times the organisation once per round with each number of copying threads (0: all on
-// the run's thread); by default, the program's own number. The analysis (fotos::analisar) is not timed. For the baseline the
-// kept files are hard-linked (plain files) or extracted (zip entries) into one folder first, untimed.
+// the run's thread); by default, the program's own number. The analysis (fotos::analisar) is not timed. For the
+// baseline the kept files are hard-linked (plain files) or extracted (zip entries) into one folder first, untimed.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -160,10 +160,14 @@ int main(int argc, char** argv) {
       return 2;
     }
     const std::string v = argv[++i];
-    if (a == "--fotos") o.fotos = std::stoul(v);
-    else if (a == "--megapixels") o.megapixels = std::stod(v);
-    else if (a == "--grande-mib") grande_mib = std::stoull(v);
-    else if (a == "--rodadas") rodadas = std::stoi(v);
+    if (a == "--fotos")
+      o.fotos = std::stoul(v);
+    else if (a == "--megapixels")
+      o.megapixels = std::stod(v);
+    else if (a == "--grande-mib")
+      grande_mib = std::stoull(v);
+    else if (a == "--rodadas")
+      rodadas = std::stoi(v);
     else if (a == "--trabalhadores") {
       trabalhadores.clear();
       for (std::size_t p = 0; p < v.size();) {
@@ -201,9 +205,8 @@ int main(int argc, char** argv) {
     bytes_unicos += a.itens[k].tamanho;
     maior = std::max(maior, a.itens[k].tamanho);
   }
-  std::printf("corpus: %zu arquivos, %zu unicos, %.1f MiB a copiar (maior %.1f MiB); analise %.2f s\n",
-              a.itens.size(), a.unicas.size(), bytes_unicos / double(MIB), maior / double(MIB),
-              segundos_desde(t_analise));
+  std::printf("corpus: %zu arquivos, %zu unicos, %.1f MiB a copiar (maior %.1f MiB); analise %.2f s\n", a.itens.size(),
+              a.unicas.size(), bytes_unicos / double(MIB), maior / double(MIB), segundos_desde(t_analise));
 
   // The same kept files in one tree for cp.
   const fs::path estagio = pasta / "estagio";
@@ -241,11 +244,13 @@ int main(int argc, char** argv) {
       const MedidaOrganizar m = tempo_organizar(a, saida_org, trabalhadores[t]);
       org[t].push_back(m.segundos);
       memoria[t] = std::max(memoria[t], m.memoria_extra);
-      std::printf("rodada %d: %s + sync %.2f s (%.2fx; sem o sync %.2f s); %llu copias, %llu datas gravadas, %llu problemas; memoria do "
-                  "organizador acima do inicio %.1f MiB\n",
-                  r + 1, nome_de(trabalhadores[t]).c_str(), org[t].back(), org[t].back() / cp.back(), m.sem_sync,
-                  static_cast<unsigned long long>(m.copiadas), static_cast<unsigned long long>(m.datas_gravadas),
-                  static_cast<unsigned long long>(m.problemas), m.memoria_extra / double(MIB));
+      std::printf(
+          "rodada %d: %s + sync %.2f s (%.2fx; sem o sync %.2f s); %llu copias, %llu datas gravadas, %llu problemas; "
+          "memoria do "
+          "organizador acima do inicio %.1f MiB\n",
+          r + 1, nome_de(trabalhadores[t]).c_str(), org[t].back(), org[t].back() / cp.back(), m.sem_sync,
+          static_cast<unsigned long long>(m.copiadas), static_cast<unsigned long long>(m.datas_gravadas),
+          static_cast<unsigned long long>(m.problemas), m.memoria_extra / double(MIB));
       std::fflush(stdout);
       fs::remove_all(saida_org);
     }

@@ -71,8 +71,8 @@ qorvel_photos_app::Servicos servicos(const qorvel_photos_app::Emissor& emitir, c
     return analise_pronta();
   };
   s.organizar = [](const fotos::Analise& analise, const fotos::OpcoesOrganizar& opcoes, fotos::Diario&,
-                   const std::atomic<bool>&, fotos::Progresso& progresso)
-      -> nucleo::Resultado<fotos::ResultadoOrganizacao, fotos::Erro> {
+                   const std::atomic<bool>&,
+                   fotos::Progresso& progresso) -> nucleo::Resultado<fotos::ResultadoOrganizacao, fotos::Erro> {
     progresso.informar({fotos::Etapa::copiando, 0, analise.unicas.size(), opcoes.destino.string()});
     if (opcoes.destino == "erro") return nucleo::Falha{fotos::Erro::destino("No space left on device")};
     if (opcoes.destino == "lancar") throw std::runtime_error("o organizador falhou");

@@ -3,10 +3,10 @@
 // its own box or chunk walker; the TIFF structure behind every container is fuzzed by all five.
 #include <cstring>
 
+#include "base/tempo.hpp"
 #include "comum.hpp"
 #include "datas/datas.hpp"
 #include "exif/exif_leitor.hpp"
-#include "base/tempo.hpp"
 
 namespace {
 
@@ -28,10 +28,19 @@ bool do_conteiner(Entrada b) {
 
 std::size_t unidade(std::uint16_t tipo) {
   switch (tipo) {
-    case 1: case 2: case 6: case 7: return 1;
-    case 3: case 8: return 2;
-    case 4: case 9: case 11: case 13: return 4;
-    case 5: case 10: case 12: return 8;
+    case 1:
+    case 2:
+    case 6:
+    case 7: return 1;
+    case 3:
+    case 8: return 2;
+    case 4:
+    case 9:
+    case 11:
+    case 13: return 4;
+    case 5:
+    case 10:
+    case 12: return 8;
     default: return 0;
   }
 }
@@ -55,8 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     if (const auto campos = fotos::exif::ler_tiff(*bloco)) {
       for (const auto& c : campos->campos) {
         FUZZ_EXIGIR(fuzz::dentro(c.valor, *bloco));
-        if (unidade(c.tipo) != 0) FUZZ_EXIGIR(c.valor.size() == unidade(c.tipo) * c.contagem);
-        else FUZZ_EXIGIR(c.valor.empty());
+        if (unidade(c.tipo) != 0)
+          FUZZ_EXIGIR(c.valor.size() == unidade(c.tipo) * c.contagem);
+        else
+          FUZZ_EXIGIR(c.valor.empty());
       }
     }
   }

@@ -56,8 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       erros.clear();
       const std::string saida = pacote.formatar(m.valor, args, &erros);
       FUZZ_EXIGIR(erros.empty());
-      if (!m.valor.empty())
-        FUZZ_EXIGIR(nucleo::catalogo::traduzir_em(*frases, codigo, m.id, args) == saida);
+      if (!m.valor.empty()) FUZZ_EXIGIR(nucleo::catalogo::traduzir_em(*frases, codigo, m.id, args) == saida);
     }
   }
   return 0;

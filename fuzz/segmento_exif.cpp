@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   fotos::DataHoraLocal sem_fracao = data;
   sem_fracao.nanos = 0;
   const auto lida = fotos::data_exif(c);
-  if (fotos::data_plausivel(sem_fracao)) FUZZ_EXIGIR(lida == sem_fracao);
-  else FUZZ_EXIGIR(!lida);
+  if (fotos::data_plausivel(sem_fracao))
+    FUZZ_EXIGIR(lida == sem_fracao);
+  else
+    FUZZ_EXIGIR(!lida);
   return 0;
 }

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "apoio/entradas_hostis.hpp"
-#include "exif/exif_jpeg.hpp"
 #include "apoio/datas.hpp"
+#include "apoio/entradas_hostis.hpp"
 #include "apoio/imagens.hpp"
 #include "apoio/zip.hpp"
+#include "exif/exif_jpeg.hpp"
 #include "fixtures_exif.hpp"
 
 namespace {
@@ -130,13 +130,24 @@ void sementes_segmento(Sementes& s) {
 // ---- dates from file names ----
 
 void sementes_nomes(Sementes& s) {
-  const char* nomes[] = {
-      "IMG_20190102_123045.jpg",       "PXL_20190102_123045123.jpg",         "IMG-20190102-WA0001.jpg",
-      "2019-01-02 at 12.30.45.jpeg",   "Screenshot_2019-01-02-12-30-45.png", "2019-01-02 a las 07.05.09.jpg",
-      "2019-01-02 um 07.05.09.jpg",    "2019-01-02T12-30-45.jpg",            "2019.01.02.jpg",
-      "20190102123045.jpg",            "1546430400123.jpg",                  "VID_20190102_1230.mp4",
-      "1985-05-06 and 2019-01-02.jpg", "20190229.jpg",                       "2019-01-02_24.00.00.jpg",
-      "99999999999999999999.jpg",      "foto.sem.data",                      "2019-01-02 12h30.jpg"};
+  const char* nomes[] = {"IMG_20190102_123045.jpg",
+                         "PXL_20190102_123045123.jpg",
+                         "IMG-20190102-WA0001.jpg",
+                         "2019-01-02 at 12.30.45.jpeg",
+                         "Screenshot_2019-01-02-12-30-45.png",
+                         "2019-01-02 a las 07.05.09.jpg",
+                         "2019-01-02 um 07.05.09.jpg",
+                         "2019-01-02T12-30-45.jpg",
+                         "2019.01.02.jpg",
+                         "20190102123045.jpg",
+                         "1546430400123.jpg",
+                         "VID_20190102_1230.mp4",
+                         "1985-05-06 and 2019-01-02.jpg",
+                         "20190229.jpg",
+                         "2019-01-02_24.00.00.jpg",
+                         "99999999999999999999.jpg",
+                         "foto.sem.data",
+                         "2019-01-02 12h30.jpg"};
   int k = 0;
   for (const char* n : nomes) s.gravar("data_do_nome", "nome" + std::to_string(k++), std::string_view(n));
 }

@@ -7,9 +7,9 @@
 
 #include <atomic>
 
+#include "analise/leitor.hpp"
 #include "analise/varredura.hpp"
 #include "comum.hpp"
-#include "analise/leitor.hpp"
 #include "nucleo/hash.hpp"
 #include "nucleo/texto.hpp"
 

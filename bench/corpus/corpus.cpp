@@ -3,6 +3,7 @@
 // jpeglib.h needs size_t and FILE declared before it.
 #include <cstddef>
 #include <cstdio>
+
 #include <jpeglib.h>
 #include <png.h>
 #include <zip.h>
@@ -128,8 +129,10 @@ void desenhar_linha(const Cena& c, std::uint32_t w, std::uint32_t h, std::uint32
   for (std::uint32_t x = 0; x < w; ++x) {
     const std::uint64_t r = ruido.proximo();
     saida[3 * x] = saturar(tmp[3 * x] + static_cast<float>(static_cast<int>(r & 0xFF) % RUIDO - RUIDO / 2));
-    saida[3 * x + 1] = saturar(tmp[3 * x + 1] + static_cast<float>(static_cast<int>((r >> 8) & 0xFF) % RUIDO - RUIDO / 2));
-    saida[3 * x + 2] = saturar(tmp[3 * x + 2] + static_cast<float>(static_cast<int>((r >> 16) & 0xFF) % RUIDO - RUIDO / 2));
+    saida[3 * x + 1] =
+        saturar(tmp[3 * x + 1] + static_cast<float>(static_cast<int>((r >> 8) & 0xFF) % RUIDO - RUIDO / 2));
+    saida[3 * x + 2] =
+        saturar(tmp[3 * x + 2] + static_cast<float>(static_cast<int>((r >> 16) & 0xFF) % RUIDO - RUIDO / 2));
   }
 }
 
@@ -138,8 +141,8 @@ struct Data {
 };
 
 Data data_aleatoria(Aleatorio& a) {
-  return {a.inteiro(2012, 2023), a.inteiro(1, 12), a.inteiro(1, 28), a.inteiro(0, 23), a.inteiro(0, 59),
-          a.inteiro(0, 59)};
+  return {a.inteiro(2012, 2023), a.inteiro(1, 12), a.inteiro(1, 28),
+          a.inteiro(0, 23),      a.inteiro(0, 59), a.inteiro(0, 59)};
 }
 
 std::string dois(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
@@ -156,10 +159,10 @@ std::vector<std::uint8_t> bloco_exif(const Data& d) {
   auto u32 = [&](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF);
   };
-  u16(1);          // IFD0: one entry
+  u16(1);  // IFD0: one entry
   u16(0x8769), u16(4), u32(1), u32(26);
   u32(0);
-  u16(1);          // Exif IFD at 26
+  u16(1);  // Exif IFD at 26
   u16(0x9003), u16(2), u32(20), u32(44);
   u32(0);
   const std::string t = exif_texto(d);
@@ -286,8 +289,9 @@ std::string json_sidecar(const std::string& titulo, const Data& d) {
   tm.tm_min = d.minuto;
   tm.tm_sec = d.segundo;
   const long long ts = static_cast<long long>(timegm(&tm));
-  return "{\n  \"title\": \"" + titulo + "\",\n  \"description\": \"\",\n  \"photoTakenTime\": {\n    \"timestamp\": \"" +
-         std::to_string(ts) + "\",\n    \"formatted\": \"\"\n  }\n}\n";
+  return "{\n  \"title\": \"" + titulo +
+         "\",\n  \"description\": \"\",\n  \"photoTakenTime\": {\n    \"timestamp\": \"" + std::to_string(ts) +
+         "\",\n    \"formatted\": \"\"\n  }\n}\n";
 }
 
 }  // namespace
@@ -311,7 +315,7 @@ Corpus gerar_corpus(const OpcoesCorpus& o) {
   };
 
   std::vector<Tarefa> tarefas;
-  std::vector<std::pair<fs::path, fs::path>> copias;          // original, copy (done after the originals)
+  std::vector<std::pair<fs::path, fs::path>> copias;           // original, copy (done after the originals)
   std::vector<std::pair<std::string, fs::path>> entradas_zip;  // entry name, staged file
   Aleatorio plano(o.semente);
   for (std::size_t i = 0; i < o.fotos; ++i) {

@@ -12,9 +12,9 @@ namespace bench {
 struct OpcoesCorpus {
   std::filesystem::path destino;  // created; must not hold an earlier corpus
   std::uint64_t semente = 1;
-  std::size_t fotos = 200;        // distinct scenes; copies, near-duplicates, PNGs and zip entries come on top
-  double megapixels = 3.0;        // size of the camera JPEGs
-  bool gigante = false;           // add one 100-megapixel JPEG
+  std::size_t fotos = 200;            // distinct scenes; copies, near-duplicates, PNGs and zip entries come on top
+  double megapixels = 3.0;            // size of the camera JPEGs
+  bool gigante = false;               // add one 100-megapixel JPEG
   std::optional<std::size_t> videos;  // fake videos of 2 to 12 MiB; by default one per 100 scenes, at least 2
   unsigned threads = 4;
 };

@@ -43,11 +43,11 @@ using nlohmann::json;
 apoio::Rgb mosaico(std::uint32_t largura, std::uint32_t altura, unsigned semente) {
   std::mt19937 gerador(semente);
   std::array<std::array<std::uint8_t, 3>, 72> cores{};
-  for (auto& c : cores) c = {static_cast<std::uint8_t>(gerador()), static_cast<std::uint8_t>(gerador()),
-                             static_cast<std::uint8_t>(gerador())};
-  return apoio::desenhar(largura, altura, [&](std::uint32_t x, std::uint32_t y) {
-    return cores[(y * 8 / altura) * 9 + x * 9 / largura];
-  });
+  for (auto& c : cores)
+    c = {static_cast<std::uint8_t>(gerador()), static_cast<std::uint8_t>(gerador()),
+         static_cast<std::uint8_t>(gerador())};
+  return apoio::desenhar(
+      largura, altura, [&](std::uint32_t x, std::uint32_t y) { return cores[(y * 8 / altura) * 9 + x * 9 / largura]; });
 }
 
 // A segment inserted right after the JFIF APP0 that the encoder writes first.
@@ -80,8 +80,8 @@ class Gerador {
     if (c.contains("jpeg")) {
       const auto& j = c.at("jpeg");
       // The picture alone is encoded once; a comment or an Exif block only adds a segment to it.
-      Bytes b = conteudo({{"jpeg_base", {{"largura", j.at("largura")}, {"altura", j.at("altura")},
-                                          {"semente", j.at("semente")}}}});
+      Bytes b = conteudo(
+          {{"jpeg_base", {{"largura", j.at("largura")}, {"altura", j.at("altura")}, {"semente", j.at("semente")}}}});
       if (j.contains("comentario")) {
         const std::string t = j.at("comentario");
         b = com_segmento(b, 0xFE, Bytes(t.begin(), t.end()));

@@ -79,15 +79,28 @@ TEST(Icone, MediaPorArea) {
     Pixel esperado;  // pixel (0, 0)
   };
   const Caso casos[] = {
-      {"quatro em um", de_pixels(2, 2, {{0, 0, 0, 255}, {200, 100, 50, 255}, {200, 100, 50, 255}, {0, 0, 0, 255}}), 1,
+      {"quatro em um",
+       de_pixels(2, 2, {{0, 0, 0, 255}, {200, 100, 50, 255}, {200, 100, 50, 255}, {0, 0, 0, 255}}),
+       1,
        {100, 50, 25, 255}},
       // 3 × 3 into 2 × 2: the first output pixel covers source (0,0) whole, half of (1,0) and (0,1), a quarter of
       // (1,1): weights 4:2:2:1 out of 9.
-      {"fração de pixel", de_pixels(3, 3, {{90, 0, 0, 255}, {0, 90, 0, 255}, {0, 0, 0, 255},
-                                           {0, 0, 90, 255}, {255, 255, 255, 255}, {0, 0, 0, 255},
-                                           {0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}}),
-       2, {68, 48, 48, 255}},
-      {"mesmo tamanho", de_pixels(2, 2, {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}}), 2,
+      {"fração de pixel",
+       de_pixels(3, 3,
+                 {{90, 0, 0, 255},
+                  {0, 90, 0, 255},
+                  {0, 0, 0, 255},
+                  {0, 0, 90, 255},
+                  {255, 255, 255, 255},
+                  {0, 0, 0, 255},
+                  {0, 0, 0, 255},
+                  {0, 0, 0, 255},
+                  {0, 0, 0, 255}}),
+       2,
+       {68, 48, 48, 255}},
+      {"mesmo tamanho",
+       de_pixels(2, 2, {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}}),
+       2,
        {1, 2, 3, 4}},
   };
   for (const auto& c : casos) {
@@ -133,8 +146,8 @@ TEST(Icone, PngRuimViraErro) {
     apoio::Bytes conteudo;
   };
   // A valid 1 × 1 PNG cut after its header: the signature and IHDR read, the pixels are missing.
-  const apoio::Bytes cortado = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                0,    0,   0,   1,   0,    0,    0,    1,    8, 6, 0, 0, 0, 0x1f, 0x15, 0xc4, 0x89};
+  const apoio::Bytes cortado = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I',  'H',  'D',  'R', 0,
+                                0,    0,   1,   0,   0,    0,    1,    8,    6, 0, 0, 0,  0x1f, 0x15, 0xc4, 0x89};
   const Caso casos[] = {{"vazio", {}}, {"texto", apoio::bytes_de("não é PNG")}, {"cortado", cortado}};
   for (const auto& c : casos) {
     const auto caminho = pasta.escrever(c.nome, c.conteudo);
@@ -143,8 +156,8 @@ TEST(Icone, PngRuimViraErro) {
     EXPECT_NE(std::get<icone::Erro>(lido).texto.find(c.nome), std::string::npos) << c.nome;
   }
   EXPECT_TRUE(std::holds_alternative<icone::Erro>(icone::ler_png(pasta / "nao-existe.png")));
-  EXPECT_TRUE(std::holds_alternative<icone::Erro>(icone::gravar_png(pasta / "sem" / "pasta.png",
-                                                                     de_pixels(1, 1, {VERMELHO}))));
+  EXPECT_TRUE(
+      std::holds_alternative<icone::Erro>(icone::gravar_png(pasta / "sem" / "pasta.png", de_pixels(1, 1, {VERMELHO}))));
 }
 
 }  // namespace

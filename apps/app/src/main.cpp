@@ -64,14 +64,14 @@ int main(int argc, char** argv) {
       [eventos](std::string_view evento, const std::string& payload) { eventos->emitir(evento, payload); },
       pool.executor());
   if (opcoes.automacao) servicos.abrir = &registrar_para_o_teste;
-  construtor.ao_invocar([estado, servicos](const std::string& comando, nlohmann::json argumentos,
-                                           plataforma::Responder responder) {
-    Responder r = [responder](Resposta resposta) { responder(resposta.ok, std::move(resposta.json)); };
-    if (!despachar_comando(*estado, servicos, Mensagem{comando, std::move(argumentos), r})) {
-      r(rejeicao_nao_encontrado(comando));
-    }
-    return true;
-  });
+  construtor.ao_invocar(
+      [estado, servicos](const std::string& comando, nlohmann::json argumentos, plataforma::Responder responder) {
+        Responder r = [responder](Resposta resposta) { responder(resposta.ok, std::move(resposta.json)); };
+        if (!despachar_comando(*estado, servicos, Mensagem{comando, std::move(argumentos), r})) {
+          r(rejeicao_nao_encontrado(comando));
+        }
+        return true;
+      });
 
   // The context is built on a thread of its own with a large stack.
   std::optional<plataforma::ContextoGerado> contexto;

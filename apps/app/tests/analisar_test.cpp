@@ -48,7 +48,8 @@ TEST_F(Analisar, RespostaTrazResumoContagensEAlbuns) {
     const char* albuns[][2] = {{"Viagem", "Natal"}, {"Viagem", "Ávila"}, {"natal", ""}};
     for (auto& par : albuns) {
       auto i = teste::item("x.jpg");
-      for (const char* n : par) if (*n) i.albuns.insert(n);
+      for (const char* n : par)
+        if (*n) i.albuns.insert(n);
       a.itens.push_back(i);
     }
     auto fora = teste::item("copia.jpg");

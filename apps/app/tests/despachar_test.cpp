@@ -32,8 +32,18 @@ struct Despacho : ::testing::Test {
 };
 
 TEST_F(Despacho, NomesQueNaoSaoComandosNaoSaoReconhecidosNemRespondidos) {
-  const char* nomes[] = {"Sobre",  "fechaR",   "SOBRE",          "sobr",   "sobre ", " sobre", "",
-                         "previas", "definir-idioma", "Definir_idioma", "analisar_e_organizar_tudo", "miniaturas"};
+  const char* nomes[] = {"Sobre",
+                         "fechaR",
+                         "SOBRE",
+                         "sobr",
+                         "sobre ",
+                         " sobre",
+                         "",
+                         "previas",
+                         "definir-idioma",
+                         "Definir_idioma",
+                         "analisar_e_organizar_tudo",
+                         "miniaturas"};
   for (const char* nome : nomes) {
     bool respondeu = false;
     EXPECT_FALSE(despachar_comando(estado, servicos, {nome, json::object(), [&](auto) { respondeu = true; }})) << nome;
@@ -72,10 +82,14 @@ TEST_F(Despacho, ErrosDeArgumentoNomeiamComandoEChave) {
       {"analisar", {{"origens", "/fotos"}}, "origens", "expected an array of strings"},
       {"analisar", {{"origens", {"/a", 3}}}, "origens", "at position 1"},
       {"analisar", json::object(), "origens", ""},
-      {"organizar", {{"destino", "/x"}, {"separarParecidas", "sim"}, {"usarDataDoArquivo", false}},
-       "separarParecidas", "expected a boolean"},
-      {"organizar", {{"destino", "/x"}, {"separarparecidas", true}, {"usarDataDoArquivo", false}},
-       "separarParecidas", ""},
+      {"organizar",
+       {{"destino", "/x"}, {"separarParecidas", "sim"}, {"usarDataDoArquivo", false}},
+       "separarParecidas",
+       "expected a boolean"},
+      {"organizar",
+       {{"destino", "/x"}, {"separarparecidas", true}, {"usarDataDoArquivo", false}},
+       "separarParecidas",
+       ""},
       {"organizar", {{"destino", "/x"}, {"separarParecidas", true}}, "usarDataDoArquivo", ""},
       {"organizar", {{"destino", json::array()}, {"separarParecidas", 1}}, "destino", "found an array"},
   };
@@ -86,8 +100,10 @@ TEST_F(Despacho, ErrosDeArgumentoNomeiamComandoEChave) {
     const auto texto = teste::ler(r.json).get<std::string>();
     EXPECT_NE(texto.find(std::string("`") + c.cmd + "`"), std::string::npos) << texto;
     EXPECT_NE(texto.find(std::string("`") + c.chave + "`"), std::string::npos) << texto;
-    if (*c.mensagem) EXPECT_NE(texto.find(c.mensagem), std::string::npos) << texto;
-    else EXPECT_NE(texto.find("missing"), std::string::npos) << texto;
+    if (*c.mensagem)
+      EXPECT_NE(texto.find(c.mensagem), std::string::npos) << texto;
+    else
+      EXPECT_NE(texto.find("missing"), std::string::npos) << texto;
   }
   EXPECT_EQ(chamar("previa", {{"aba", "iguais"}, {"inicio", -1}, {"quantos", 10}}).json,
             "\"invalid argument `inicio` of command `previa`: expected an unsigned integer, found integer -1\"");
@@ -120,8 +136,8 @@ TEST_F(Despacho, DefinirIdiomaRespondeOCodigoDefinido) {
   const struct {
     const char* pedido;
     const char* codigo;
-  } casos[] = {{"", "pt-BR"},    {"en-US", "en"},  {"xx", "en"},    {"  pt-PT  ", "pt-PT"}, {"pt_br", "pt-BR"},
-               {"FR-ca", "fr"},  {"ja", "ja"},     {"ar-EG", "ar"}, {"pt-AO", "pt-PT"},     {"de", "de"}};
+  } casos[] = {{"", "pt-BR"},   {"en-US", "en"}, {"xx", "en"},    {"  pt-PT  ", "pt-PT"}, {"pt_br", "pt-BR"},
+               {"FR-ca", "fr"}, {"ja", "ja"},    {"ar-EG", "ar"}, {"pt-AO", "pt-PT"},     {"de", "de"}};
   for (const auto& c : casos) {
     nucleo::definir_idioma_atual("it");
     const auto r = chamar("definir_idioma", {{"codigo", c.pedido}});
@@ -147,13 +163,12 @@ TEST_F(Despacho, SobreSugereAPastaDeImagens) {
     servicos.variavel = teste::ambiente(c.vars);
     const auto r = chamar("sobre", json::object());
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.json, "{\"versao\":\"" + std::string(nucleo::VERSAO_PROGRAMA) + "\",\"pasta_sugerida\":\"" + c.pasta + "\"}");
+    EXPECT_EQ(r.json,
+              "{\"versao\":\"" + std::string(nucleo::VERSAO_PROGRAMA) + "\",\"pasta_sugerida\":\"" + c.pasta + "\"}");
   }
 }
 
-TEST_F(Despacho, SobreIgnoraArgumentos) {
-  EXPECT_TRUE(chamar("sobre", json::array({1, 2})).ok);
-}
+TEST_F(Despacho, SobreIgnoraArgumentos) { EXPECT_TRUE(chamar("sobre", json::array({1, 2})).ok); }
 
 TEST_F(Despacho, CancelarLigaASinalizacaoSemEsperar) {
   auto guarda = estado.analise->travar();  // an organisation holding the slot does not hold up cancelar

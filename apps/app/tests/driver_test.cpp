@@ -16,8 +16,10 @@ using nlohmann::json;
 std::string aspas_do_shell(const std::string& v) {
   std::string r = "'";
   for (char c : v) {
-    if (c == '\'') r += "'\\''";
-    else r += c;
+    if (c == '\'')
+      r += "'\\''";
+    else
+      r += c;
   }
   return r + "'";
 }
@@ -72,7 +74,8 @@ TEST(Driver, ComandosImediatosELinhasMalFormadas) {
       {{"HOME", "/home/ana"}, {"LANG", "C"}});
   EXPECT_EQ(e.status, 0);
   const std::vector<std::string> esperado = {
-      R"({"cmd":"sobre","ok":{"versao":")" + std::string(nucleo::VERSAO_PROGRAMA) + R"(","pasta_sugerida":"/home/ana/Pictures"}})",
+      R"({"cmd":"sobre","ok":{"versao":")" + std::string(nucleo::VERSAO_PROGRAMA) +
+          R"(","pasta_sugerida":"/home/ana/Pictures"}})",
       R"({"cmd":"Sobre","erro":"command `Sobre` not found"})",
       R"({"erro_entrada":"not json"})",
       R"({"erro_entrada":"[1,2]"})",
@@ -102,7 +105,8 @@ TEST(Driver, ComecaNoIdiomaDoAmbiente) {
   };
   for (const auto& c : casos) {
     const auto e = rodar_driver({previa}, c.ambiente);
-    EXPECT_EQ(e.linhas, std::vector<std::string>{R"({"cmd":"previa","erro":)" + texto(c.codigo, "erro-nada-aberto") + "}"})
+    EXPECT_EQ(e.linhas,
+              std::vector<std::string>{R"({"cmd":"previa","erro":)" + texto(c.codigo, "erro-nada-aberto") + "}"})
         << c.codigo;
   }
 }
@@ -183,8 +187,8 @@ TEST(DriverAbrir, AbreEnderecosEPastasComOProgramaPadraoDoDesktop) {
 
 TEST(DriverAbrir, SemProgramaPadraoVoltaOTextoDoSistema) {
   AreaDeTrabalho area;
-  const auto e = rodar_driver({R"({"cmd": "abrir", "args": {"caminho": "https://qorvel.example/"}})"},
-                              area.ambiente(false));
+  const auto e =
+      rodar_driver({R"({"cmd": "abrir", "args": {"caminho": "https://qorvel.example/"}})"}, area.ambiente(false));
   ASSERT_EQ(e.linhas.size(), 1u);
   const auto linha = json::parse(e.linhas[0]);
   EXPECT_TRUE(linha.contains("erro"));
@@ -237,7 +241,8 @@ TEST(DriverColecao, AnalisarPreviaMiniaturaEOrganizar) {
           comando("previa", {{"aba", "iguais"}, {"inicio", 0}, {"quantos", 24}}),
           comando("previa", {{"aba", "datas"}, {"inicio", 0}, {"quantos", 24}}),
           comando("miniatura", {{"indice", 0}}),
-          comando("organizar", {{"destino", c.destino.string()}, {"separarParecidas", true}, {"usarDataDoArquivo", false}}),
+          comando("organizar",
+                  {{"destino", c.destino.string()}, {"separarParecidas", true}, {"usarDataDoArquivo", false}}),
           comando("analisar", {{"origens", json::array()}}),
           comando("previa", {{"aba", "iguais"}, {"inicio", 0}, {"quantos", 24}}),
           comando("fechar", json::object()),
@@ -351,9 +356,8 @@ TEST(DriverColecao, CancelarAlcancaAnaliseEOrganizacaoEmCurso) {
   // Nothing was ever stored: the only analysis of this script was stopped.
   const Linha previa = resposta_de("previa");
   EXPECT_EQ(previa.j["erro"], nucleo::traduzir_frase_em("en", "erro-nada-aberto")) << previa.texto;
-  EXPECT_EQ(resposta_de("analisar").texto,
-            "{\"cmd\":\"analisar\",\"erro\":{\"codigo\":\"cancelado\",\"mensagem\":" +
-                json(nucleo::traduzir_frase_em("en", "erro-cancelado")).dump() + "}}");
+  EXPECT_EQ(resposta_de("analisar").texto, "{\"cmd\":\"analisar\",\"erro\":{\"codigo\":\"cancelado\",\"mensagem\":" +
+                                               json(nucleo::traduzir_frase_em("en", "erro-cancelado")).dump() + "}}");
 
   const json organizar = {{"destino", destino.string()}, {"separarParecidas", false}, {"usarDataDoArquivo", false}};
   r = respostas(rodar_driver(

@@ -24,8 +24,8 @@ inline std::vector<std::uint8_t> jpeg_gradiente(unsigned largura, unsigned altur
       return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(x * 255 / largura),
                                          static_cast<std::uint8_t>(y * 255 / altura), 128};
     }
-    std::uint32_t v = static_cast<std::uint32_t>(semente) * 2654435761u + (x * 9 / largura) * 40503u +
-                      (y * 8 / altura) * 69069u;
+    std::uint32_t v =
+        static_cast<std::uint32_t>(semente) * 2654435761u + (x * 9 / largura) * 40503u + (y * 8 / altura) * 69069u;
     v ^= v >> 13;
     v *= 0x5bd1e995u;
     v ^= v >> 15;

@@ -31,8 +31,12 @@ std::vector<std::uint8_t> de_base64(std::string_view texto) {
 }
 
 TEST(Base64, AlfabetoPadraoComPreenchimento) {
-  const std::pair<std::string, std::string> casos[] = {{"", ""},         {"f", "Zg=="},     {"fo", "Zm8="},
-                                                       {"foo", "Zm9v"},  {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+  const std::pair<std::string, std::string> casos[] = {{"", ""},
+                                                       {"f", "Zg=="},
+                                                       {"fo", "Zm8="},
+                                                       {"foo", "Zm9v"},
+                                                       {"foob", "Zm9vYg=="},
+                                                       {"fooba", "Zm9vYmE="},
                                                        {"foobar", "Zm9vYmFy"}};
   for (const auto& [entrada, saida] : casos) {
     const std::vector<std::uint8_t> bytes(entrada.begin(), entrada.end());
@@ -88,9 +92,8 @@ TEST_F(Miniatura, ExtensaoDecideAntesDeLerOArquivo) {
   const struct {
     const char* nome;
     bool tem;
-  } casos[] = {{"photo.JPEG", true}, {"foto.png", true},   {"a.b.Tif", true},     {"photo.heic", false},
-               {"raw.dng", false},   {"clip.mp4", false},  {"README", false},     {"foto.", false},
-               {"foto.jpg.txt", false}, {"jpg", false}};
+  } casos[] = {{"photo.JPEG", true}, {"foto.png", true}, {"a.b.Tif", true}, {"photo.heic", false},   {"raw.dng", false},
+               {"clip.mp4", false},  {"README", false},  {"foto.", false},  {"foto.jpg.txt", false}, {"jpg", false}};
   std::vector<fotos::Item> itens;
   for (const auto& c : casos) itens.push_back(no_disco(c.nome));
   abrir(itens);
@@ -123,7 +126,8 @@ TEST_F(Miniatura, ConteudoIlegivelOuQueNaoDecodificaDaNulo) {
   auto lixo = no_disco("lixo.jpg");
   teste::gravar(pasta.caminho() / "lixo.jpg", {'n', 'a', 'o', ' ', 'j', 'p', 'g'});
   auto cortado = no_disco("cortado.jpg");
-  teste::gravar(pasta.caminho() / "cortado.jpg", std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
+  teste::gravar(pasta.caminho() / "cortado.jpg",
+                std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
   auto pasta_item = teste::item("pasta.jpg");
   std::filesystem::create_directories(pasta.caminho() / "pasta.jpg");
   pasta_item.onde = fotos::Disco{pasta.caminho() / "pasta.jpg"};
@@ -140,7 +144,8 @@ TEST_F(Miniatura, ItemQueFalhouNaAnaliseELidoDeNovo) {
 
 TEST_F(Miniatura, EntradasDeZipSaoAbertasPelaPosicao) {
   const auto zip = pasta.caminho() / "takeout.zip";
-  teste::gravar_zip(zip, {{"Takeout/leia.txt", {'o', 'i'}}, {"Takeout/Fotos/retrato.jpg", teste::jpeg_gradiente(200, 400)}});
+  teste::gravar_zip(zip,
+                    {{"Takeout/leia.txt", {'o', 'i'}}, {"Takeout/Fotos/retrato.jpg", teste::jpeg_gradiente(200, 400)}});
   auto entrada = [&](std::string nome, std::size_t indice) {
     fotos::Item i = teste::item(nome);
     i.onde = fotos::Zip{zip, "Takeout/Fotos/" + nome, indice};
@@ -175,8 +180,8 @@ TEST(MiniaturaNoPool, MuitasDeUmaVezTodasRespondem) {
     }
   }
   for (int i = 0; i < 24; ++i) {
-    ASSERT_TRUE(qorvel_photos_app::despachar_comando(estado, servicos,
-                                                     {"miniatura", {{"indice", i}}, registro.responder()}));
+    ASSERT_TRUE(
+        qorvel_photos_app::despachar_comando(estado, servicos, {"miniatura", {{"indice", i}}, registro.responder()}));
   }
   const auto respostas = registro.esperar(24);
   for (const auto& r : respostas) {

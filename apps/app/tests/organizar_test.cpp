@@ -133,7 +133,8 @@ TEST(OrganizarNoPool, CancelarTerminaARodadaComRespostaDeSucesso) {
   };
   ASSERT_TRUE(qorvel_photos_app::despachar_comando(
       estado, servicos,
-      {"organizar", {{"destino", "/d"}, {"separarParecidas", false}, {"usarDataDoArquivo", false}},
+      {"organizar",
+       {{"destino", "/d"}, {"separarParecidas", false}, {"usarDataDoArquivo", false}},
        registro.responder()}));
   comecou.get_future().wait();
   ASSERT_TRUE(qorvel_photos_app::despachar_comando(estado, servicos, {"cancelar", {}, registro.responder()}));
@@ -173,10 +174,9 @@ TEST(OrganizarDeVerdade, AnaliseFeitaAMaoNumaBibliotecaNova) {
     a.resumo.bytes = bytes.size();
     a.resumo.por_fonte[fotos::FonteData::nome] = 1;
   }
-  const auto r = teste::chamar(estado, servicos, "organizar",
-                               {{"destino", (pasta.caminho() / "destino").string()},
-                                {"separarParecidas", false},
-                                {"usarDataDoArquivo", false}});
+  const auto r = teste::chamar(
+      estado, servicos, "organizar",
+      {{"destino", (pasta.caminho() / "destino").string()}, {"separarParecidas", false}, {"usarDataDoArquivo", false}});
   ASSERT_TRUE(r.ok) << r.json;
   const auto j = teste::ler(r.json);
   EXPECT_EQ(j["copiadas"], 1);

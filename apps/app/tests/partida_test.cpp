@@ -1,6 +1,6 @@
 // The start-up language: the program's own variable first, then the desktop's locale variables.
-#include "apoio.hpp"
 #include "qorvel_photos_app/partida.hpp"
+#include "apoio.hpp"
 
 namespace {
 

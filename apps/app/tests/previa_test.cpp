@@ -12,13 +12,15 @@ using nlohmann::json;
 fotos::Analise analise_de_exemplo() {
   fotos::Analise a;
   for (int i = 0; i < 12; ++i) {
-    a.itens.push_back(teste::item("nome" + std::to_string(i) + ".jpg", FonteData::nome, teste::data(2020, 1, i + 1, 0)));
+    a.itens.push_back(
+        teste::item("nome" + std::to_string(i) + ".jpg", FonteData::nome, teste::data(2020, 1, i + 1, 0)));
   }
   a.itens.push_back(teste::item("sem1.jpg"));
   a.itens.push_back(teste::item("sem2.png"));
   a.itens.push_back(teste::item("exif.jpg", FonteData::exif, teste::data(2019, 5, 5, 0)));
   a.itens.push_back(teste::item("google.jpg", FonteData::google_fotos, teste::data(2018, 6, 6, 0)));
-  for (const char* n : {"copia_a.jpg", "copia_b.jpg", "parecida_a.jpg", "parecida_b.jpg"}) a.itens.push_back(teste::item(n));
+  for (const char* n : {"copia_a.jpg", "copia_b.jpg", "parecida_a.jpg", "parecida_b.jpg"})
+    a.itens.push_back(teste::item(n));
   for (fotos::Indice i = 0; i < 16; ++i) a.unicas.push_back(i);
   a.iguais.push_back({{16, 17}, 0});
   a.parecidas.push_back({{18, 19}, 1});

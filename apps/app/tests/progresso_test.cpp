@@ -88,7 +88,9 @@ TEST(ProgressoCarga, ChavesEmOrdemENomesDasEtapas) {
   const struct {
     Etapa etapa;
     const char* nome;
-  } casos[] = {{Etapa::listando, "listando"}, {Etapa::lendo, "lendo"}, {Etapa::comparando, "comparando"},
+  } casos[] = {{Etapa::listando, "listando"},
+               {Etapa::lendo, "lendo"},
+               {Etapa::comparando, "comparando"},
                {Etapa::copiando, "copiando"}};
   for (const auto& c : casos) {
     EXPECT_EQ(fotos::andamento_json({c.etapa, 12, 340, "IMG_0001.jpg"}),

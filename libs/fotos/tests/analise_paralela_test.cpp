@@ -27,8 +27,8 @@ std::string descrever(const Analise& a) {
   };
   for (const auto& o : a.origens) s << "origem " << o.native() << "\n";
   for (const Item& i : a.itens) {
-    s << "item " << i.nome << " | " << mostrar_local(i.onde) << " | " << i.tamanho << " "
-      << static_cast<int>(i.tipo) << " " << i.sha256 << " | " << i.erro.value_or("-") << " | ";
+    s << "item " << i.nome << " | " << mostrar_local(i.onde) << " | " << i.tamanho << " " << static_cast<int>(i.tipo)
+      << " " << i.sha256 << " | " << i.erro.value_or("-") << " | ";
     if (i.imagem) s << i.imagem->dhash << " " << i.imagem->largura << "x" << i.imagem->altura;
     s << " | " << (i.largura ? std::to_string(*i.largura) : "-") << " " << (i.altura ? std::to_string(*i.altura) : "-")
       << " | " << data(i.data) << " " << static_cast<int>(i.fonte_data) << " " << data(i.data_arquivo) << " |";
@@ -50,8 +50,8 @@ std::string descrever(const Analise& a) {
   }
   const Resumo& r = a.resumo;
   s << "resumo " << r.arquivos << " " << r.fotos << " " << r.videos << " " << r.bytes << " " << r.copias_iguais << " "
-    << r.bytes_iguais << " " << r.parecidas << " " << r.grupos_parecidas << " " << r.datas_corrigidas << " "
-    << r.albuns << " " << r.zips << " " << r.com_problema;
+    << r.bytes_iguais << " " << r.parecidas << " " << r.grupos_parecidas << " " << r.datas_corrigidas << " " << r.albuns
+    << " " << r.zips << " " << r.com_problema;
   for (const auto& [fonte, n] : r.por_fonte) s << " " << static_cast<int>(fonte) << "=" << n;
   return s.str();
 }
@@ -83,8 +83,8 @@ class AnaliseParalela : public ::testing::Test {
                                          (pasta_n % 8 == 1 ? "Viagem " + std::to_string(pasta_n)
                                                            : "Photos from " + std::to_string(2000 + pasta_n % 20))
                                    : pasta / "fotos" / std::to_string(2000 + pasta_n % 20) / std::to_string(pasta_n);
-      std::string nome = k % 3 == 0 ? "IMG_20" + std::to_string(10 + k % 10) + "0" + std::to_string(1 + k % 9) +
-                                          "1" + std::to_string(k % 10) + "_1200" + std::to_string(k % 6) + "0.png"
+      std::string nome = k % 3 == 0 ? "IMG_20" + std::to_string(10 + k % 10) + "0" + std::to_string(1 + k % 9) + "1" +
+                                          std::to_string(k % 10) + "_1200" + std::to_string(k % 6) + "0.png"
                                     : "foto " + std::to_string(k) + ".png";
       // Scenes repeat: a later k of the same scene is a copy (same size) or a smaller shot of it.
       const int c = k % 1700;

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "analise/pipeline.hpp"
 #include "apoio/em_processo.hpp"
 #include "apoio/entradas_hostis.hpp"
 #include "apoio/fuso_fixo.hpp"
 #include "fixtures_grupos.hpp"
 #include "fotos/analise.hpp"
 #include "nucleo/frases.hpp"
-#include "analise/pipeline.hpp"
 
 namespace fotos {
 namespace {
@@ -66,16 +66,16 @@ class AnaliseCompleta : public ::testing::Test {
 
     const auto d = png_bytes(72, 64, zigue);
     const std::string json = json_sidecar("IMG_1.png", 1525000000);
-    apoio::gravar_zip(pasta / "takeout-001.zip",
-                      {
-                          {"Takeout/Google Fotos/Photos from 2018/IMG_1.png", d, Compressao::guardada},
-                          {"Takeout/Google Fotos/Photos from 2018/IMG_1.png.supplemental-metadata.json", json,
-                           Compressao::guardada},
-                          {"Takeout/Google Fotos/Viagem/IMG_1.png", d, Compressao::guardada},
-                          {"Takeout/Google Fotos/Viagem/IMG_1.png.json", json, Compressao::guardada},
-                          {"Takeout/Google Fotos/Photos from 2020/IMG_20200101_101010.jpg", std::string(4000, 'Q'),
-                           Compressao::guardada},
-                      });
+    apoio::gravar_zip(
+        pasta / "takeout-001.zip",
+        {
+            {"Takeout/Google Fotos/Photos from 2018/IMG_1.png", d, Compressao::guardada},
+            {"Takeout/Google Fotos/Photos from 2018/IMG_1.png.supplemental-metadata.json", json, Compressao::guardada},
+            {"Takeout/Google Fotos/Viagem/IMG_1.png", d, Compressao::guardada},
+            {"Takeout/Google Fotos/Viagem/IMG_1.png.json", json, Compressao::guardada},
+            {"Takeout/Google Fotos/Photos from 2020/IMG_20200101_101010.jpg", std::string(4000, 'Q'),
+             Compressao::guardada},
+        });
     // Damage the last entry's data: its CRC-32 no longer matches.
     estragar(pasta / "takeout-001.zip", std::string(64, 'Q'));
   }
@@ -105,8 +105,8 @@ TEST_F(AnaliseCompleta, GruposDatasAlbunsEResumo) {
   for (const Item& i : a.itens)
     if (i.nome == "IMG_1.png") zip_img1.push_back(&i);
   ASSERT_EQ(zip_img1.size(), 2u);
-  const Item* ano = std::get<Zip>(zip_img1[0]->onde).entrada.find("Viagem") == std::string::npos ? zip_img1[0]
-                                                                                                  : zip_img1[1];
+  const Item* ano =
+      std::get<Zip>(zip_img1[0]->onde).entrada.find("Viagem") == std::string::npos ? zip_img1[0] : zip_img1[1];
   const Item* viagem = ano == zip_img1[0] ? zip_img1[1] : zip_img1[0];
   ASSERT_EQ(a.iguais.size(), 2u);
   std::map<Indice, std::vector<Indice>> iguais;
@@ -225,8 +225,7 @@ TEST(Analisar, EntradasHostisNaoDerrubamAAnalise) {
   PastaTemporaria pasta;
   // HEIF bytes under a .jpg name (the container is told by content): an Exif item of 65,535 extents that each
   // mean "to the end of the file" asked for about 68 GB and ended the run with std::bad_alloc.
-  gravar(pasta / "bomba.jpg",
-         apoio::hostis::heif_iloc_hostil({.extensoes_exif = 65'535, .enchimento = 1'000'000}));
+  gravar(pasta / "bomba.jpg", apoio::hostis::heif_iloc_hostil({.extensoes_exif = 65'535, .enchimento = 1'000'000}));
   gravar(pasta / "boa.heic", apoio::hostis::heif_iloc_hostil({}));
   // 2,000 entries over one deflate stream of 60 MiB (125 GB declared): minutes of inflating.
   gravar(pasta / "bomba.zip", apoio::hostis::zip_entradas_sobrepostas(2'000, 60 << 20));

@@ -23,16 +23,19 @@ TEST(NomeSeguro, TornaQualquerTextoUmComponenteDeCaminho) {
       {"Album.", "Album"},
       {"foto. . .", "foto"},
       {"a\tb", "a_b"},
-      {".config", "_config"},                 // a leading dot would hide the name
+      {".config", "_config"},  // a leading dot would hide the name
       {" .jpg", "_jpg"},
       {"..foto.jpg", "_.foto.jpg"},
       {"foto.de.2020.jpg", "foto.de.2020.jpg"},
       {"a/b\\c|d\"e<f>g", "a_b_c_d_e_f_g"},
       {"F\u00e9rias: 2020", "F\u00e9rias_ 2020"},
-      {"x\u0085y\u007fz", "x_y_z"},           // C1 and DEL controls, one underscore each
+      {"x\u0085y\u007fz", "x_y_z"},                  // C1 and DEL controls, one underscore each
       {"\u3000\u5199\u771f\u3000", "\u5199\u771f"},  // ideographic space is white space
       {"..", "_"},
-      {"ca\xff" "fe.jpg", "ca\xff" "fe.jpg"},  // invalid UTF-8 stays as it is
+      {"ca\xff"
+       "fe.jpg",
+       "ca\xff"
+       "fe.jpg"},  // invalid UTF-8 stays as it is
   };
   for (const auto& c : casos) EXPECT_EQ(nome_seguro(c.entrada), c.esperado) << c.entrada;
 }

@@ -9,10 +9,10 @@
 #include "apoio/datas.hpp"
 #include "apoio/entradas_hostis.hpp"
 #include "apoio/imagens.hpp"
+#include "datas/datas.hpp"
 #include "exif/exif_jpeg.hpp"
 #include "exif/exif_leitor.hpp"
 #include "fixtures_exif.hpp"
-#include "datas/datas.hpp"
 
 namespace {
 
@@ -41,8 +41,14 @@ TEST(DataExif, CadaContainerNasDuasOrdensDeBytes) {
       {"HEIF mdat", [](const Bytes& t) { return heif_com_exif(t); }},
       {"HEIF idat in two extents", [](const Bytes& t) { return heif_com_exif(t, true); }},
       {"HEIF msf1", [](const Bytes& t) { return heif_com_exif(t, false, "msf1"); }},
-      {"PNG with identifier", [](const Bytes& t) { return png_com_exif(juntar({bytes_de(std::string_view("Exif\0\0", 6)), t})); }},
-      {"WebP with identifier", [](const Bytes& t) { return webp_com_exif(juntar({bytes_de(std::string_view("Exif\0\0", 6)), t})); }},
+      {"PNG with identifier",
+       [](const Bytes& t) {
+         return png_com_exif(juntar({bytes_de(std::string_view("Exif\0\0", 6)), t}));
+       }},
+      {"WebP with identifier",
+       [](const Bytes& t) {
+         return webp_com_exif(juntar({bytes_de(std::string_view("Exif\0\0", 6)), t}));
+       }},
   };
   for (const auto& c : containers) {
     for (const bool le : {true, false}) {
@@ -81,31 +87,58 @@ TEST(DataExif, EscolhaDaTag) {
   const auto undefined = [](std::uint16_t tag, std::string_view t) {
     return CampoTiff{tag, 7, static_cast<std::uint32_t>(t.size()), Bytes(t.begin(), t.end())};
   };
-  const std::string tres_strings("2019:05:04 12:30:00\0" "2020:01:01 00:00:00", 39);
+  const std::string tres_strings(
+      "2019:05:04 12:30:00\0"
+      "2020:01:01 00:00:00",
+      39);
   const std::vector<Caso> casos = {
-      {"original wins", {dt("2015:06:01 08:00:00")}, {dto("2019:05:04 12:30:00"), dtd("2018:01:01 00:00:00")}, {}, MAIO},
+      {"original wins",
+       {dt("2015:06:01 08:00:00")},
+       {dto("2019:05:04 12:30:00"), dtd("2018:01:01 00:00:00")},
+       {},
+       MAIO},
       {"zeros fall to digitized", {}, {dto("0000:00:00 00:00:00"), dtd("2019:05:04 12:30:00")}, {}, MAIO},
       {"blanks fall to digitized", {}, {dto("    :  :     :  :  "), dtd("2019:05:04 12:30:00")}, {}, MAIO},
-      {"before 1990 falls to DateTime", {dt("2015:06:01 08:00:00")}, {dto("1985:01:01 00:00:00")}, {},
+      {"before 1990 falls to DateTime",
+       {dt("2015:06:01 08:00:00")},
+       {dto("1985:01:01 00:00:00")},
+       {},
        data(2015, 6, 1, 8)},
-      {"future in all three", {dt("2999:01:01 00:00:00")}, {dto("2999:01:01 00:00:00"), dtd("2999:01:01 00:00:00")},
-       {}, std::nullopt},
+      {"future in all three",
+       {dt("2999:01:01 00:00:00")},
+       {dto("2999:01:01 00:00:00"), dtd("2999:01:01 00:00:00")},
+       {},
+       std::nullopt},
       {"sub-seconds ignored", {}, {dto("2019:05:04 12:30:00.123")}, {}, MAIO},
       {"zone offset ignored", {}, {dto("2019:05:04 12:30:00+02:00")}, {}, MAIO},
       {"surrounding spaces", {}, {dto("  2019:05:04 12:30:00 \t")}, {}, MAIO},
-      {"no-break spaces are white space", {}, {dto("\xC2\xA0" "2019:05:04 12:30:00")}, {}, MAIO},
+      {"no-break spaces are white space",
+       {},
+       {dto("\xC2\xA0"
+            "2019:05:04 12:30:00")},
+       {},
+       MAIO},
       {"16 characters", {dt("2015:06:01 08:00:00")}, {dto("2019:05:04 12:30")}, {}, data(2015, 6, 1, 8)},
       {"dashes in the date", {}, {dto("2019-05-04 12:30:00")}, {}, std::nullopt},
       {"day that does not exist", {}, {dto("2019:02:30 10:00:00"), dtd("2019:05:04 12:30:00")}, {}, MAIO},
       {"hour 24", {}, {dto("2019:05:04 24:00:00")}, {}, std::nullopt},
       {"original stored in IFD0", {dto("2019:05:04 12:30:00")}, {}, {}, std::nullopt},
       {"DateTime stored in the Exif directory", {}, {dt("2019:05:04 12:30:00")}, {}, std::nullopt},
-      {"date only in IFD1", {ascii(0x010F, "Camera")}, {}, {dto("2019:05:04 12:30:00"), dt("2019:05:04 12:30:00")},
+      {"date only in IFD1",
+       {ascii(0x010F, "Camera")},
+       {},
+       {dto("2019:05:04 12:30:00"), dt("2019:05:04 12:30:00")},
        std::nullopt},
-      {"UNDEFINED type", {}, {undefined(TAG_DATA_ORIGINAL, "2019:05:04 12:30:00"), dtd("2018:01:01 00:00:00")}, {},
+      {"UNDEFINED type",
+       {},
+       {undefined(TAG_DATA_ORIGINAL, "2019:05:04 12:30:00"), dtd("2018:01:01 00:00:00")},
+       {},
        data(2018, 1, 1, 0)},
       {"invalid UTF-8", {}, {dto("2019:05:04 12:30:00\xFF"), dtd("2018:01:01 00:00:00")}, {}, data(2018, 1, 1, 0)},
-      {"19 bytes end inside a character", {}, {dto("2019:05:04 12:30:0\xC3\xA9"), dtd("2018:01:01 00:00:00")}, {},
+      {"19 bytes end inside a character",
+       {},
+       {dto("2019:05:04 12:30:0\xC3\xA9"), dtd("2018:01:01 00:00:00")},
+       {},
        data(2018, 1, 1, 0)},
       {"first of several strings", {}, {CampoTiff{TAG_DATA_ORIGINAL, 2, 40, bytes_de(tres_strings + '\0')}}, {}, MAIO},
       {"count 0", {}, {CampoTiff{TAG_DATA_ORIGINAL, 2, 0, {}}, dtd("2018:01:01 00:00:00")}, {}, data(2018, 1, 1, 0)},
@@ -203,7 +236,8 @@ TEST(DataExif, ContainersDanificados) {
 
 TEST(DataExif, HeifCortadoDepoisDoItemExifAindaTemData) {
   // A second media box declared far longer than what is left, as in a file cut short while copying.
-  const Bytes heif = juntar({heif_com_exif(tiff_com_original(true)), {0x00, 0x10, 0x00, 0x00, 'm', 'd', 'a', 't', 1, 2}});
+  const Bytes heif =
+      juntar({heif_com_exif(tiff_com_original(true)), {0x00, 0x10, 0x00, 0x00, 'm', 'd', 'a', 't', 1, 2}});
   EXPECT_EQ(fotos::data_exif(heif), MAIO);
 }
 
@@ -303,8 +337,12 @@ TEST(DataExif, IlocHostilNaoDaDataNemMultiplicaOArquivo) {
 TEST(DataExif, MutacoesAleatoriasNuncaQuebram) {
   std::mt19937 gerador(20190504);
   const Bytes tiff = tiff_com_original(false);
-  const std::vector<Bytes> bases = {tiff, jpeg_com_exif(tiff), png_com_exif(tiff), webp_com_exif(tiff),
-                                    heif_com_exif(tiff), heif_com_exif(tiff, true)};
+  const std::vector<Bytes> bases = {tiff,
+                                    jpeg_com_exif(tiff),
+                                    png_com_exif(tiff),
+                                    webp_com_exif(tiff),
+                                    heif_com_exif(tiff),
+                                    heif_com_exif(tiff, true)};
   for (const auto& base : bases) {
     for (int k = 0; k < 3000; ++k) {
       Bytes b = base;

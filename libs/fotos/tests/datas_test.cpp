@@ -3,8 +3,8 @@
 
 #include "apoio/datas.hpp"
 #include "apoio/fuso_fixo.hpp"
-#include "datas/datas.hpp"
 #include "base/tempo.hpp"
+#include "datas/datas.hpp"
 
 namespace {
 
@@ -52,17 +52,26 @@ TEST(DataDoNome, ExemplosDeNomes) {
       {"semdata", std::nullopt},
       // Further shapes worth pinning.
       {"20200229_235959.jpg", data(2020, 2, 29, 23, 59, 59)},
-      {"20190229.jpg", std::nullopt},                        // not a leap year
+      {"20190229.jpg", std::nullopt},                       // not a leap year
       {"2019-01-02_24.00.00.jpg", data(2019, 1, 2, 12)},    // invalid time: the date stays
       {"2019-01-02_123099.jpg", data(2019, 1, 2, 12)},      // six digits, invalid: no separated form tried
       {"VID_20190102_1230.mp4", data(2019, 1, 2, 12)},      // four digits are no time
       {"x20190102", data(2019, 1, 2, 12)},                  // no extension: the whole name is the stem
       {"2019-01-02 at 7.05.09.jpg", data(2019, 1, 2, 12)},  // one-digit hour is no time
-      {"IMG_2019\xC3\xA9" "0102.jpg", std::nullopt},          // a non-ASCII byte breaks the run
-      {"foto 2019\xE2\x80\x93" "01\xE2\x80\x93" "02.jpg", std::nullopt},  // en dashes are no separators
-      {"2019-01-02\xC2\xA0" "12.30.45.jpg", data(2019, 1, 2, 12)},    // a no-break space is no joiner
+      {"IMG_2019\xC3\xA9"
+       "0102.jpg",
+       std::nullopt},  // a non-ASCII byte breaks the run
+      {"foto 2019\xE2\x80\x93"
+       "01\xE2\x80\x93"
+       "02.jpg",
+       std::nullopt},  // en dashes are no separators
+      {"2019-01-02\xC2\xA0"
+       "12.30.45.jpg",
+       data(2019, 1, 2, 12)},  // a no-break space is no joiner
       {"99999999999999999999.jpg", std::nullopt},
-      {"\x01\x02" "20190102\xFF.jpg", data(2019, 1, 2, 12)},  // control bytes and invalid UTF-8 are just bytes
+      {"\x01\x02"
+       "20190102\xFF.jpg",
+       data(2019, 1, 2, 12)},  // control bytes and invalid UTF-8 are just bytes
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -81,11 +90,11 @@ TEST(HoraDoNome, Posicoes) {
   EXPECT_EQ(fotos::hora_do_nome("x_12.30.45", 1), 12 * 3600 + 30 * 60 + 45);
   EXPECT_EQ(fotos::hora_do_nome("x_12.30.45", 10), std::nullopt);  // at the end
   EXPECT_EQ(fotos::hora_do_nome("x_12.30.45", 99), std::nullopt);
-  EXPECT_EQ(fotos::hora_do_nome("x 12.30", 1), std::nullopt);      // seconds missing
-  EXPECT_EQ(fotos::hora_do_nome("x+12.30.45", 1), std::nullopt);   // not a joiner
+  EXPECT_EQ(fotos::hora_do_nome("x 12.30", 1), std::nullopt);     // seconds missing
+  EXPECT_EQ(fotos::hora_do_nome("x+12.30.45", 1), std::nullopt);  // not a joiner
   EXPECT_EQ(fotos::hora_do_nome("x.235959", 1), 86399u);
   EXPECT_EQ(fotos::hora_do_nome("x.240000", 1), std::nullopt);
-  EXPECT_EQ(fotos::hora_do_nome(" at", 0), std::nullopt);          // too short for " at "
+  EXPECT_EQ(fotos::hora_do_nome(" at", 0), std::nullopt);  // too short for " at "
 }
 
 TEST(LerNumero, SoDigitosASCII) {

@@ -2,18 +2,18 @@
 
 #include <png.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <string>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "apoio/em_processo.hpp"
 #include "apoio/entradas_hostis.hpp"
-#include "imagem/decodificar.hpp"
 #include "apoio/imagens.hpp"
+#include "imagem/decodificar.hpp"
 
 namespace fotos::decod {
 namespace {
@@ -117,7 +117,8 @@ TEST(Decodificar, CinzaFicaCinzaEBitsBaixosDaPaleta) {
 TEST(Decodificar, Bmp16BitsComCamposDeBits) {
   // 5-6-5 fields: colours whose low bits are zero come back exactly after scaling.
   const Rgb img = apoio::desenhar(10, 9, [](auto x, auto y) {
-    return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(x % 2 ? 255 : 0), static_cast<std::uint8_t>(y % 2 ? 255 : 0), 0};
+    return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(x % 2 ? 255 : 0),
+                                       static_cast<std::uint8_t>(y % 2 ? 255 : 0), 0};
   });
   const auto d = decodificar_tudo(apoio::bmp(img, {.bits = 16}));
   ASSERT_TRUE(d.ok);
@@ -433,8 +434,8 @@ TEST(Decodificar, NenhumDecodificadorEscreveNoStderr) {
   // Corrupt files of every format, decoded with stderr pointed at a temporary file that must stay empty.
   const Rgb img = apoio::aleatoria(40, 30, 2);
   std::vector<Bytes> ruins;
-  for (Bytes b : {apoio::jpeg(img), apoio::png(img), apoio::gif(desenho(40, 30)), apoio::tiff(img),
-                  apoio::bmp(img), apoio::webp(img)}) {
+  for (Bytes b : {apoio::jpeg(img), apoio::png(img), apoio::gif(desenho(40, 30)), apoio::tiff(img), apoio::bmp(img),
+                  apoio::webp(img)}) {
     ruins.push_back(cortado(b, b.size() / 2));
     Bytes estragado = b;
     for (std::size_t i = 16; i < estragado.size(); i += 7) estragado[i] ^= 0x5A;
@@ -468,12 +469,20 @@ TEST(Decodificar, ArquivosMutiladosNuncaDerrubam) {
   // decoded image always has the size it announced. Run under a sanitizer this doubles as a small fuzzer.
   const Rgb img = apoio::aleatoria(33, 21, 1);
   const Rgb pal = desenho(33, 21);
-  const std::vector<Bytes> base = {
-      apoio::jpeg(img), apoio::jpeg(img, {.progressivo = true}), apoio::png(img),
-      apoio::png(img, {.entrelacado = true}), apoio::gif(pal), apoio::gif(pal, {.entrelacado = true}),
-      apoio::tiff(img, {.linhas_por_faixa = 4}), apoio::tiff(img, {.ladrilho = 16}),
-      apoio::tiff(img, {.lzw = true}), apoio::bmp(img), apoio::bmp(pal, {.bits = 8}),
-      apoio::bmp(img, {.bits = 16}), apoio::webp(img), apoio::webp(img, false)};
+  const std::vector<Bytes> base = {apoio::jpeg(img),
+                                   apoio::jpeg(img, {.progressivo = true}),
+                                   apoio::png(img),
+                                   apoio::png(img, {.entrelacado = true}),
+                                   apoio::gif(pal),
+                                   apoio::gif(pal, {.entrelacado = true}),
+                                   apoio::tiff(img, {.linhas_por_faixa = 4}),
+                                   apoio::tiff(img, {.ladrilho = 16}),
+                                   apoio::tiff(img, {.lzw = true}),
+                                   apoio::bmp(img),
+                                   apoio::bmp(pal, {.bits = 8}),
+                                   apoio::bmp(img, {.bits = 16}),
+                                   apoio::webp(img),
+                                   apoio::webp(img, false)};
   std::mt19937 g(20261217);
   for (int i = 0; i < 700; ++i) {
     Bytes b = base[static_cast<std::size_t>(i) % base.size()];
@@ -488,7 +497,7 @@ TEST(Decodificar, ArquivosMutiladosNuncaDerrubam) {
     const auto d = decodificar_tudo(b);
     if (d.ok) {
       EXPECT_EQ(d.img.amostras.size(), static_cast<std::size_t>(d.img.cabecalho.largura) * d.img.cabecalho.altura *
-                                            canais(d.img.cabecalho.formato));
+                                           canais(d.img.cabecalho.formato));
     }
   }
 }

@@ -29,7 +29,8 @@ TEST(Diario, FormatoDasLinhas) {
       {entrada(TipoEntrada::Copia, "quinze-letras-x", "t"), "2019-03-07 05:04:03 [X]  quinze-letras-x t\n"},
       {entrada(TipoEntrada::Fim, "fim", "t", "detalhe"),
        "2019-03-07 05:04:03 [OK] fim            t\n2019-03-07 05:04:03      fim            > detalhe\n"},
-      {entrada(TipoEntrada::Fim, "fim", "", "só o detalhe"), "2019-03-07 05:04:03      fim            > só o detalhe\n"},
+      {entrada(TipoEntrada::Fim, "fim", "", "só o detalhe"),
+       "2019-03-07 05:04:03      fim            > só o detalhe\n"},
       {entrada(TipoEntrada::Fim, "fim", ""), ""},
   };
   for (const auto& c : casos) {

@@ -42,12 +42,14 @@ TEST(JpegTemExif, TabelaDeCasos) {
       {"Exif right after SOI", SOI + EXIF + DQT + SOS_E_DADOS, SegmentosJpeg{2, true}},
       {"APP0 then Exif", SOI + JFIF + EXIF + SOS_E_DADOS, SegmentosJpeg{2 + JFIF.size(), true}},
       {"XMP then APP0: APP0 not at the insert position", SOI + XMP + JFIF + SOS_E_DADOS, SegmentosJpeg{2, false}},
-      {"two APP0 in a row", SOI + JFIF + app0_16 + DQT + SOS_E_DADOS, SegmentosJpeg{2 + JFIF.size() + app0_16.size(), false}},
+      {"two APP0 in a row", SOI + JFIF + app0_16 + DQT + SOS_E_DADOS,
+       SegmentosJpeg{2 + JFIF.size() + app0_16.size(), false}},
       {"Exif after a table", SOI + JFIF + DQT + EXIF + SOS_E_DADOS, SegmentosJpeg{2 + JFIF.size(), true}},
       {"identifier only in the scan data", SOI + JFIF + SOS_E_DADOS, SegmentosJpeg{2 + JFIF.size(), false}},
       {"identifier after EOI", SOI + Bytes{0xFF, 0xD9} + EXIF, SegmentosJpeg{2, false}},
       {"just FF D8 FF", Bytes{0xFF, 0xD8, 0xFF}, SegmentosJpeg{2, false}},
-      {"walk stops at a byte other than FF", SOI + JFIF + Bytes{0x00, 0xFF, 0xE1, 0, 0}, SegmentosJpeg{2 + JFIF.size(), false}},
+      {"walk stops at a byte other than FF", SOI + JFIF + Bytes{0x00, 0xFF, 0xE1, 0, 0},
+       SegmentosJpeg{2 + JFIF.size(), false}},
       {"XMP does not clear the flag", SOI + EXIF + XMP + SOS_E_DADOS, SegmentosJpeg{2, true}},
       {"PNG", Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, std::nullopt},
       {"empty", Bytes{}, std::nullopt},
@@ -75,9 +77,9 @@ TEST(GravarDataExif, SegmentoByteAByte) {
   EXPECT_TRUE(std::equal(original.begin(), original.begin() + 20, r->begin()));
   EXPECT_TRUE(std::equal(original.begin() + 20, original.end(), r->begin() + 20 + 106));
   const Bytes esperado = {
-      0xFF, 0xE1, 0x00, 0x68, 'E', 'x', 'i', 'f', 0, 0,  // marker, length 104, identifier
-      'I', 'I', 0x2A, 0x00, 0x08, 0x00, 0x00, 0x00,      // header, IFD0 at 8
-      0x01, 0x00,                                        // one entry
+      0xFF, 0xE1, 0x00, 0x68, 'E',  'x',  'i',  'f',  0,    0,                 // marker, length 104, identifier
+      'I',  'I',  0x2A, 0x00, 0x08, 0x00, 0x00, 0x00,                          // header, IFD0 at 8
+      0x01, 0x00,                                                              // one entry
       0x69, 0x87, 0x04, 0x00, 0x01, 0x00, 0x00, 0x00, 0x1A, 0x00, 0x00, 0x00,  // Exif pointer → 26
       0x00, 0x00, 0x00, 0x00,                                                  // no next IFD
       0x02, 0x00,                                                              // two entries

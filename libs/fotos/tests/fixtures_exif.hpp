@@ -104,7 +104,11 @@ inline Bytes jpeg_com_exif(const Bytes& tiff) {
   Bytes app1 = {0xFF, 0xE1};
   anexar(app1, tiff.size() + 8, 2, false);
   const Bytes id = {'E', 'x', 'i', 'f', 0, 0};
-  return juntar({{0xFF, 0xD8}, {0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00}, app1, id, tiff,
+  return juntar({{0xFF, 0xD8},
+                 {0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00},
+                 app1,
+                 id,
+                 tiff,
                  {0xFF, 0xDA, 0x00, 0x02, 0x11, 0x22, 0xFF, 0xD9}});
 }
 
@@ -118,8 +122,11 @@ inline Bytes chunk_png(std::string_view tipo, const Bytes& dados) {
 }
 
 inline Bytes png_com_exif(const Bytes& tiff) {
-  return juntar({{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, chunk_png("IHDR", Bytes(13, 0)),
-                 chunk_png("eXIf", tiff), chunk_png("IDAT", Bytes(7, 1)), chunk_png("IEND", {})});
+  return juntar({{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A},
+                 chunk_png("IHDR", Bytes(13, 0)),
+                 chunk_png("eXIf", tiff),
+                 chunk_png("IDAT", Bytes(7, 1)),
+                 chunk_png("IEND", {})});
 }
 
 inline Bytes chunk_riff(std::string_view tipo, const Bytes& dados) {
@@ -131,8 +138,8 @@ inline Bytes chunk_riff(std::string_view tipo, const Bytes& dados) {
 }
 
 inline Bytes webp_com_exif(const Bytes& tiff) {
-  Bytes corpo = juntar({bytes_de("WEBP"), chunk_riff("VP8X", Bytes(10, 0)), chunk_riff("VP8 ", Bytes(11, 2)),
-                        chunk_riff("EXIF", tiff)});
+  Bytes corpo = juntar(
+      {bytes_de("WEBP"), chunk_riff("VP8X", Bytes(10, 0)), chunk_riff("VP8 ", Bytes(11, 2)), chunk_riff("EXIF", tiff)});
   Bytes r = bytes_de("RIFF");
   anexar(r, corpo.size(), 4, true);
   r.insert(r.end(), corpo.begin(), corpo.end());

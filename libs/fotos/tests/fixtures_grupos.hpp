@@ -22,9 +22,9 @@ namespace fotos::teste {
 namespace fs = std::filesystem;
 
 using apoio::estragar;
-using apoio::PastaTemporaria;
 using apoio::gravar;
 using apoio::ler;
+using apoio::PastaTemporaria;
 
 // The grey value of a pattern at (u, v) in the unit square; drawing by unit coordinates makes one pattern give
 // the same difference hash at every size.
@@ -33,9 +33,7 @@ using Padrao = std::function<std::uint8_t(double u, double v)>;
 inline std::uint8_t sobe(double u, double) { return static_cast<std::uint8_t>(20 + u * 210); }
 inline std::uint8_t desce(double u, double) { return static_cast<std::uint8_t>(230 - u * 210); }
 // Rows of the 9 x 8 grid alternately rising and falling: bytes of the hash alternate between all ones and zeros.
-inline std::uint8_t zigue(double u, double v) {
-  return static_cast<int>(v * 8) % 2 == 0 ? sobe(u, v) : desce(u, v);
-}
+inline std::uint8_t zigue(double u, double v) { return static_cast<int>(v * 8) % 2 == 0 ? sobe(u, v) : desce(u, v); }
 
 // Grey RGB at libpng's own compression level, sampled at each pixel's centre.
 inline std::vector<std::uint8_t> png_bytes(std::uint32_t w, std::uint32_t h, const Padrao& padrao) {
@@ -53,8 +51,7 @@ inline void definir_hora(const fs::path& p, std::int64_t segundos_utc) {
 }
 
 inline std::string json_sidecar(const std::string& titulo, std::int64_t timestamp) {
-  return "{\"title\": \"" + titulo + "\", \"photoTakenTime\": {\"timestamp\": \"" + std::to_string(timestamp) +
-         "\"}}";
+  return "{\"title\": \"" + titulo + "\", \"photoTakenTime\": {\"timestamp\": \"" + std::to_string(timestamp) + "\"}}";
 }
 
 }  // namespace fotos::teste

@@ -18,24 +18,24 @@
 #include "apoio/fuso_fixo.hpp"
 #include "apoio/pasta_temporaria.hpp"
 #include "apoio/zip.hpp"
-#include "organizar/copia.hpp"
 #include "fotos/modelo.hpp"
 #include "fotos/organizar.hpp"
 #include "fotos/progresso.hpp"
 #include "nucleo/frases.hpp"
 #include "nucleo/hash.hpp"
+#include "organizar/copia.hpp"
 
 namespace fotos::teste {
 
 namespace fs = std::filesystem;
 
-using apoio::data;
-using apoio::estragar;
-using apoio::PastaTemporaria;
 using apoio::Bytes;
 using apoio::bytes_de;
+using apoio::data;
+using apoio::estragar;
 using apoio::gravar;
 using apoio::ler;
+using apoio::PastaTemporaria;
 
 inline std::string ler_texto(const fs::path& caminho) {
   const Bytes b = ler(caminho);
@@ -45,8 +45,8 @@ inline std::string ler_texto(const fs::path& caminho) {
 // SOI, a JFIF APP0 of length 16, a small made-up table segment, then some "scan" bytes and EOI: enough for the
 // marker walk, which never decodes. `marca` makes the content (and so the fingerprint) unique.
 inline Bytes jpeg_sem_exif(std::uint8_t marca = 0) {
-  Bytes b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01, 0x01, 0x00, 0x00, 0x01,
-             0x00, 0x01, 0x00, 0x00, 0xFF, 0xDB, 0x00, 0x04, 0x00, marca, 0xFF, 0xDA, 0x00, 0x02};
+  Bytes b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J',  'F',  'I',  'F',  0x00,  0x01, 0x01, 0x00, 0x00,
+             0x01, 0x00, 0x01, 0x00, 0x00, 0xFF, 0xDB, 0x00, 0x04, 0x00, marca, 0xFF, 0xDA, 0x00, 0x02};
   for (int i = 0; i < 64; ++i) b.push_back(static_cast<std::uint8_t>(i * 7 + marca));
   b.push_back(0xFF);
   b.push_back(0xD9);

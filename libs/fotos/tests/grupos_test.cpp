@@ -42,12 +42,12 @@ Item ilegivel(std::string nome) {
 
 TEST(AgruparCopias, MantemAMelhorFonteEJuntaOsAlbuns) {
   std::vector<Item> itens = {
-      lido("IMG_1.jpg", 'b', FonteData::nome),                       // 0: folder copy dated by its name
+      lido("IMG_1.jpg", 'b', FonteData::nome),                      // 0: folder copy dated by its name
       lido("IMG_1.jpg", 'b', FonteData::google_fotos, {"Viagem"}),  // 1: archive copy dated by its side file
-      lido("x.jpg", 'a', FonteData::exif),                           // 2: alone
-      lido("y.jpg", 'c', FonteData::exif, {"Viagem"}),               // 3
-      lido("y (1).jpg", 'c', FonteData::exif),                       // 4
-      lido("y.jpg", 'c', FonteData::exif, {"Praia"}),                // 5
+      lido("x.jpg", 'a', FonteData::exif),                          // 2: alone
+      lido("y.jpg", 'c', FonteData::exif, {"Viagem"}),              // 3
+      lido("y (1).jpg", 'c', FonteData::exif),                      // 4
+      lido("y.jpg", 'c', FonteData::exif, {"Praia"}),               // 5
   };
   const Copias copias = agrupar_copias(itens);
   // Ascending fingerprint text: a, b, c.
@@ -101,21 +101,15 @@ TEST(AgruparParecidas, DistanciaEProporcao) {
       {"6 bits de diferenca, ambas 4:3: um grupo",
        {foto('a', h, 4000, 3000), foto('b', espalhar_bits(h, 6), 800, 600)},
        {{0, 1}}},
-      {"7 bits de diferenca: nenhum grupo",
-       {foto('a', h, 4000, 3000), foto('b', espalhar_bits(h, 7), 800, 600)},
-       {}},
-      {"hashes iguais, proporcoes 4:3 e 16:9: nenhum grupo",
-       {foto('a', h, 4000, 3000), foto('b', h, 1600, 900)},
-       {}},
+      {"7 bits de diferenca: nenhum grupo", {foto('a', h, 4000, 3000), foto('b', espalhar_bits(h, 7), 800, 600)}, {}},
+      {"hashes iguais, proporcoes 4:3 e 16:9: nenhum grupo", {foto('a', h, 4000, 3000), foto('b', h, 1600, 900)}, {}},
       {"anterior 100x100, posterior 108x100: |1.08/1 - 1| nao fica abaixo de 0.08",
        {foto('a', h, 100, 100), foto('b', h, 108, 100)},
        {}},
       {"anterior 108x100, posterior 100x100: |1/1.08 - 1| ~ 0.074 junta",
        {foto('a', h, 108, 100), foto('b', h, 100, 100)},
        {{0, 1}}},
-      {"sem imagem nunca entra",
-       {foto('a', h, 100, 100), lido("video.mp4", 'b')},
-       {}},
+      {"sem imagem nunca entra", {foto('a', h, 100, 100), lido("video.mp4", 'b')}, {}},
   };
   for (auto caso : casos) {
     std::vector<Indice> unicas;
@@ -164,8 +158,7 @@ std::vector<std::size_t> conjuntos_de_referencia(const std::vector<std::uint64_t
 TEST(ConjuntosParecidos, OsMesmosConjuntosQueOIndiceDeUmByte) {
   // Bursts of near shots (a few bits flipped anywhere, often right at the distance), runs of identical hashes,
   // and ratios on both sides of the tolerance, mixed with unrelated photos.
-  const std::vector<double> razoes = {1.0, 1.08, 1.0 / 1.08, 4.0 / 3.0, 4.0 / 3.0 * 1.079, 3.0 / 4.0, 16.0 / 9.0,
-                                      1.5};
+  const std::vector<double> razoes = {1.0, 1.08, 1.0 / 1.08, 4.0 / 3.0, 4.0 / 3.0 * 1.079, 3.0 / 4.0, 16.0 / 9.0, 1.5};
   for (std::uint64_t semente = 1; semente <= 40; ++semente) {
     std::mt19937_64 g(semente);
     const std::size_t m = semente <= 30 ? 50 + g() % 400 : 5000 + g() % 5000;
@@ -205,8 +198,7 @@ TEST(ConjuntosParecidos, CasosDeBorda) {
       {"todos os bits trocados", {0, ~std::uint64_t{0}}, {1.0, 1.0}},
   };
   for (const auto& caso : casos) {
-    EXPECT_EQ(conjuntos_parecidos(caso.hashes, caso.proporcoes),
-              conjuntos_de_referencia(caso.hashes, caso.proporcoes))
+    EXPECT_EQ(conjuntos_parecidos(caso.hashes, caso.proporcoes), conjuntos_de_referencia(caso.hashes, caso.proporcoes))
         << caso.descricao;
   }
   EXPECT_EQ(conjuntos_parecidos(std::vector<std::uint64_t>{h, h, h}, std::vector<double>{1.0, 1.08, 1.0}),
@@ -235,11 +227,11 @@ TEST(AgruparParecidas, OrdemDosGruposEDosMembros) {
   const std::uint64_t x = 0x1111111111111111ull;
   const std::uint64_t y = 0xF0F0F0F0F0F0F0F0ull;
   std::vector<Item> itens = {
-      foto('a', y, 200, 100),          // 0: first candidate of the y group
-      foto('b', x, 90, 80),            // 1: first candidate of the x group
-      foto('c', x, 900, 800),          // 2: most pixels in the x group
-      foto('d', y ^ 0x3, 400, 200),    // 3: most pixels in the y group
-      foto('e', x ^ 0x100, 90, 80),    // 4
+      foto('a', y, 200, 100),        // 0: first candidate of the y group
+      foto('b', x, 90, 80),          // 1: first candidate of the x group
+      foto('c', x, 900, 800),        // 2: most pixels in the x group
+      foto('d', y ^ 0x3, 400, 200),  // 3: most pixels in the y group
+      foto('e', x ^ 0x100, 90, 80),  // 4
   };
   const auto grupos = agrupar_parecidas(itens, {0, 1, 2, 3, 4});
   ASSERT_EQ(grupos.size(), 2u);

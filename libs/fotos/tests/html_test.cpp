@@ -32,8 +32,7 @@ struct Pagina {
   }
 };
 
-Item item_em(std::string caminho, std::optional<DataHoraLocal> d = std::nullopt,
-             FonteData f = FonteData::nenhuma) {
+Item item_em(std::string caminho, std::optional<DataHoraLocal> d = std::nullopt, FonteData f = FonteData::nenhuma) {
   Item it;
   it.nome = fs::path(caminho).filename().string();
   it.onde = Disco{std::move(caminho)};
@@ -89,9 +88,10 @@ TEST(RelatorioHtml, CabecaECartoesByteAByte) {
   Pagina p;
   const std::string html = p.html();
   const std::string titulo = escapar_html(frase("rel-titulo"));
-  EXPECT_TRUE(html.starts_with("<!doctype html><html lang=\"pt-BR\" dir=\"ltr\"><head><meta charset=\"utf-8\">"
-                               "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">\n<title>" +
-                               titulo + "</title><style>\n:root{color-scheme:light dark;"));
+  EXPECT_TRUE(
+      html.starts_with("<!doctype html><html lang=\"pt-BR\" dir=\"ltr\"><head><meta charset=\"utf-8\">"
+                       "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">\n<title>" +
+                       titulo + "</title><style>\n:root{color-scheme:light dark;"));
   EXPECT_NE(html.find("font-weight:600}\n</style></head><body><main>\n<h1>" + titulo + "</h1><p class=\"fraco\">"),
             std::string::npos);
   EXPECT_EQ(contar(html, "\n"), 1u + 1u + 8u + 1u + 1u + 1u + 6u);

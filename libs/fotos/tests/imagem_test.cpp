@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "imagem/decodificar.hpp"
 #include "apoio/imagens.hpp"
 #include "fotos/imagem.hpp"
+#include "imagem/decodificar.hpp"
 #include "imagem/reducao.hpp"
 
 namespace fotos {
@@ -27,8 +27,8 @@ TEST(Dhash, CasosDeReferenciaEmFormatosSemPerda) {
       {"crescente ímpar", apoio::gradiente(101, 77, true), TODOS},
   };
   for (const auto& c : casos) {
-    const Bytes formatos[] = {apoio::png(c.img), apoio::bmp(c.img), apoio::tiff(c.img),
-                              apoio::webp(c.img), apoio::png(c.img, {.dezesseis = true})};
+    const Bytes formatos[] = {apoio::png(c.img), apoio::bmp(c.img), apoio::tiff(c.img), apoio::webp(c.img),
+                              apoio::png(c.img, {.dezesseis = true})};
     for (const auto& b : formatos) {
       const auto r = calcular_dhash(b);
       ASSERT_TRUE(r.has_value()) << c.nome;
@@ -62,9 +62,12 @@ TEST(Dhash, MesmoConteudoMesmoHashEmTodosOsFormatosSemPerda) {
   ASSERT_TRUE(referencia.has_value());
   EXPECT_NE(referencia->dhash, 0u);
   EXPECT_NE(referencia->dhash, TODOS);
-  const Bytes outros[] = {apoio::gif(img),           apoio::gif(img, {.entrelacado = true}),
-                          apoio::tiff(img, {.linhas_por_faixa = 3}), apoio::bmp(img),
-                          apoio::bmp(img, {.bits = 8}), apoio::webp(img),
+  const Bytes outros[] = {apoio::gif(img),
+                          apoio::gif(img, {.entrelacado = true}),
+                          apoio::tiff(img, {.linhas_por_faixa = 3}),
+                          apoio::bmp(img),
+                          apoio::bmp(img, {.bits = 8}),
+                          apoio::webp(img),
                           apoio::png(img, {.entrelacado = true})};
   for (const auto& b : outros) {
     const auto r = calcular_dhash(b);

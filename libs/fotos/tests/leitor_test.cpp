@@ -5,12 +5,12 @@
 #include <fstream>
 #include <thread>
 
-#include "apoio/pasta_temporaria.hpp"
-#include "apoio/imagens.hpp"
-#include "apoio/zip.hpp"
-#include "exif/exif_jpeg.hpp"
 #include "analise/leitor.hpp"
 #include "analise/varredura.hpp"
+#include "apoio/imagens.hpp"
+#include "apoio/pasta_temporaria.hpp"
+#include "apoio/zip.hpp"
+#include "exif/exif_jpeg.hpp"
 
 namespace fotos {
 namespace {
@@ -54,11 +54,11 @@ TEST(LerEntrada, UmaLeituraDaTudoOQueOConteudoTem) {
       {"jpeg-disfarcado.png", jpeg, TipoMidia::foto, true, true, true},  // decoded by content
       {"semponto", jpeg, TipoMidia::foto, false, true, true},            // not decoded, still dated
       {"camera.heic", jpeg, TipoMidia::foto, false, true, true},
-      {"cortado.jpg", cortado, TipoMidia::foto, false, true, true},      // corrupt: no image, still dated
+      {"cortado.jpg", cortado, TipoMidia::foto, false, true, true},  // corrupt: no image, still dated
       {"sem-exif.jpg", apoio::jpeg(apoio::gradiente(90, 64, true)), TipoMidia::foto, true, false, false},
       {"pequena.png", apoio::png(apoio::gradiente(9, 7, true)), TipoMidia::foto, false, false, false},
       {"vazio.jpg", Bytes{}, TipoMidia::foto, false, false, false},
-      {"clipe.mp4", jpeg, TipoMidia::video, false, false, false},        // streamed: fingerprint only
+      {"clipe.mp4", jpeg, TipoMidia::video, false, false, false},  // streamed: fingerprint only
   };
   for (const auto& c : casos) {
     gravar(t.caminho() / c.nome, c.bytes);
@@ -108,8 +108,8 @@ TEST(LerEntrada, BufferReusadoDaOMesmoQueUmNovoEDevolveOQueCresceuDemais) {
   gravar(t.caminho() / "inteiro.jpg", jpeg);
   gravar(t.caminho() / "vazio.jpg", Bytes{});
   gravar(t.caminho() / "sem-exif.jpg", apoio::jpeg(apoio::gradiente(90, 64, true)));
-  const char* ordem[] = {"inteiro.jpg", "grande.jpg", "cortado.jpg", "inteiro.jpg", "vazio.jpg", "sem-exif.jpg",
-                         "cortado.jpg"};
+  const char* ordem[] = {"inteiro.jpg", "grande.jpg",   "cortado.jpg", "inteiro.jpg",
+                         "vazio.jpg",   "sem-exif.jpg", "cortado.jpg"};
   BytesDaEntrada buffer;
   CacheZip cache;
   for (const char* nome : ordem) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "imagem/decodificar.hpp"
 #include "apoio/imagens.hpp"
 #include "fotos/imagem.hpp"
+#include "imagem/decodificar.hpp"
 
 namespace fotos {
 namespace {
@@ -109,11 +109,11 @@ TEST(Miniatura, FormatoPeloConteudoETransparenciaMostraACorGuardada) {
 TEST(Miniatura, OrientacaoExifNaoEAplicada) {
   // Landscape pixels tagged "rotate 90" still give a landscape thumbnail.
   Bytes fonte = apoio::jpeg(apoio::aleatoria(400, 300, 8));
-  const Bytes app1{0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,
-                   'I', 'I', 0x2A, 0, 8, 0, 0, 0,                       // TIFF header, IFD0 at 8
-                   1, 0,                                                 // one entry
-                   0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0,             // Orientation = 6
-                   0, 0, 0, 0};
+  const Bytes app1{0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I',
+                   0x2A, 0,    8,    0,    0,   0,                            // TIFF header, IFD0 at 8
+                   1,    0,                                                   // one entry
+                   0x12, 0x01, 3,    0,    1,   0,   0,   0,   6, 0, 0,   0,  // Orientation = 6
+                   0,    0,    0,    0};
   fonte.insert(fonte.begin() + 2, app1.begin(), app1.end());
   const auto m = miniatura_jpeg(fonte);
   ASSERT_TRUE(m.has_value());

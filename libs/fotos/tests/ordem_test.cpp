@@ -34,9 +34,7 @@ struct CasoCopia {
 
 TEST(OrdenarCopias, RegrasDeDesempate) {
   const std::vector<CasoCopia> casos = {
-      {"marca de copia perde",
-       {item("IMG_1(1).jpg", FonteData::exif), item("IMG_1.jpg", FonteData::exif)},
-       {1, 0}},
+      {"marca de copia perde", {item("IMG_1(1).jpg", FonteData::exif), item("IMG_1.jpg", FonteData::exif)}, {1, 0}},
       {"fonte da data vence a marca de copia",
        {item("IMG_1.jpg", FonteData::nome), item("IMG_1 c\u00f3pia.jpg", FonteData::exif)},
        {1, 0}},
@@ -58,9 +56,7 @@ TEST(OrdenarCopias, RegrasDeDesempate) {
       {"comprimento em bytes: 8 letras com dois acentos (10 bytes) perdem para 9 simples",
        {item("\u00e1\u00e9cdefgh", FonteData::exif), item("abcdefghi", FonteData::exif)},
        {1, 0}},
-      {"nome mais curto vem antes",
-       {item("IMG_0001.jpg", FonteData::exif), item("I1.jpg", FonteData::exif)},
-       {1, 0}},
+      {"nome mais curto vem antes", {item("IMG_0001.jpg", FonteData::exif), item("I1.jpg", FonteData::exif)}, {1, 0}},
       {"chaves iguais mantem a ordem de quem chamou",
        {item("b.jpg", FonteData::exif), item("a.jpg", FonteData::exif), item("c.jpg", FonteData::exif)},
        {0, 1, 2}},
@@ -140,12 +136,12 @@ TEST(OrdenarPorData, DatadosPrimeiroDepoisPorIndice) {
   };
   std::vector<Item> itens = {
       item("sem1.jpg", FonteData::nenhuma),  // 0
-      datado(2020, 100, 0),                   // 1
-      datado(2019, 100, 5),                   // 2
+      datado(2020, 100, 0),                  // 1
+      datado(2019, 100, 5),                  // 2
       item("sem2.jpg", FonteData::nenhuma),  // 3
-      datado(2019, 100, 5),                   // 4: same instant as 2, to the fraction
-      datado(2019, 100, 4),                   // 5
-      datado(2019, 99, 999999999),            // 6
+      datado(2019, 100, 5),                  // 4: same instant as 2, to the fraction
+      datado(2019, 100, 4),                  // 5
+      datado(2019, 99, 999999999),           // 6
   };
   std::vector<Indice> unicas = {4, 3, 0, 2, 1, 5, 6};
   ordenar_por_data(unicas, itens);

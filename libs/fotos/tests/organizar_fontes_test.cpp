@@ -58,8 +58,7 @@ TEST_F(FonteTrocada, FifoOuDispositivoNoLugarDaFonteViraProblemaSemEsperar) {
   const Item zero = com_data(item_em_disco(origem / "zero.mov", bytes_de("video")), data(2019, 5, 5));
   const Item fifo = com_data(item_em_disco(origem / "fifo.png", bytes_de("png")), data(2019, 5, 5));
   // A JPEG that would get its date written is read whole, through the content reader.
-  const Item jpeg =
-      com_data(item_em_disco(origem / "IMG_1.jpg", jpeg_sem_exif(1)), data(2019, 5, 5), FonteData::nome);
+  const Item jpeg = com_data(item_em_disco(origem / "IMG_1.jpg", jpeg_sem_exif(1)), data(2019, 5, 5), FonteData::nome);
   const Item boa = com_data(item_em_disco(origem / "boa.png", bytes_de("boa")), data(2019, 5, 5));
   fs::remove(origem / "zero.mov");
   fs::create_symlink("/dev/zero", origem / "zero.mov");

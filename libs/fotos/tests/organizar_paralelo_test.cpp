@@ -48,8 +48,8 @@ Analise colecao(const fs::path& origem) {
   // files of their month.
   for (int j = 0; j < 2; ++j) {
     const Bytes grande((std::size_t{33} << 20) + static_cast<std::size_t>(j), static_cast<std::uint8_t>('g' + j));
-    itens.push_back(com_data(item_em_disco(origem / ("grande" + std::to_string(j)) / "v.mov", grande),
-                             data(2019, 1, 7, 10, 0, j)));
+    itens.push_back(
+        com_data(item_em_disco(origem / ("grande" + std::to_string(j)) / "v.mov", grande), data(2019, 1, 7, 10, 0, j)));
   }
   for (Item& it : criar_zip(origem / "takeout.zip", no_zip)) {
     itens.push_back(com_data(std::move(it), data(2019, 2, 1)));
@@ -106,13 +106,14 @@ Marca marca_de(const Rodada& r) {
     // Copies of dated items carry the photo's time (all before 2020 here); the others the time of the copy.
     const std::int64_t mtime = st.st_mtim.tv_sec < 1577836800 ? st.st_mtim.tv_sec : -1;
     Bytes conteudo = relatorio ? bytes_de(limpar(ler_texto(e.path()))) : ler(e.path());
-    if (conteudo.size() > (std::size_t{1} << 20)) conteudo = bytes_de(nucleo::hash_bytes(conteudo));  // large: kept short
+    if (conteudo.size() > (std::size_t{1} << 20))
+      conteudo = bytes_de(nucleo::hash_bytes(conteudo));  // large: kept short
     m.arquivos[nome] = {std::move(conteudo), relatorio ? 0 : mtime};
   }
   const ResultadoOrganizacao& res = *r.resultado;
   m.textos.push_back(limpar(res.relatorio.string()));
-  for (auto n : {res.copiadas, res.bytes, res.datas_gravadas, res.datas_ajustadas, res.sem_data, res.para_revisar,
-                 res.albuns}) {
+  for (auto n :
+       {res.copiadas, res.bytes, res.datas_gravadas, res.datas_ajustadas, res.sem_data, res.para_revisar, res.albuns}) {
     m.textos.push_back(std::to_string(n));
   }
   for (const auto& p : res.problemas) m.textos.push_back(limpar(p.item + " | " + p.motivo));
@@ -178,8 +179,8 @@ ssize_t escrever_estragando(int fd, const void* d, std::size_t n) {
 
 TEST(OrganizacaoParalela, CopiaComDataEstragadaNoDiscoNaoFica) {
   // The segment goes in at offset 20 and is 106 bytes long.
-  for (const std::size_t onde : {std::size_t{5}, std::size_t{20}, std::size_t{90}, std::size_t{125},
-                                 std::size_t{126}, std::size_t{150}}) {
+  for (const std::size_t onde :
+       {std::size_t{5}, std::size_t{20}, std::size_t{90}, std::size_t{125}, std::size_t{126}, std::size_t{150}}) {
     TrocaChamadas troca;
     g_estragar_em = onde;
     chamadas_sistema().escrever = &escrever_estragando;

@@ -4,10 +4,10 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
-#include "fixtures_organizar.hpp"
-#include "exif/exif_jpeg.hpp"
 #include "analise/leitor.hpp"
 #include "base/tempo.hpp"
+#include "exif/exif_jpeg.hpp"
+#include "fixtures_organizar.hpp"
 #include "nucleo/idioma.hpp"
 #include "nucleo/nomes.hpp"
 #include "nucleo/texto.hpp"
@@ -84,14 +84,14 @@ void nomes_cabem_e_sao_utf8(const fs::path& raiz) {
 TEST_F(Organizacao, NomesLongosChegamABibliotecaEAosAlbuns) {
   // 250 to 255 bytes, in ASCII and in two-, three- and four-byte UTF-8; the JPEGs are written with their date.
   const std::vector<std::string> nomes = {
-      repetir("a", 246) + ".mov",                      // 250
-      repetir("b", 249) + ".png",                      // 253
-      repetir("c", 251) + ".mp4",                      // 255
-      repetir("\u00e9", 123) + ".jpg",                 // 250
-      repetir("\u00e7", 125) + ".png",                 // 254
-      repetir("\u5199", 83) + ".png",                  // 253
-      "ab" + repetir("\U0001F600", 62) + ".mov",       // 254
-      "ab" + repetir("\U0001F600", 62) + ".jpeg",      // 255
+      repetir("a", 246) + ".mov",                  // 250
+      repetir("b", 249) + ".png",                  // 253
+      repetir("c", 251) + ".mp4",                  // 255
+      repetir("\u00e9", 123) + ".jpg",             // 250
+      repetir("\u00e7", 125) + ".png",             // 254
+      repetir("\u5199", 83) + ".png",              // 253
+      "ab" + repetir("\U0001F600", 62) + ".mov",   // 254
+      "ab" + repetir("\U0001F600", 62) + ".jpeg",  // 255
   };
   const std::string album_longo = "F\u00e9rias " + repetir("\u00e9", 150);  // 308 bytes
   std::vector<Item> itens;
@@ -103,8 +103,8 @@ TEST_F(Organizacao, NomesLongosChegamABibliotecaEAosAlbuns) {
     Item a = com_data(item_em_disco(origem / "1" / nome, bytes_de("um " + k)), data(2019, 3, 7), FonteData::nome);
     a.albuns = {"Viagem", album_longo};
     Item b = com_data(item_em_disco(origem / "2" / nome, bytes_de("dois " + k)), data(2019, 3, 8), FonteData::nome);
-    Item c = com_data(item_em_disco(origem / "3" / nome, bytes_de("tr\u00eas " + k)), data(2020, 5, 1),
-                      FonteData::nome);
+    Item c =
+        com_data(item_em_disco(origem / "3" / nome, bytes_de("tr\u00eas " + k)), data(2020, 5, 1), FonteData::nome);
     c.albuns = {"Viagem"};
     itens.insert(itens.end(), {a, b, c});
   }
@@ -188,12 +188,12 @@ TEST_F(Organizacao, SemDataVaiParaSuaPastaEConta) {
 Analise analise_com_parecidas(const fs::path& origem) {
   std::vector<Item> itens;
   for (int g = 0; g < 5; ++g) {
-    itens.push_back(com_data(item_em_disco(origem / ("g" + std::to_string(g) + "-grande.png"),
-                                           bytes_de("grande " + std::to_string(g))),
-                             data(2018, 6, 1)));
-    itens.push_back(com_data(item_em_disco(origem / ("g" + std::to_string(g) + "-pequena.png"),
-                                           bytes_de("pequena " + std::to_string(g))),
-                             data(2018, 6, 1)));
+    itens.push_back(com_data(
+        item_em_disco(origem / ("g" + std::to_string(g) + "-grande.png"), bytes_de("grande " + std::to_string(g))),
+        data(2018, 6, 1)));
+    itens.push_back(com_data(
+        item_em_disco(origem / ("g" + std::to_string(g) + "-pequena.png"), bytes_de("pequena " + std::to_string(g))),
+        data(2018, 6, 1)));
   }
   Analise a = analise_de(std::move(itens));
   for (Indice g = 0; g < 5; ++g) a.parecidas.push_back({{2 * g + 1}, 2 * g});
@@ -307,8 +307,8 @@ TEST_F(Organizacao, FonteQueMudouDepoisDaAnalise) {
   Item inteiro = com_data(item_em_disco(origem / "b.jpg", jpeg_sem_exif(5)), data(2019, 1, 1), FonteData::nome);
   Item some = com_data(item_em_disco(origem / "c.png", bytes_de("vai sumir")), data(2019, 1, 1));
   const Analise a = analise_de({fluxo, inteiro, some});
-  gravar(origem / "a.png", bytes_de("mudado!!"));        // same size, other bytes
-  gravar(origem / "b.jpg", jpeg_sem_exif(6));            // the date-writing way reads it whole
+  gravar(origem / "a.png", bytes_de("mudado!!"));  // same size, other bytes
+  gravar(origem / "b.jpg", jpeg_sem_exif(6));      // the date-writing way reads it whole
   fs::remove(origem / "c.png");
 
   auto r = organizar_em(a, destino);
@@ -604,8 +604,8 @@ TEST_F(Organizacao, ParadaAntesDoPrimeiroItem) {
 }
 
 TEST_F(Organizacao, ProgressoAntesDeCadaItemEUmUltimo) {
-  const Analise a = analise_de({item_em_disco(origem / "a.mov", bytes_de("a")),
-                                item_em_disco(origem / "b.mov", bytes_de("b"))});
+  const Analise a =
+      analise_de({item_em_disco(origem / "a.mov", bytes_de("a")), item_em_disco(origem / "b.mov", bytes_de("b"))});
   std::vector<std::string> eventos;
   // A clock that moves a second per reading, so the throttle lets every report through.
   auto agora = std::chrono::steady_clock::now();

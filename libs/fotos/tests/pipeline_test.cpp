@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "fixtures_grupos.hpp"
 #include "analise/pipeline.hpp"
+#include "fixtures_grupos.hpp"
 
 namespace fotos {
 namespace {

@@ -75,8 +75,8 @@ TEST(Reducao, EmFluxoIgualAReducaoDaImagemInteira) {
   struct Caso {
     std::uint32_t w, h, tw, th;
   };
-  const Caso casos[] = {{9, 8, 9, 8},     {10, 9, 9, 8},    {37, 23, 9, 8},  {101, 77, 9, 8},
-                        {1001, 13, 9, 8}, {17, 999, 9, 8},  {641, 481, 320, 240}, {333, 331, 320, 319},
+  const Caso casos[] = {{9, 8, 9, 8},      {10, 9, 9, 8},    {37, 23, 9, 8},       {101, 77, 9, 8},
+                        {1001, 13, 9, 8},  {17, 999, 9, 8},  {641, 481, 320, 240}, {333, 331, 320, 319},
                         {5000, 3, 320, 1}, {1, 1000, 1, 320}};
   const Formato formatos[] = {Formato::L8, Formato::L16, Formato::RGB8, Formato::RGB16};
   unsigned semente = 1;
@@ -103,8 +103,8 @@ TEST(Reducao, ColunasAltasDeAmostrasMaximasNaoTransbordamASomaPorAmostra) {
     Formato f;
     std::uint32_t w, tw, th;
   };
-  const Caso casos[] = {{Formato::L16, 1, 1, 1}, {Formato::RGB16, 3, 2, 1}, {Formato::L16, 2, 1, 2},
-                        {Formato::L8, 1, 1, 1},  {Formato::RGB8, 3, 2, 1},  {Formato::L8, 2, 1, 2},
+  const Caso casos[] = {{Formato::L16, 1, 1, 1},  {Formato::RGB16, 3, 2, 1}, {Formato::L16, 2, 1, 2},
+                        {Formato::L8, 1, 1, 1},   {Formato::RGB8, 3, 2, 1},  {Formato::L8, 2, 1, 2},
                         {Formato::RGB8, 29, 9, 8}};
   for (const auto& c : casos) {
     const std::uint32_t h = Redutor::limite_de_linhas(c.f) * 2 + 3;
@@ -149,16 +149,16 @@ TEST(Cinza, PesosDaLuminanciaEArredondamento) {
     std::uint8_t esperado;
   };
   const Caso casos[] = {
-      {Formato::RGB8, {255, 0, 0}, 54},      // 0.2126 * 255 = 54.213
-      {Formato::RGB8, {0, 255, 0}, 182},     // 182.376
-      {Formato::RGB8, {0, 0, 255}, 18},      // 18.411
+      {Formato::RGB8, {255, 0, 0}, 54},   // 0.2126 * 255 = 54.213
+      {Formato::RGB8, {0, 255, 0}, 182},  // 182.376
+      {Formato::RGB8, {0, 0, 255}, 18},   // 18.411
       {Formato::RGB8, {255, 255, 255}, 255},
       {Formato::RGB8, {0, 0, 0}, 0},
-      {Formato::L8, {77}, 77},               // a grey source keeps its value
+      {Formato::L8, {77}, 77},  // a grey source keeps its value
       {Formato::L16, {65535}, 255},
       {Formato::L16, {257 * 100}, 100},
       {Formato::RGB16, {65535, 0, 0}, 54},
-      {Formato::RGB8, {10, 20, 30}, 19},     // 0.2126*10 + 0.7152*20 + 0.0722*30 = 18.56 -> 19
+      {Formato::RGB8, {10, 20, 30}, 19},  // 0.2126*10 + 0.7152*20 + 0.0722*30 = 18.56 -> 19
   };
   for (const auto& c : casos) {
     Reduzida r{1, 1, c.f, c.amostras};

@@ -130,8 +130,7 @@ TEST(RelatorioJson, FormaEOrdemDosMembros) {
   EXPECT_NE(json.find("\"origem\": \"/baixados/takeout-001.zip \u203a Takeout/Google Fotos/IMG.jpg\""),
             std::string::npos);
   EXPECT_NE(json.find("\"copia\": \"/bib/Fotos organizadas/2019/03 - mar\u00e7o/a.jpg\""), std::string::npos);
-  EXPECT_NE(json.find("\"copia\": null,\n      \"data\": null,\n      \"fonte_data\": \"nenhuma\""),
-            std::string::npos);
+  EXPECT_NE(json.find("\"copia\": null,\n      \"data\": null,\n      \"fonte_data\": \"nenhuma\""), std::string::npos);
   EXPECT_NE(json.find("\"origem\": \"/fotos/b \\\"aspas\\\"\\t.png\""), std::string::npos);
   EXPECT_NE(json.find("\"motivo\": \"não deu: \\\\ erro\""), std::string::npos);
   EXPECT_NE(json.find("\"iguais\": [\n    {\n      \"copias\": [\n        \"/fotos/copia-de-a.jpg\"\n      ],\n"

@@ -29,9 +29,18 @@ TEST(SepararContador, Casos) {
     std::uint32_t numero;
   };
   const Caso casos[] = {
-      {"x(12)", "x", 12},     {"x(1234)", "x(1234)", 0}, {"x(a)", "x(a)", 0}, {"(1)", "", 1},
-      {"x()", "x()", 0},      {"x(1)(2)", "x(1)", 2},    {"x(1) ", "x(1) ", 0}, {"x(007)", "x", 7},
-      {"x)", "x)", 0},        {"", "", 0},               {")", ")", 0},       {"a(1)b(2", "a(1)b(2", 0},
+      {"x(12)", "x", 12},
+      {"x(1234)", "x(1234)", 0},
+      {"x(a)", "x(a)", 0},
+      {"(1)", "", 1},
+      {"x()", "x()", 0},
+      {"x(1)(2)", "x(1)", 2},
+      {"x(1) ", "x(1) ", 0},
+      {"x(007)", "x", 7},
+      {"x)", "x)", 0},
+      {"", "", 0},
+      {")", ")", 0},
+      {"a(1)b(2", "a(1)b(2", 0},
       {"x(\xD9\xA1)", "x(\xD9\xA1)", 0},
   };
   for (const auto& c : casos) {
@@ -122,13 +131,15 @@ TEST(LerSidecar, ConteudoQueNaoServe) {
       "not json",
       "[1, 2]",
       "\"texto\"",
-      R"({"title": "x.jpg"})",                                       // title alone is not filed
-      R"({"photoTakenTime": 1546430400})",                           // not an object
-      R"({"photoTakenTime": {"formatted": "2 Jan 2019"}})",          // no timestamp
-      R"({"title": "x)" "\xFF" R"(.jpg", "photoTakenTime": {"timestamp": "1546430400"}})",  // invalid UTF-8
-      std::string(200000, '[') ,                                     // deep nesting, never closed
-      std::string(100000, '[') + std::string(100000, ']'),          // deep nesting, closed
-      R"({"photoTakenTime": {"timestamp": "1546430400"})",           // truncated
+      R"({"title": "x.jpg"})",                               // title alone is not filed
+      R"({"photoTakenTime": 1546430400})",                   // not an object
+      R"({"photoTakenTime": {"formatted": "2 Jan 2019"}})",  // no timestamp
+      R"({"title": "x)"
+      "\xFF"
+      R"(.jpg", "photoTakenTime": {"timestamp": "1546430400"}})",  // invalid UTF-8
+      std::string(200000, '['),                                    // deep nesting, never closed
+      std::string(100000, '[') + std::string(100000, ']'),         // deep nesting, closed
+      R"({"photoTakenTime": {"timestamp": "1546430400"})",         // truncated
   };
   for (const auto& c : conteudos) {
     SidecarsPorPasta mapa;
@@ -214,7 +225,7 @@ TEST(BuscarDataGoogle, ExemplosDeNomes) {
        "Family reunion at the lake house summer 2019 part two.jpg", true},
       {"Family reunion at the lake hou.json", "Family reunion at the lake house.jpg", true},  // exactly 30
       {"Family reunion at the lake ho.json", "Family reunion at the lake house.jpg", false},  // 29
-      {"ÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁ.json", "ááááááááááááááááááááááááááááááb.png", true},  // 30 characters
+      {"ÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁ.json", "ááááááááááááááááááááááááááááááb.png", true},   // 30 characters
       {"IMG_1234.JPG.json", "IMG_12345.JPG", false},
   };
   for (const auto& c : casos) {
@@ -237,12 +248,14 @@ TEST(BuscarDataGoogle, PorTituloSoQuandoUnico) {
 
 TEST(BuscarDataGoogle, OrdemDosPassos) {
   // Pass 1 beats an earlier record that only matches by pass 2.
-  const std::vector<SidecarGoogle> lista = {registro("img_1", 0, std::nullopt, 1), registro("img_1.jpg", 0, std::nullopt, 2)};
+  const std::vector<SidecarGoogle> lista = {registro("img_1", 0, std::nullopt, 1),
+                                            registro("img_1.jpg", 0, std::nullopt, 2)};
   const auto* r = fotos::buscar_data_google(lista, "IMG_1.jpg");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->data.dia, 2);
   // Within a pass the first record in list order wins.
-  const std::vector<SidecarGoogle> dobrada = {registro("img_1.jpg", 0, std::nullopt, 3), registro("img_1.jpg", 0, std::nullopt, 4)};
+  const std::vector<SidecarGoogle> dobrada = {registro("img_1.jpg", 0, std::nullopt, 3),
+                                              registro("img_1.jpg", 0, std::nullopt, 4)};
   EXPECT_EQ(fotos::buscar_data_google(dobrada, "img_1.jpg")->data.dia, 3);
   EXPECT_EQ(fotos::buscar_data_google({}, "img_1.jpg"), nullptr);
   EXPECT_EQ(fotos::IndiceSidecars(lista).buscar("IMG_1.jpg"), r);
@@ -254,14 +267,26 @@ TEST(BuscarDataGoogle, IndiceDaAMesmaRespostaQueAsPassagens) {
   // Folders of records drawn from few names, counters and titles, so that every pass, every tie and every
   // ambiguity shows up; each media name gets the very same record (or none) from the index and from the walks.
   std::mt19937 g(20190504);
-  const std::vector<std::string> nomes = {
-      "img_1.jpg", "img_1", "img_2.jpg", "família reunida no lago em 2019 parte", "família reunida no lago em 2019",
-      "family reunion at the lake house summer 2019 pa", "family reunion at the lake house summer 2019 part two.jpg"};
+  const std::vector<std::string> nomes = {"img_1.jpg",
+                                          "img_1",
+                                          "img_2.jpg",
+                                          "família reunida no lago em 2019 parte",
+                                          "família reunida no lago em 2019",
+                                          "family reunion at the lake house summer 2019 pa",
+                                          "family reunion at the lake house summer 2019 part two.jpg"};
   const std::vector<std::string> titulos = {"IMG_1.JPG", "img_2.jpg", "Família reunida no lago em 2019 parte.jpg", "x"};
-  const std::vector<std::string> midias = {
-      "IMG_1.jpg", "IMG_1(1).jpg", "IMG_1(2).JPG", "img_1-edited.jpg", "IMG_2.jpg", "IMG_2(1).jpg", "x", "X",
-      "Família reunida no lago em 2019 parte.jpg", "Família reunida no lago em 2019 parte dois.jpg",
-      "Family reunion at the lake house summer 2019 part two.jpg", "Family reunion at the lake house summer 2019 pa"};
+  const std::vector<std::string> midias = {"IMG_1.jpg",
+                                           "IMG_1(1).jpg",
+                                           "IMG_1(2).JPG",
+                                           "img_1-edited.jpg",
+                                           "IMG_2.jpg",
+                                           "IMG_2(1).jpg",
+                                           "x",
+                                           "X",
+                                           "Família reunida no lago em 2019 parte.jpg",
+                                           "Família reunida no lago em 2019 parte dois.jpg",
+                                           "Family reunion at the lake house summer 2019 part two.jpg",
+                                           "Family reunion at the lake house summer 2019 pa"};
   for (int rodada = 0; rodada < 300; ++rodada) {
     std::vector<SidecarGoogle> lista;
     const int n = static_cast<int>(g() % 12);

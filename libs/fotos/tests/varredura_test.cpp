@@ -1,8 +1,8 @@
 // The source scan over generated folders and zips.
 #include "analise/varredura.hpp"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,12 +65,12 @@ TEST(Nomes, IgnorarETipo) {
     TipoMidia tipo;
   };
   const Caso casos[] = {
-      {"IMG_2.JPEG", TipoMidia::foto}, {"a.jpg", TipoMidia::foto},    {"a.HeIc", TipoMidia::foto},
-      {"a.tiff", TipoMidia::foto},     {"a.CR3", TipoMidia::foto},    {"clip.MTS", TipoMidia::video},
-      {"clip.m2ts", TipoMidia::video}, {"a.webm", TipoMidia::video},  {"photo.jpeg.txt", TipoMidia::outro},
-      {"README", TipoMidia::outro},    {"file.", TipoMidia::outro},   {"a.json", TipoMidia::outro},
-      {"a.zip", TipoMidia::outro},     {"a.jpgg", TipoMidia::outro},  {"jpg", TipoMidia::outro},
-      {"a.JPＧ", TipoMidia::outro},    {"a.\xFF", TipoMidia::outro},  {"a.MP4", TipoMidia::video},
+      {"IMG_2.JPEG", TipoMidia::foto}, {"a.jpg", TipoMidia::foto},   {"a.HeIc", TipoMidia::foto},
+      {"a.tiff", TipoMidia::foto},     {"a.CR3", TipoMidia::foto},   {"clip.MTS", TipoMidia::video},
+      {"clip.m2ts", TipoMidia::video}, {"a.webm", TipoMidia::video}, {"photo.jpeg.txt", TipoMidia::outro},
+      {"README", TipoMidia::outro},    {"file.", TipoMidia::outro},  {"a.json", TipoMidia::outro},
+      {"a.zip", TipoMidia::outro},     {"a.jpgg", TipoMidia::outro}, {"jpg", TipoMidia::outro},
+      {"a.JPＧ", TipoMidia::outro},    {"a.\xFF", TipoMidia::outro}, {"a.MP4", TipoMidia::video},
       {"a.İ", TipoMidia::outro},
   };
   for (const auto& c : casos) EXPECT_EQ(fotos::tipo_por_extensao(c.nome), c.tipo) << c.nome;
@@ -108,8 +108,8 @@ TEST(Caminhada, OrdemPorBytesEProfundidadePrimeiro) {
   std::vector<std::string> vistos;
   const std::size_t prefixo = t.caminho().native().size() + 1;
   while (auto p = c.proximo()) vistos.push_back(p->native().substr(prefixo));
-  const std::vector<std::string> esperado = {"B.jpg", "a/a.jpg", "a/b/c.jpg", "a/z.jpg", "a0.jpg",
-                                             "b.jpg", "link.jpg", "\xC3\xA9.jpg"};
+  const std::vector<std::string> esperado = {"B.jpg",  "a/a.jpg", "a/b/c.jpg", "a/z.jpg",
+                                             "a0.jpg", "b.jpg",   "link.jpg",  "\xC3\xA9.jpg"};
   EXPECT_EQ(vistos, esperado);
 }
 
@@ -184,7 +184,7 @@ TEST(Caminhada, AdiantadaPorVariasThreadsDaOMesmoQueUmaSo) {
       case 0: fs::create_symlink(pastas[sorteio() % pastas.size()], arquivo); break;  // a link to a folder
       case 1: fs::create_symlink(pasta / "nada", arquivo); break;                     // a broken link
       case 2: ASSERT_EQ(::mkfifo(arquivo.c_str(), 0600), 0); break;
-      case 3: fs::create_symlink(t / "alvo.jpg", arquivo); break;                     // a link to a file
+      case 3: fs::create_symlink(t / "alvo.jpg", arquivo); break;  // a link to a file
       default: gravar(arquivo, "x");
     }
   }
@@ -210,8 +210,9 @@ TEST(Varredura, TamanhoEHoraDaListagemIguaisAoStat) {
   for (int k = 0; k < 300; ++k) {
     const fs::path p = t / ("p" + std::to_string(k % 13)) / ("IMG_" + std::to_string(k) + ".jpg");
     gravar(p, std::string(sorteio() % 5000, 'x'));
-    const timespec tempos[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(1'500'000'000 + sorteio() % 100'000'000),
-                                                  static_cast<long>(sorteio() % 1'000'000'000)}};
+    const timespec tempos[2] = {
+        {0, UTIME_OMIT},
+        {static_cast<time_t>(1'500'000'000 + sorteio() % 100'000'000), static_cast<long>(sorteio() % 1'000'000'000)}};
     ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), tempos, 0), 0);
   }
   fs::create_directories(t / "fora");
@@ -283,8 +284,8 @@ TEST(Varredura, PastaComTudo) {
   const auto v = varrer({raiz}, &coleta.progresso);
   std::vector<std::string> nomes;
   for (const auto& e : v.entradas) nomes.push_back(e.nome);
-  EXPECT_EQ(nomes, (std::vector<std::string>{"dentro.jpg", "IMG_1.JPG",
-                                              "clip.MTS", "z\x01\x1B\n.jpg", "\xEF\xBF\xBDnome.jpg"}));
+  EXPECT_EQ(nomes, (std::vector<std::string>{"dentro.jpg", "IMG_1.JPG", "clip.MTS", "z\x01\x1B\n.jpg",
+                                             "\xEF\xBF\xBDnome.jpg"}));
   ASSERT_EQ(v.entradas.size(), 5u);
 
   const Entrada& foto = v.entradas[1];
@@ -319,20 +320,20 @@ TEST(Varredura, ArquivoZip) {
     interno.assign(std::istreambuf_iterator<char>(f), {});
   }
   gravar_zip(zip, {
-                        {"Takeout/", ""},                                   // 0 folder
-                        {"Takeout/Google Fotos/", ""},                      // 1 folder
-                        {"Takeout/Google Fotos/Viagem/IMG_1.jpg", "abc"},   // 2
-                        {"Takeout/Google Fotos/Viagem/IMG_1.jpg.json", JSON_TAKEOUT},  // 3
-                        {"Fotos\\IMG_2.jpg", "d"},                          // 4 a backslash is part of the name
-                        {"Pasta\\", ""},                                    // 5 a trailing backslash: folder
-                        {"caf\x82/f\x94to.jpg", "e"},                        // 6 not UTF-8: code page 437
-                        {"interno.zip", interno},                           // 7 never opened
-                        {"a/.hidden.jpg", "x"},                             // 8
-                        {"a/Thumbs.db", "x"},                               // 9
-                        {"a//b/clip.mp4", "vv"},                            // 10 empty folder part kept
-                        {"leia.txt", "x"},                                  // 11
-                        {"\xC3\xA9t\xC3\xA9.png", "p"},                     // 12 valid UTF-8 stays
-                    });
+                      {"Takeout/", ""},                                              // 0 folder
+                      {"Takeout/Google Fotos/", ""},                                 // 1 folder
+                      {"Takeout/Google Fotos/Viagem/IMG_1.jpg", "abc"},              // 2
+                      {"Takeout/Google Fotos/Viagem/IMG_1.jpg.json", JSON_TAKEOUT},  // 3
+                      {"Fotos\\IMG_2.jpg", "d"},       // 4 a backslash is part of the name
+                      {"Pasta\\", ""},                 // 5 a trailing backslash: folder
+                      {"caf\x82/f\x94to.jpg", "e"},    // 6 not UTF-8: code page 437
+                      {"interno.zip", interno},        // 7 never opened
+                      {"a/.hidden.jpg", "x"},          // 8
+                      {"a/Thumbs.db", "x"},            // 9
+                      {"a//b/clip.mp4", "vv"},         // 10 empty folder part kept
+                      {"leia.txt", "x"},               // 11
+                      {"\xC3\xA9t\xC3\xA9.png", "p"},  // 12 valid UTF-8 stays
+                  });
   Coleta coleta;
   const auto v = varrer({zip}, &coleta.progresso);
   EXPECT_EQ(v.zips, 1u);
@@ -353,7 +354,7 @@ TEST(Varredura, ArquivoZip) {
   EXPECT_TRUE(v.entradas[1].pastas.empty());
   EXPECT_EQ(std::get<fotos::Zip>(v.entradas[1].onde).indice, 4u);
 
-  EXPECT_EQ(v.entradas[2].nome, "f\xC3\xB6to.jpg");  // ö
+  EXPECT_EQ(v.entradas[2].nome, "f\xC3\xB6to.jpg");                            // ö
   EXPECT_EQ(v.entradas[2].pastas, (std::vector<std::string>{"caf\xC3\xA9"}));  // é
   EXPECT_EQ(std::get<fotos::Zip>(v.entradas[2].onde).entrada, "caf\xC3\xA9/f\xC3\xB6to.jpg");
 
@@ -385,18 +386,18 @@ TEST(Varredura, ZipDanificadoNaoConta) {
   gravar(t / "foto.jpg", "x");
   const auto v = varrer({t.caminho()});
   EXPECT_EQ(v.zips, 1u);
-  EXPECT_EQ(locais(v), (std::vector<std::string>{(t / "bom.zip").native() + " \u203A a.jpg",
-                                                 (t / "foto.jpg").native()}));
+  EXPECT_EQ(locais(v),
+            (std::vector<std::string>{(t / "bom.zip").native() + " \u203A a.jpg", (t / "foto.jpg").native()}));
 }
 
 // Random damage to an archive never crashes the scan; whatever it lists stays within the archive's entries.
 TEST(Varredura, ZipComDanoAleatorio) {
   PastaTemporaria t;
   gravar_zip(t / "bom.zip", {{"Takeout/", ""},
-                               {"Takeout/Google Fotos/A/1.jpg", std::string(300, 'a')},
-                               {"Takeout/Google Fotos/A/1.jpg.json", JSON_TAKEOUT},
-                               {"2.png", "png"},
-                               {"3.mp4", std::string(1000, 'v'), Compressao::guardada}});
+                             {"Takeout/Google Fotos/A/1.jpg", std::string(300, 'a')},
+                             {"Takeout/Google Fotos/A/1.jpg.json", JSON_TAKEOUT},
+                             {"2.png", "png"},
+                             {"3.mp4", std::string(1000, 'v'), Compressao::guardada}});
   std::string bom;
   {
     std::ifstream f(t / "bom.zip", std::ios::binary);
@@ -509,15 +510,21 @@ TEST(Varredura, ArquivoVenceALigacaoParaEle) {
        {{"outra/0.jpg", "fotos/one.jpg"}},
        {"outra", "fotos"},
        {"fotos/b.jpg", "fotos/one.jpg"}},
-      {"ligacao escolhida como origem", {{"solta.jpg", "fotos/one.jpg"}}, {"solta.jpg", "fotos"},
+      {"ligacao escolhida como origem",
+       {{"solta.jpg", "fotos/one.jpg"}},
+       {"solta.jpg", "fotos"},
        {"fotos/b.jpg", "fotos/one.jpg"}},
-      {"ligacao para uma ligacao", {{"fotos/0.jpg", "fotos/1.jpg"}, {"fotos/1.jpg", "fotos/one.jpg"}}, {"fotos"},
+      {"ligacao para uma ligacao",
+       {{"fotos/0.jpg", "fotos/1.jpg"}, {"fotos/1.jpg", "fotos/one.jpg"}},
+       {"fotos"},
        {"fotos/b.jpg", "fotos/one.jpg"}},
       {"alvo fora das origens fica no lugar",
        {{"fotos/0fora.jpg", "fora/x.jpg"}, {"fotos/c.jpg", "fora/x.jpg"}},
        {"fotos"},
        {"fotos/0fora.jpg", "fotos/b.jpg", "fotos/one.jpg"}},
-      {"alvo fora, ligacao no fim", {{"fotos/z.jpg", "fora/x.jpg"}}, {"fotos"},
+      {"alvo fora, ligacao no fim",
+       {{"fotos/z.jpg", "fora/x.jpg"}},
+       {"fotos"},
        {"fotos/b.jpg", "fotos/one.jpg", "fotos/z.jpg"}},
   };
   for (const auto& caso : casos) {
@@ -536,7 +543,8 @@ TEST(Varredura, ArquivoVenceALigacaoParaEle) {
     std::vector<std::string> esperado;
     for (const auto& e : caso.esperado) esperado.push_back((t / e).native());
     EXPECT_EQ(locais(v), esperado) << caso.descricao;
-    for (const auto& e : v.entradas) EXPECT_EQ(e.nome, fs::path(fotos::mostrar_local(e.onde)).filename().string()) << caso.descricao;
+    for (const auto& e : v.entradas)
+      EXPECT_EQ(e.nome, fs::path(fotos::mostrar_local(e.onde)).filename().string()) << caso.descricao;
   }
 }
 
@@ -601,7 +609,7 @@ TEST(Varredura, LimiteDoSidecar) {
   gravar(t / "Takeout/A/exato.jpg.json", com_tamanho(fotos::LIMITE_SIDECAR));
   gravar(t / "Takeout/B/grande.jpg.json", com_tamanho(fotos::LIMITE_SIDECAR + 1));
   gravar_zip(t / "z.zip", {{"Takeout/C/exato.jpg.json", com_tamanho(fotos::LIMITE_SIDECAR)},
-                             {"Takeout/D/grande.jpg.json", com_tamanho(fotos::LIMITE_SIDECAR + 1)}});
+                           {"Takeout/D/grande.jpg.json", com_tamanho(fotos::LIMITE_SIDECAR + 1)}});
   const auto v = varrer({t.caminho()});
   EXPECT_EQ(v.sidecars.count("takeout/a"), 1u);
   EXPECT_EQ(v.sidecars.count("takeout/b"), 0u);

@@ -75,8 +75,8 @@ TEST(EntradasSobrepostas, DadosPartilhadosOuEncadeados) {
 
   // The first entry's compressed size made to reach over the second one's local header: both overlap, the
   // third does not.
-  escrever_zip(t / "cadeia.zip", {{"a.jpg", Bytes(100, 1), false}, {"b.jpg", Bytes(100, 2), false},
-                                  {"c.jpg", Bytes(100, 3), false}});
+  escrever_zip(t / "cadeia.zip",
+               {{"a.jpg", Bytes(100, 1), false}, {"b.jpg", Bytes(100, 2), false}, {"c.jpg", Bytes(100, 3), false}});
   Bytes b = apoio::ler(t / "cadeia.zip");
   for (std::size_t i = 0; i + 4 <= b.size(); ++i) {
     if (b[i] == 'P' && b[i + 1] == 'K' && b[i + 2] == 1 && b[i + 3] == 2) {

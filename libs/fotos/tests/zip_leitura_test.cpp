@@ -7,12 +7,12 @@
 #include <random>
 #include <thread>
 
+#include "analise/leitor.hpp"
 #include "apoio/em_processo.hpp"
 #include "apoio/entradas_hostis.hpp"
-#include "apoio/pasta_temporaria.hpp"
 #include "apoio/imagens.hpp"
+#include "apoio/pasta_temporaria.hpp"
 #include "apoio/zip.hpp"
-#include "analise/leitor.hpp"
 
 namespace fotos {
 namespace {
@@ -33,7 +33,8 @@ Bytes aleatorios(std::size_t n, unsigned semente) {
 }
 
 // Rewrites a 32-bit field of the first entry in both its local and its central header.
-void remendar_primeira_entrada(const fs::path& p, std::size_t campo_local, std::size_t campo_central, std::uint32_t valor) {
+void remendar_primeira_entrada(const fs::path& p, std::size_t campo_local, std::size_t campo_central,
+                               std::uint32_t valor) {
   Bytes b = apoio::ler(p);
   for (std::size_t i = 0; i + 4 <= b.size(); ++i) {
     if (b[i] == 'P' && b[i + 1] == 'K' && b[i + 2] == 3 && b[i + 3] == 4) {
@@ -75,7 +76,8 @@ nucleo::Resultado<std::size_t, ErroLeitura> ler_pedacos(Pedacos& p, std::uint8_t
 TEST(HashEmFluxo, IgualAoHashDosBytesComQualquerDivisao) {
   const Bytes dados = aleatorios(3 * BLOCO_FLUXO + 12345, 1);
   const std::string esperado = nucleo::hash_bytes(dados);
-  for (std::size_t pedaco : {std::size_t{1} << 20, std::size_t{1}, std::size_t{7}, std::size_t{65536}, std::size_t{999'983}}) {
+  for (std::size_t pedaco :
+       {std::size_t{1} << 20, std::size_t{1}, std::size_t{7}, std::size_t{65536}, std::size_t{999'983}}) {
     if (pedaco == 1) {  // one byte at a time over 3 MiB is slow for nothing: use a smaller input
       const Bytes pouco = aleatorios(5000, 2);
       Pedacos p{&pouco, 0, pedaco};
@@ -180,8 +182,8 @@ TEST(Conteudo, SoArquivoComumEhLidoESemBloquear) {
   }
   // The open itself must not block on a FIFO (nobody writes to it).
   CacheZip cache;
-  const auto fila = apoio::em_processo_filho(
-      [&] { return !abrir_conteudo(Disco{t / "fila.jpg"}, cache).ok(); }, std::chrono::seconds(20));
+  const auto fila = apoio::em_processo_filho([&] { return !abrir_conteudo(Disco{t / "fila.jpg"}, cache).ok(); },
+                                             std::chrono::seconds(20));
   EXPECT_EQ(fila, std::optional<bool>(true));
 }
 
@@ -224,8 +226,8 @@ TEST(Conteudo, CancelarParaALeituraDeUmArquivoGrande) {
     cancelar = true;
   });
   CacheZip cache;
-  auto r = ler_entrada("grande.mp4", Disco{t / "grande.mp4"}, std::uint64_t{16} << 30, TipoMidia::video, cache,
-                       &cancelar);
+  auto r =
+      ler_entrada("grande.mp4", Disco{t / "grande.mp4"}, std::uint64_t{16} << 30, TipoMidia::video, cache, &cancelar);
   cancela.join();
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro().texto, "Reading was cancelled");

@@ -245,7 +245,8 @@ class Leitor {
       // Fluent indents with spaces only; other white space at the start of an indented line is read differently
       // by different implementations, so it is refused.
       const std::string_view linha = f_.substr(p_, f_.find('\n', p_) - p_);
-      if (aparar_espacos(linha).data() != linha.data()) return falhar("white space other than U+0020 in the indentation");
+      if (aparar_espacos(linha).data() != linha.data())
+        return falhar("white space other than U+0020 in the indentation");
     }
     const std::string_view branco = f_.substr(ini, p_ - ini);
     Recuo r;
@@ -539,7 +540,8 @@ std::string Pacote::categoria_plural(double numero) const {
   return s;
 }
 
-std::string Pacote::formatar(const Padrao& padrao, const ArgumentosDaFrase* args, std::vector<std::string>* erros) const {
+std::string Pacote::formatar(const Padrao& padrao, const ArgumentosDaFrase* args,
+                             std::vector<std::string>* erros) const {
   std::string saida;
   formatar_em(saida, padrao, args, erros);
   return saida;

@@ -87,8 +87,8 @@ const FrasesPorIdioma& frases_por_idioma() {
 std::string traduzir_em(const FrasesPorIdioma& frases, std::string_view codigo, std::string_view id,
                         const ArgumentosDaFrase* args) {
   for (const std::string_view tentativa : {codigo, IDIOMA_PADRAO}) {
-    auto pacote = std::find_if(frases.begin(), frases.end(),
-                               [&](const fluent::Pacote& p) { return p.codigo() == tentativa; });
+    auto pacote =
+        std::find_if(frases.begin(), frases.end(), [&](const fluent::Pacote& p) { return p.codigo() == tentativa; });
     if (pacote == frases.end()) continue;
     const fluent::Mensagem* m = pacote->mensagem(id);
     if (!m || m->valor.empty()) continue;

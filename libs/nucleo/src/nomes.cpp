@@ -32,8 +32,7 @@ std::size_t primeiro_caractere(std::string_view s) {
 
 }  // namespace
 
-std::string montar_nome(std::string_view nome, std::string_view sufixo, std::string_view extensao,
-                        std::size_t limite) {
+std::string montar_nome(std::string_view nome, std::string_view sufixo, std::string_view extensao, std::size_t limite) {
   const std::size_t com_ponto = extensao.empty() ? 0 : extensao.size() + 1;
   if (nome.size() + sufixo.size() + com_ponto > limite) {
     const std::size_t resto = sufixo.size() + com_ponto;
@@ -45,7 +44,8 @@ std::string montar_nome(std::string_view nome, std::string_view sufixo, std::str
     const std::size_t usado = nome.size() + sufixo.size();
     if (usado + com_ponto > limite) {
       // Only an extension of hundreds of bytes gets here.
-      extensao = usado + 1 < limite ? extensao.substr(0, inicio_inteiro(extensao, limite - usado - 1)) : std::string_view{};
+      extensao =
+          usado + 1 < limite ? extensao.substr(0, inicio_inteiro(extensao, limite - usado - 1)) : std::string_view{};
     }
   }
   std::string arquivo;
@@ -55,8 +55,8 @@ std::string montar_nome(std::string_view nome, std::string_view sufixo, std::str
   return arquivo;
 }
 
-std::filesystem::path montar_caminho(const std::filesystem::path& pasta, std::string_view nome,
-                                     std::string_view sufixo, std::string_view extensao) {
+std::filesystem::path montar_caminho(const std::filesystem::path& pasta, std::string_view nome, std::string_view sufixo,
+                                     std::string_view extensao) {
   return pasta / montar_nome(nome, sufixo, extensao);
 }
 

@@ -102,8 +102,8 @@ std::string minusculas_unicode(std::string_view texto) {
   std::string out;
   icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(valido.size()));
   UErrorCode st = U_ZERO_ERROR;
-  icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(valido.data(), static_cast<int32_t>(valido.size())), sink,
-                            nullptr, st);
+  icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(valido.data(), static_cast<int32_t>(valido.size())), sink, nullptr,
+                            st);
   if (U_FAILURE(st)) return valido;
   return out;
 }

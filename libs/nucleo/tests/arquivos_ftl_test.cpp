@@ -137,8 +137,8 @@ TEST(ArquivosFtl, ChavesDePluralPorIdioma) {
 
 // Folder and file names come from these phrases: they must be valid names on Windows and on Linux.
 TEST(ArquivosFtl, FrasesQueViramNomesDePastaSaoNomesValidos) {
-  std::vector<std::string> ids = {"pasta-biblioteca", "pasta-sem-data", "pasta-albuns", "pasta-parecidas",
-                                  "pasta-grupo", "relatorio-arquivo"};
+  std::vector<std::string> ids = {"pasta-biblioteca", "pasta-sem-data", "pasta-albuns",
+                                  "pasta-parecidas",  "pasta-grupo",    "relatorio-arquivo"};
   for (int m = 1; m <= 12; ++m) ids.push_back("mes-" + std::to_string(m));
   nucleo::ArgumentosDaFrase grupo;
   grupo.adicionar("n", std::string("001"));
@@ -162,14 +162,15 @@ namespace {
 // The page looks these up itself, without arguments and with isolation marks on: they must be plain texts, or the
 // page and the native side would word the same folder differently.
 TEST(ArquivosFtl, FrasesQueAPaginaUsaSaoTextoSimples) {
-  const char* ids[] = {"pasta-biblioteca", "pasta-sem-data", "pasta-parecidas", "pasta-albuns",  "fonte-exif",
-                       "fonte-google",     "fonte-nome",     "fonte-arquivo",   "fonte-nenhuma", "erro-cancelado",
-                       "relatorio-arquivo"};
+  const char* ids[] = {"pasta-biblioteca", "pasta-sem-data", "pasta-parecidas",  "pasta-albuns",
+                       "fonte-exif",       "fonte-google",   "fonte-nome",       "fonte-arquivo",
+                       "fonte-nenhuma",    "erro-cancelado", "relatorio-arquivo"};
   for (const auto codigo : nucleo::CODIGOS_IDIOMA) {
     auto r = ler_recurso(ler(arquivo(codigo)));
     ASSERT_TRUE(r.ok());
     for (const char* id : ids) {
-      const auto it = std::find_if(r->mensagens.begin(), r->mensagens.end(), [&](const Mensagem& m) { return m.id == id; });
+      const auto it =
+          std::find_if(r->mensagens.begin(), r->mensagens.end(), [&](const Mensagem& m) { return m.id == id; });
       ASSERT_NE(it, r->mensagens.end()) << codigo << " " << id;
       ASSERT_EQ(it->valor.size(), 1u) << codigo << " " << id;
       EXPECT_TRUE(std::holds_alternative<Texto>(it->valor[0])) << codigo << " " << id;

@@ -100,9 +100,9 @@ const std::pair<const char*, const char*> EXTRAS[] = {
 // (the reference reader is lenient and silently skips what it cannot parse, so only accepted texts are compared).
 constexpr int MUTACOES = 3000;
 constexpr std::mt19937::result_type SEMENTE = 20261217;
-const char* const PEDACOS[] = {" ",  "  ", "\n", "\r\n", "{",   "}",  "$",      "[",     "]",  "*",
-                               ".",  "#",  "-",  "=",    "a",   "1",  "\t",     "\xC2\xA0", ">",  "->",
-                               "\"", "\r", "\n  ", "\n\n", "$n",  "[1]", "x = y\n", "*[other] z"};
+const char* const PEDACOS[] = {" ",  "  ", "\n",   "\r\n", "{",  "}",   "$",       "[",         "]", "*",
+                               ".",  "#",  "-",    "=",    "a",  "1",   "\t",      "\xC2\xA0",  ">", "->",
+                               "\"", "\r", "\n  ", "\n\n", "$n", "[1]", "x = y\n", "*[other] z"};
 
 std::string mutar(std::string s, std::mt19937& rng) {
   const int quantas = 1 + static_cast<int>(rng() % 6);
@@ -111,8 +111,12 @@ std::string mutar(std::string s, std::mt19937& rng) {
     const std::string_view pedaco = PEDACOS[rng() % std::size(PEDACOS)];
     switch (rng() % 3) {
       case 0: s.insert(pos, pedaco); break;
-      case 1: if (pos < s.size()) s.erase(pos, 1 + rng() % 3); break;
-      default: if (pos < s.size()) s.replace(pos, 1, pedaco); break;
+      case 1:
+        if (pos < s.size()) s.erase(pos, 1 + rng() % 3);
+        break;
+      default:
+        if (pos < s.size()) s.replace(pos, 1, pedaco);
+        break;
     }
   }
   return s;
@@ -182,8 +186,8 @@ int main() {
   const auto& frases = nucleo::catalogo::frases_por_idioma();
   const auto idiomas = nucleo::catalogo::idiomas_embutidos();
   for (std::size_t i = 0; i < idiomas.size(); ++i) {
-    saida["recursos"].push_back(recurso_json(std::string(idiomas[i].codigo) + "/fotos.ftl", idiomas[i].codigo,
-                                             idiomas[i].texto, frases.at(i)));
+    saida["recursos"].push_back(
+        recurso_json(std::string(idiomas[i].codigo) + "/fotos.ftl", idiomas[i].codigo, idiomas[i].texto, frases.at(i)));
   }
   int k = 0;
   for (const auto& [codigo, fonte] : EXTRAS) {

@@ -154,7 +154,9 @@ TEST(LerFluent, RecusaOQueNaoEntende) {
       {"\tm = tab\n", 1, 1},
       {"m = ok\n\tcontinua com tab\n", 2, 1},
       {"m = ok\n  \tcontinua com tab\n", 2, 3},
-      {"m = ok\n  \xC2\xA0" "continua com nbsp\n", 2, 3},
+      {"m = ok\n  \xC2\xA0"
+       "continua com nbsp\n",
+       2, 3},
       {"#sem espaço\n", 1, 2},
       {"#### quatro\n", 1, 5},
       {"m = cr sozinho\rx\n", 1, 15},
@@ -219,9 +221,9 @@ TEST(CategoriaPlural, RegrasCldr) {
     double n;
     const char* categoria;
   } casos[] = {
-      {"pt-BR", 0, "one"}, {"pt-PT", 0, "other"}, {"fr", 0, "one"},   {"fr", 1000000, "many"},
-      {"en", 0, "other"},  {"ja", 1, "other"},    {"ar", 0, "zero"},  {"ar", 2, "two"},
-      {"ar", 3, "few"},    {"ar", 11, "many"},    {"de", 1, "one"},   {"it", 1000000, "many"},
+      {"pt-BR", 0, "one"}, {"pt-PT", 0, "other"}, {"fr", 0, "one"},  {"fr", 1000000, "many"},
+      {"en", 0, "other"},  {"ja", 1, "other"},    {"ar", 0, "zero"}, {"ar", 2, "two"},
+      {"ar", 3, "few"},    {"ar", 11, "many"},    {"de", 1, "one"},  {"it", 1000000, "many"},
   };
   for (const auto& c : casos) {
     auto p = Pacote::criar(c.codigo);

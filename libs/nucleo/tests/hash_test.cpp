@@ -34,8 +34,8 @@ TEST(Hash, DigestosConhecidos) {
 TEST(Hash, ArquivoIgualABytesEmTodosOsTamanhos) {
   nucleo_teste::PastaTemporaria pasta;
   const std::size_t B = nucleo::BLOCO_DE_LEITURA;
-  for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65},
-                              B - 1, B, B + 1, 2 * B + 7}) {
+  for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65}, B - 1,
+                              B, B + 1, 2 * B + 7}) {
     std::string dados(n, '\0');
     std::uint32_t x = 2463534242u + static_cast<std::uint32_t>(n);
     for (auto& c : dados) {

@@ -22,10 +22,10 @@ TEST(NormalizarIdioma, CasosTrabalhados) {
     std::string entrada;
     std::string_view esperado;
   } casos[] = {
-      {"pt-BR", "pt-BR"},      {"PT_pt", "pt-PT"},  {"pt-AO", "pt-PT"},        {"pt", "pt-BR"},
-      {"pt-Latn-PT", "pt-BR"}, {"pt-", "pt-BR"},    {"en-US", "en"},           {"ES-mx", "es"},
-      {"ja-JP", "ja"},         {"zh-Hans-CN", "en"}, {"por", "en"},            {"-en", "pt-BR"},
-      {"", "pt-BR"},           {"  de-AT  ", "de"},  {"\u00a0de-AT\u3000", "de"}, {"\t\n fr \r", "fr"},
+      {"pt-BR", "pt-BR"},   {"PT_pt", "pt-PT"}, {"pt-AO", "pt-PT"}, {"pt", "pt-BR"},     {"pt-Latn-PT", "pt-BR"},
+      {"pt-", "pt-BR"},     {"en-US", "en"},    {"ES-mx", "es"},    {"ja-JP", "ja"},     {"zh-Hans-CN", "en"},
+      {"por", "en"},        {"-en", "pt-BR"},   {"", "pt-BR"},      {"  de-AT  ", "de"}, {"\u00a0de-AT\u3000", "de"},
+      {"\t\n fr \r", "fr"},
   };
   for (const auto& c : casos) EXPECT_EQ(normalizar_idioma(c.entrada), c.esperado) << "[" << c.entrada << "]";
 }

@@ -59,8 +59,8 @@ std::string repetir(std::string_view s, std::size_t vezes) {
 }
 
 TEST(MontarNome, CabeNoLimiteCortandoSoONomeEmCaractereInteiro) {
-  const std::string e250 = repetir("\u00e9", 125);       // 2 bytes each
-  const std::string ji249 = repetir("\u5199", 83);       // 3 bytes each
+  const std::string e250 = repetir("\u00e9", 125);        // 2 bytes each
+  const std::string ji249 = repetir("\u5199", 83);        // 3 bytes each
   const std::string riso248 = repetir("\U0001F600", 62);  // 4 bytes each
   const struct {
     std::string nome, sufixo, extensao;

@@ -16,13 +16,17 @@ TEST(Utf8ComSubstituicao, SequenciasInvalidasViramUmFffdCada) {
       {"", ""},
       {"abc", "abc"},
       {"ação 日本 😀", "ação 日本 😀"},
-      {"a\xFF" "b", "a" + FFFD + "b"},
-      {"\xC3", FFFD},                                  // cut at the end
-      {"\xE2\x82", FFFD},                              // maximal subpart: one replacement
-      {"\xE2\x82" "A", FFFD + "A"},
-      {"\xC0\xAF", FFFD + FFFD},                       // overlong
-      {"\xED\xA0\x80", FFFD + FFFD + FFFD},            // surrogate
-      {"\xF4\x90\x80\x80", FFFD + FFFD + FFFD + FFFD}, // above U+10FFFF
+      {"a\xFF"
+       "b",
+       "a" + FFFD + "b"},
+      {"\xC3", FFFD},      // cut at the end
+      {"\xE2\x82", FFFD},  // maximal subpart: one replacement
+      {"\xE2\x82"
+       "A",
+       FFFD + "A"},
+      {"\xC0\xAF", FFFD + FFFD},                        // overlong
+      {"\xED\xA0\x80", FFFD + FFFD + FFFD},             // surrogate
+      {"\xF4\x90\x80\x80", FFFD + FFFD + FFFD + FFFD},  // above U+10FFFF
       {"\x80\x80", FFFD + FFFD},
       {std::string("a\0b", 3), std::string("a\0b", 3)},
   };
@@ -44,7 +48,7 @@ TEST(AparaEspacos, EspacosUnicodeNasDuasPontas) {
   EXPECT_EQ(nucleo::aparar_espacos("\u0085x\u205f"), "x");
   EXPECT_EQ(nucleo::aparar_espacos(" a b "), "a b");
   EXPECT_EQ(nucleo::aparar_espacos("\u200bx"), "\u200bx");  // zero-width space is not white space
-  EXPECT_EQ(nucleo::aparar_espacos(" \xFF "), "\xFF");       // invalid bytes stay
+  EXPECT_EQ(nucleo::aparar_espacos(" \xFF "), "\xFF");      // invalid bytes stay
 }
 
 TEST(Minusculas, UnicodeEAscii) {

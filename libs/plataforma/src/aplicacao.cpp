@@ -193,8 +193,8 @@ class AplicacaoGtk final : public Aplicacao {
   void criar_contexto_web() {
     const std::string dados = std::string(g_get_user_data_dir()) + "/qorvel-photos";
     const std::string cache = std::string(g_get_user_cache_dir()) + "/qorvel-photos";
-    WebKitWebsiteDataManager* gerente = webkit_website_data_manager_new(
-        "base-data-directory", dados.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    WebKitWebsiteDataManager* gerente = webkit_website_data_manager_new("base-data-directory", dados.c_str(),
+                                                                        "base-cache-directory", cache.c_str(), nullptr);
     contexto_web_ = webkit_web_context_new_with_website_data_manager(gerente);
     g_object_unref(gerente);
 
@@ -384,8 +384,7 @@ class AplicacaoGtk final : public Aplicacao {
     }
     Responder responder = [pendente](bool ok, std::string json) { pendente->dar(envelope(ok, json)); };
     if (!despachante_ || !despachante_(*comando, std::move(*argumentos), responder)) {
-      pendente->dar(
-          envelope_erro_texto("command `" + nucleo::utf8_com_substituicao(*comando) + "` not found"));
+      pendente->dar(envelope_erro_texto("command `" + nucleo::utf8_com_substituicao(*comando) + "` not found"));
     }
   }
 
@@ -522,9 +521,9 @@ nucleo::Resultado<std::unique_ptr<Aplicacao>, std::string> Construtor::construir
     while (!motivo.empty() && (motivo.back() == ' ' || motivo.back() == ':')) motivo.pop_back();
     return nucleo::Falha{motivo};
   }
-  std::unique_ptr<Aplicacao> app = std::make_unique<AplicacaoGtk>(
-      std::move(contexto), opcoes, dialogos_, std::move(gancho_), std::move(despachante_),
-      std::static_pointer_cast<CanalReal>(eventos_));
+  std::unique_ptr<Aplicacao> app =
+      std::make_unique<AplicacaoGtk>(std::move(contexto), opcoes, dialogos_, std::move(gancho_),
+                                     std::move(despachante_), std::static_pointer_cast<CanalReal>(eventos_));
   return app;
 }
 

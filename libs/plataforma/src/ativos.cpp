@@ -143,16 +143,26 @@ std::string_view tipo_de_conteudo(std::string_view caminho) {
     std::string_view tipo;
   };
   static constexpr Tipo TIPOS[] = {
-      {".html", "text/html; charset=utf-8"},    {".htm", "text/html; charset=utf-8"},
-      {".js", "text/javascript; charset=utf-8"}, {".mjs", "text/javascript; charset=utf-8"},
-      {".css", "text/css; charset=utf-8"},       {".json", "application/json"},
-      {".png", "image/png"},                     {".jpg", "image/jpeg"},
-      {".jpeg", "image/jpeg"},                   {".gif", "image/gif"},
-      {".webp", "image/webp"},                   {".svg", "image/svg+xml"},
-      {".ico", "image/x-icon"},                  {".woff2", "font/woff2"},
-      {".woff", "font/woff"},                    {".ttf", "font/ttf"},
-      {".otf", "font/otf"},                      {".txt", "text/plain; charset=utf-8"},
-      {".ftl", "text/plain; charset=utf-8"},     {".wasm", "application/wasm"},
+      {".html", "text/html; charset=utf-8"},
+      {".htm", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".mjs", "text/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},
+      {".json", "application/json"},
+      {".png", "image/png"},
+      {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},
+      {".gif", "image/gif"},
+      {".webp", "image/webp"},
+      {".svg", "image/svg+xml"},
+      {".ico", "image/x-icon"},
+      {".woff2", "font/woff2"},
+      {".woff", "font/woff"},
+      {".ttf", "font/ttf"},
+      {".otf", "font/otf"},
+      {".txt", "text/plain; charset=utf-8"},
+      {".ftl", "text/plain; charset=utf-8"},
+      {".wasm", "application/wasm"},
   };
   const auto barra = caminho.rfind('/');
   const auto nome = barra == std::string_view::npos ? caminho : caminho.substr(barra + 1);

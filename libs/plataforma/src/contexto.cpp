@@ -75,11 +75,13 @@ std::optional<ImagemRGBA> icone_padrao_da_janela(const ArquivosEmbutidos& arquiv
 
   GdkPixbufLoader* leitor = gdk_pixbuf_loader_new_with_type("png", nullptr);
   if (!leitor) return std::nullopt;
-  const bool lido = gdk_pixbuf_loader_write(leitor, reinterpret_cast<const guchar*>(png->data()), png->size(), nullptr) &&
-                    gdk_pixbuf_loader_close(leitor, nullptr);
+  const bool lido =
+      gdk_pixbuf_loader_write(leitor, reinterpret_cast<const guchar*>(png->data()), png->size(), nullptr) &&
+      gdk_pixbuf_loader_close(leitor, nullptr);
   GdkPixbuf* pixbuf = lido ? gdk_pixbuf_loader_get_pixbuf(leitor) : nullptr;
   std::optional<ImagemRGBA> imagem;
-  if (pixbuf && gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 && gdk_pixbuf_get_colorspace(pixbuf) == GDK_COLORSPACE_RGB) {
+  if (pixbuf && gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 &&
+      gdk_pixbuf_get_colorspace(pixbuf) == GDK_COLORSPACE_RGB) {
     const int w = gdk_pixbuf_get_width(pixbuf);
     const int h = gdk_pixbuf_get_height(pixbuf);
     const int canais = gdk_pixbuf_get_n_channels(pixbuf);

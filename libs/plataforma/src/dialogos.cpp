@@ -91,7 +91,8 @@ std::string padrao_sem_caixa(std::string_view extensao) {
 
 std::string resposta_do_seletor(const std::vector<std::string>& caminhos, bool cancelado, bool multiplos) {
   if (cancelado || caminhos.empty()) return "null";
-  if (!multiplos) return nlohmann::json(caminhos.front()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (!multiplos)
+    return nlohmann::json(caminhos.front()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return nlohmann::json(caminhos).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -18,9 +18,7 @@ constexpr std::array<std::pair<std::string_view, Operacao>, 7> CONCEDIDAS{{
     {"evento|soltar", Operacao::soltar_evento},
 }};
 
-bool comeca_com(std::string_view texto, std::string_view prefixo) {
-  return texto.substr(0, prefixo.size()) == prefixo;
-}
+bool comeca_com(std::string_view texto, std::string_view prefixo) { return texto.substr(0, prefixo.size()) == prefixo; }
 
 }  // namespace
 

@@ -24,8 +24,7 @@ TEST(AjusteDaJanela, CortaOQueNaoCabeECentraNaAreaDeTrabalho) {
       {"exactly the area", {0, 0, 1280, 800}, {1280, 800}, std::nullopt},
       {"too narrow only", {0, 0, 1200, 900}, {1280, 800}, Ajuste{{1200, 800}, 0, 50}},
       {"both sides too big", {0, 0, 1024, 600}, {1280, 800}, Ajuste{{1024, 600}, 0, 0}},
-      {"second monitor to the right, bar on top", {1920, 32, 1366, 736}, {1280, 800},
-       Ajuste{{1280, 736}, 1963, 32}},
+      {"second monitor to the right, bar on top", {1920, 32, 1366, 736}, {1280, 800}, Ajuste{{1280, 736}, 1963, 32}},
       {"monitor left of the primary", {-1366, 0, 1366, 728}, {1280, 800}, Ajuste{{1280, 728}, -1323, 0}},
       {"odd difference rounds down", {0, 0, 1281, 700}, {1280, 800}, Ajuste{{1280, 700}, 0, 0}},
   };

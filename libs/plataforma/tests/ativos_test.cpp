@@ -66,9 +66,9 @@ TEST(TabelaDeAtivos, AchaCadaCaminhoPelosBytesExatosEMaisNada) {
     EXPECT_EQ(*achado, bytes) << caminho;
   }
   using namespace std::string_view_literals;
-  for (const std::string_view fora : {"/INDEX.HTML"sv, "/Index.html"sv, "index.html"sv, "/index.html/"sv,
-                                      "/index.htm"sv, ""sv, "/"sv, "/assets/../index.html"sv,
-                                      "/assets/font-90.woff2"sv, "/assets/font-1.woff2\0x"sv}) {
+  for (const std::string_view fora :
+       {"/INDEX.HTML"sv, "/Index.html"sv, "index.html"sv, "/index.html/"sv, "/index.htm"sv, ""sv, "/"sv,
+        "/assets/../index.html"sv, "/assets/font-90.woff2"sv, "/assets/font-1.woff2\0x"sv}) {
     EXPECT_FALSE(plataforma::buscar_ativo(t.arquivos(), fora)) << fora;
   }
 }

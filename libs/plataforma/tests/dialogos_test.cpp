@@ -10,8 +10,8 @@ TEST(Seletores, FiltroDeZipSemCaixa) {
   const auto padrao = plataforma::padrao_sem_caixa("zip");
   EXPECT_EQ(padrao, "*.[zZ][iI][pP]");
   const std::pair<const char*, bool> nomes[] = {
-      {"takeout-001.zip", true}, {"TAKEOUT-002.ZIP", true}, {"a.Zip", true},     {".zip", true},
-      {"a.zipx", false},         {"a.zip.txt", false},      {"azip", false},      {"a.7z", false},
+      {"takeout-001.zip", true}, {"TAKEOUT-002.ZIP", true}, {"a.Zip", true}, {".zip", true},
+      {"a.zipx", false},         {"a.zip.txt", false},      {"azip", false}, {"a.7z", false},
   };
   for (const auto& [nome, casa] : nomes) EXPECT_EQ(fnmatch(padrao.c_str(), nome, 0) == 0, casa) << nome;
   EXPECT_EQ(plataforma::padrao_sem_caixa("tar.gz"), "*.[tT][aA][rR].[gG][zZ]");
@@ -30,7 +30,8 @@ TEST(Seletores, PedidoDaPagina) {
   EXPECT_EQ(zips->filtros[0].nome, "Google Takeout (.zip)");
   EXPECT_EQ(zips->filtros[0].extensoes, std::vector<std::string>{"zip"});
 
-  auto destino = plataforma::ler_pedido_de_dialogo(nlohmann::json::parse(R"({"multiplos":false,"pastas":true,"titulo":"Destino"})"));
+  auto destino = plataforma::ler_pedido_de_dialogo(
+      nlohmann::json::parse(R"({"multiplos":false,"pastas":true,"titulo":"Destino"})"));
   ASSERT_TRUE(destino);
   EXPECT_FALSE(destino->multiplos);
   EXPECT_TRUE(destino->pastas);
@@ -41,8 +42,10 @@ TEST(Seletores, PedidoDaPagina) {
       {R"({"pastas":1})", "invalid argument `pastas` of `dialogo|abrir`: expected a boolean"},
       {R"({"titulo":3})", "invalid argument `titulo` of `dialogo|abrir`: expected a string"},
       {R"({"filtros":{}})", "invalid argument `filtros` of `dialogo|abrir`: expected a list of {nome, extensoes}"},
-      {R"({"filtros":[{"nome":"x"}]})", "invalid argument `filtros` of `dialogo|abrir`: expected a list of {nome, extensoes}"},
-      {R"({"filtros":[{"nome":"x","extensoes":[1]}]})", "invalid argument `filtros` of `dialogo|abrir`: expected extensions as strings"},
+      {R"({"filtros":[{"nome":"x"}]})",
+       "invalid argument `filtros` of `dialogo|abrir`: expected a list of {nome, extensoes}"},
+      {R"({"filtros":[{"nome":"x","extensoes":[1]}]})",
+       "invalid argument `filtros` of `dialogo|abrir`: expected extensions as strings"},
   };
   for (const auto& [args, erro] : ruins) {
     const auto r = plataforma::ler_pedido_de_dialogo(nlohmann::json::parse(args));

@@ -14,8 +14,9 @@ TEST(Envelope, RespostaEntraComoEstaComAOrdemDasChaves) {
 }
 
 TEST(Envelope, ScriptDeEventoComTextosQuaisquer) {
-  EXPECT_EQ(plataforma::script_de_evento("lendo", R"({"etapa":"lendo","feitos":1,"total":2,"atual":"a.jpg"})"),
-            R"(window.__QORVEL_INTERNO__.emitir("lendo", "{\"etapa\":\"lendo\",\"feitos\":1,\"total\":2,\"atual\":\"a.jpg\"}");)");
+  EXPECT_EQ(
+      plataforma::script_de_evento("lendo", R"({"etapa":"lendo","feitos":1,"total":2,"atual":"a.jpg"})"),
+      R"(window.__QORVEL_INTERNO__.emitir("lendo", "{\"etapa\":\"lendo\",\"feitos\":1,\"total\":2,\"atual\":\"a.jpg\"}");)");
   // Quotes, back-slashes, line ends, the line and paragraph separators, a closing script tag and bytes that are not
   // UTF-8 all stay inside the string literal.
   const std::string estranho = "a\"b\\c\nd\u2028e\u2029f</script>g\xff";

@@ -13,8 +13,8 @@ TEST(Escolhas, CadaAberturaTomaAProximaRespostaEDepoisNull) {
   const auto arquivo = (pasta.caminho() / "escolhas.json").string();
   std::ofstream(arquivo) << R"(["/fotos/2019", ["/a/takeout-1.zip", "/a/takeout-2.ZIP"], null, []])";
   plataforma::FilaDeEscolhas fila(arquivo);
-  const char* esperadas[] = {R"("/fotos/2019")", R"(["/a/takeout-1.zip","/a/takeout-2.ZIP"])", "null", "[]",
-                             "null", "null"};
+  const char* esperadas[] = {
+      R"("/fotos/2019")", R"(["/a/takeout-1.zip","/a/takeout-2.ZIP"])", "null", "[]", "null", "null"};
   for (const char* e : esperadas) {
     const auto r = fila.proxima();
     ASSERT_TRUE(r) << r.erro();

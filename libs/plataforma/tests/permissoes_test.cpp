@@ -8,9 +8,9 @@ using plataforma::Operacao;
 
 TEST(Permissoes, SoAsOperacoesConcedidasDaJanela) {
   const std::pair<const char*, Operacao> concedidas[] = {
-      {"janela|minimizar", Operacao::minimizar},         {"janela|alternar_maximizar", Operacao::alternar_maximizar},
-      {"janela|fechar", Operacao::fechar_janela},        {"janela|arrastar", Operacao::arrastar},
-      {"dialogo|abrir", Operacao::abrir_dialogo},        {"evento|ouvir", Operacao::ouvir_evento},
+      {"janela|minimizar", Operacao::minimizar},  {"janela|alternar_maximizar", Operacao::alternar_maximizar},
+      {"janela|fechar", Operacao::fechar_janela}, {"janela|arrastar", Operacao::arrastar},
+      {"dialogo|abrir", Operacao::abrir_dialogo}, {"evento|ouvir", Operacao::ouvir_evento},
       {"evento|soltar", Operacao::soltar_evento},
   };
   for (const auto& [nome, op] : concedidas) {
@@ -18,9 +18,9 @@ TEST(Permissoes, SoAsOperacoesConcedidasDaJanela) {
     EXPECT_EQ(plataforma::operacao_concedida(nome), op) << nome;
   }
   for (const char* recusada :
-       {"janela|maximizar", "janela|desmaximizar", "janela|definir_titulo", "janela|definir_tamanho",
-        "janela|mostrar", "janela|esconder", "janela|iniciar_redimensionar", "dialogo|salvar", "dialogo|mensagem",
-        "dialogo|confirmar", "evento|emitir", "JANELA|minimizar", "janela|minimizar ", "janela||minimizar", "|"}) {
+       {"janela|maximizar", "janela|desmaximizar", "janela|definir_titulo", "janela|definir_tamanho", "janela|mostrar",
+        "janela|esconder", "janela|iniciar_redimensionar", "dialogo|salvar", "dialogo|mensagem", "dialogo|confirmar",
+        "evento|emitir", "JANELA|minimizar", "janela|minimizar ", "janela||minimizar", "|"}) {
     EXPECT_TRUE(plataforma::e_operacao_da_janela(recusada)) << recusada;
     EXPECT_FALSE(plataforma::operacao_concedida(recusada)) << recusada;
   }

@@ -36,8 +36,7 @@ std::vector<std::string> albuns_das_unicas(const fotos::Analise& a) {
 }
 
 Resposta tarefa_analisar(const std::vector<std::string>& origens, const std::atomic<bool>& cancelamento,
-                         SlotAnalise& slot, const MotorAnalise& motor, const Emissor& emitir,
-                         const Relogio& relogio) {
+                         SlotAnalise& slot, const MotorAnalise& motor, const Emissor& emitir, const Relogio& relogio) {
   // The paths go to the engine as the page sent them: no trimming, no check, repeats kept.
   const std::vector<fotos::Caminho> caminhos(origens.begin(), origens.end());
   auto resultado = [&] {
@@ -67,18 +66,17 @@ Resposta tarefa_analisar(const std::vector<std::string>& origens, const std::ato
 
 }  // namespace
 
-void comando_analisar(Estado& estado, const Servicos& servicos, std::vector<std::string> origens,
-                      Responder responder) {
+void comando_analisar(Estado& estado, const Servicos& servicos, std::vector<std::string> origens, Responder responder) {
   estado.cancelamento->store(false);
   auto cancelamento = estado.cancelamento;
   auto slot = estado.analise;
   lancar_tarefa(
       servicos, std::move(responder),
       [origens = std::move(origens), cancelamento, slot, motor = servicos.analisar, emitir = servicos.emitir,
-       relogio = servicos.relogio] {
-        return tarefa_analisar(origens, *cancelamento, *slot, motor, emitir, relogio);
-      },
-      [](std::string descricao) { return Resposta{false, erro_comando_json("outro", descricao)}; });
+       relogio = servicos.relogio] { return tarefa_analisar(origens, *cancelamento, *slot, motor, emitir, relogio); },
+      [](std::string descricao) {
+        return Resposta{false, erro_comando_json("outro", descricao)};
+      });
 }
 
 }  // namespace qorvel_photos_app

@@ -51,16 +51,15 @@ std::string texto_argumento_ausente(std::string_view comando, std::string_view c
 }
 
 std::string texto_argumento_invalido(std::string_view comando, std::string_view chave, std::string_view mensagem) {
-  return "invalid argument `" + std::string(chave) + "` of command `" + std::string(comando) + "`: " +
-         std::string(mensagem);
+  return "invalid argument `" + std::string(chave) + "` of command `" + std::string(comando) +
+         "`: " + std::string(mensagem);
 }
 
 std::string texto_nao_encontrado(std::string_view comando) {
   return "command `" + nucleo::utf8_com_substituicao(comando) + "` not found";
 }
 
-Argumento<std::string> argumento_texto(const nlohmann::json& args, std::string_view comando,
-                                       std::string_view chave) {
+Argumento<std::string> argumento_texto(const nlohmann::json& args, std::string_view comando, std::string_view chave) {
   const auto* v = buscar(args, chave);
   if (!v) return nucleo::Falha{texto_argumento_ausente(comando, chave)};
   if (!v->is_string()) return nucleo::Falha{texto_argumento_invalido(comando, chave, esperado("a string", *v))};
@@ -104,8 +103,8 @@ Argumento<std::vector<std::string>> argumento_lista_textos(const nlohmann::json&
   for (std::size_t i = 0; i < v->size(); ++i) {
     const auto& e = (*v)[i];
     if (!e.is_string()) {
-      return nucleo::Falha{texto_argumento_invalido(
-          comando, chave, esperado("a string", e) + " at position " + std::to_string(i))};
+      return nucleo::Falha{
+          texto_argumento_invalido(comando, chave, esperado("a string", e) + " at position " + std::to_string(i))};
     }
     textos.push_back(e.get<std::string>());
   }

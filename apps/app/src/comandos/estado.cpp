@@ -5,7 +5,10 @@
 namespace qorvel_photos_app {
 
 SlotAnalise::Guarda::Guarda(SlotAnalise& slot)
-    : slot_(slot), trava_(slot.trava_), excecoes_na_entrada_(std::uncaught_exceptions()), envenenada_(slot.envenenada_) {}
+    : slot_(slot),
+      trava_(slot.trava_),
+      excecoes_na_entrada_(std::uncaught_exceptions()),
+      envenenada_(slot.envenenada_) {}
 
 SlotAnalise::Guarda::~Guarda() {
   // Leaving by an exception while holding the lock: the analysis may be half-changed, so nobody may trust it again.

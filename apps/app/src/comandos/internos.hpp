@@ -38,15 +38,13 @@ std::string json_compacto(const JsonOrdenado& j);
 Resposta resposta_ok(const JsonOrdenado& j);
 Resposta resposta_erro_texto(std::string_view texto);
 
-
 // ---- command bodies
 Resposta comando_sobre(const LerVariavel& variavel);
 Resposta comando_abrir(const Abridor& abrir, const std::string& caminho);
 Resposta comando_fechar(SlotAnalise& slot);
 Resposta comando_previa(SlotAnalise& slot, std::string_view aba, std::uint64_t inicio, std::uint64_t quantos);
 // The background commands reply through `responder`, later.
-void comando_analisar(Estado& estado, const Servicos& servicos, std::vector<std::string> origens,
-                      Responder responder);
+void comando_analisar(Estado& estado, const Servicos& servicos, std::vector<std::string> origens, Responder responder);
 void comando_miniatura(Estado& estado, const Servicos& servicos, std::uint64_t indice, Responder responder);
 void comando_organizar(Estado& estado, const Servicos& servicos, std::string destino, bool separar_parecidas,
                        bool usar_data_do_arquivo, Responder responder);

@@ -8,8 +8,7 @@ namespace {
 constexpr std::string_view PREFIXO_DATA_URL = "data:image/jpeg;base64,";
 
 // A data URL, none, or the error text.
-nucleo::Resultado<std::optional<std::string>, std::string> tarefa_miniatura(SlotAnalise& slot,
-                                                                           std::uint64_t indice) {
+nucleo::Resultado<std::optional<std::string>, std::string> tarefa_miniatura(SlotAnalise& slot, std::uint64_t indice) {
   fotos::Item item;
   {
     auto guarda = slot.travar();

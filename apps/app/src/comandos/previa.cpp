@@ -24,7 +24,8 @@ JsonOrdenado item_previa(const std::vector<fotos::Item>& itens, fotos::Indice in
   return j;
 }
 
-JsonOrdenado grupo(const std::vector<fotos::Item>& itens, fotos::Indice fica, const std::vector<fotos::Indice>& outras) {
+JsonOrdenado grupo(const std::vector<fotos::Item>& itens, fotos::Indice fica,
+                   const std::vector<fotos::Indice>& outras) {
   JsonOrdenado j;
   j["fica"] = item_previa(itens, fica);
   JsonOrdenado o = JsonOrdenado::array();
@@ -73,8 +74,10 @@ Resposta comando_previa(SlotAnalise& slot, std::string_view aba_pedida, std::uin
         if (na_pagina(p)) grupos.push_back(grupo(a.itens, lista[p].fica, lista[p].outras));
       }
     };
-    if (aba == Aba::iguais) juntar(a.iguais);
-    else juntar(a.parecidas);
+    if (aba == Aba::iguais)
+      juntar(a.iguais);
+    else
+      juntar(a.parecidas);
   } else {
     static const std::vector<fotos::Indice> NENHUMA;
     for (const auto i : a.unicas) {

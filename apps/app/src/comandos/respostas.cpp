@@ -9,6 +9,8 @@ std::string json_compacto(const JsonOrdenado& j) {
 
 Resposta resposta_ok(const JsonOrdenado& j) { return {true, json_compacto(j)}; }
 
-Resposta resposta_erro_texto(std::string_view texto) { return {false, json_compacto(JsonOrdenado(std::string(texto)))}; }
+Resposta resposta_erro_texto(std::string_view texto) {
+  return {false, json_compacto(JsonOrdenado(std::string(texto)))};
+}
 
 }  // namespace qorvel_photos_app

@@ -29,9 +29,7 @@ namespace {
 
 using qorvel_photos_app::Resposta;
 
-std::string texto_json(std::string_view texto) {
-  return nlohmann::json(nucleo::utf8_com_substituicao(texto)).dump();
-}
+std::string texto_json(std::string_view texto) { return nlohmann::json(nucleo::utf8_com_substituicao(texto)).dump(); }
 
 class Saida {
  public:

@@ -79,7 +79,7 @@ struct Disco {
 };
 struct Zip {
   CaminhoGuardado zip;
-  std::string entrada;  // full name inside the archive, "/" separated, UTF-8
+  std::string entrada;     // full name inside the archive, "/" separated, UTF-8
   std::size_t indice = 0;  // position in the central directory
   friend bool operator==(const Zip&, const Zip&) = default;
 };

@@ -21,18 +21,18 @@ struct Problema {
 };
 
 struct ResultadoOrganizacao {
-  Caminho pasta;      // the library folder created by the run
-  Caminho relatorio;  // the HTML report inside it
-  std::uint64_t copiadas = 0;          // copies outside the review folder
-  std::uint64_t bytes = 0;             // recorded sizes of every copy made, review folder included
-  std::uint64_t datas_gravadas = 0;    // copies that received an Exif date
-  std::uint64_t datas_ajustadas = 0;   // copies whose file times were set
-  std::uint64_t sem_data = 0;          // copies outside the review folder without a date
-  std::uint64_t para_revisar = 0;      // copies in the review folder
-  std::uint64_t albuns = 0;            // album names that received at least one link
-  std::uint64_t iguais_deixadas = 0;   // from the analysis summary
+  Caminho pasta;                      // the library folder created by the run
+  Caminho relatorio;                  // the HTML report inside it
+  std::uint64_t copiadas = 0;         // copies outside the review folder
+  std::uint64_t bytes = 0;            // recorded sizes of every copy made, review folder included
+  std::uint64_t datas_gravadas = 0;   // copies that received an Exif date
+  std::uint64_t datas_ajustadas = 0;  // copies whose file times were set
+  std::uint64_t sem_data = 0;         // copies outside the review folder without a date
+  std::uint64_t para_revisar = 0;     // copies in the review folder
+  std::uint64_t albuns = 0;           // album names that received at least one link
+  std::uint64_t iguais_deixadas = 0;  // from the analysis summary
   std::uint64_t bytes_economizados = 0;
-  std::vector<Problema> problemas;     // in the order they arose
+  std::vector<Problema> problemas;  // in the order they arose
 };
 
 }  // namespace fotos

@@ -1,18 +1,18 @@
 #include <atomic>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
-#include <optional>
 
-#include "fotos/analise.hpp"
-#include "base/tempo.hpp"
 #include "analise/grupos.hpp"
-#include "nucleo/frases.hpp"
 #include "analise/ordem.hpp"
 #include "analise/pipeline.hpp"
 #include "base/memoria.hpp"
 #include "base/paralelo.hpp"
+#include "base/tempo.hpp"
+#include "fotos/analise.hpp"
+#include "nucleo/frases.hpp"
 
 namespace fotos {
 
@@ -130,8 +130,7 @@ nucleo::Resultado<Analise, Erro> analisar_com(const std::vector<Caminho>& origen
   if (n == 0) return nucleo::Falha{Erro::nada()};
 
   ContextoLeitura contexto(cancelamento, varredura.entradas);
-  const unsigned threads =
-      opcoes.trabalhadores ? opcoes.trabalhadores : contar_trabalhadores_da_plataforma();
+  const unsigned threads = opcoes.trabalhadores ? opcoes.trabalhadores : contar_trabalhadores_da_plataforma();
   const CorpoLeitor corpo = opcoes.corpo ? opcoes.corpo : CorpoLeitor(&trabalhador);
   const std::vector<std::string> falhas = etapa_de_leitura(contexto, threads, progresso, corpo, opcoes.intervalo);
 

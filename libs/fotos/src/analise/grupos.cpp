@@ -2,19 +2,19 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
-#include <utility>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "datas/datas.hpp"
 #include "analise/ordem.hpp"
 #include "base/paralelo.hpp"
+#include "datas/datas.hpp"
 
 namespace fotos {
 

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <span>
 
-#include "datas/datas.hpp"
-#include "exif/exif_jpeg.hpp"
-#include "fotos/imagem.hpp"
+#include "analise/leitor_interno.hpp"
 #include "analise/varredura.hpp"
 #include "base/extensoes.hpp"
 #include "base/memoria.hpp"
-#include "analise/leitor_interno.hpp"
+#include "datas/datas.hpp"
+#include "exif/exif_jpeg.hpp"
+#include "fotos/imagem.hpp"
 
 namespace fotos {
 

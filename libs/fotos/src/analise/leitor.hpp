@@ -37,8 +37,8 @@ struct ErroLeitura {
 
 // What one entry gave.
 struct Leitura {
-  std::optional<Imagem> imagem;  // only when the difference hash was computed
-  std::string sha256;            // of the whole content (decompressed, for an archive entry)
+  std::optional<Imagem> imagem;            // only when the difference hash was computed
+  std::string sha256;                      // of the whole content (decompressed, for an archive entry)
   std::optional<DataHoraLocal> data_exif;  // never for a streamed entry
   bool tem_exif = false;                   // never for a streamed entry
 };
@@ -141,7 +141,7 @@ class DevolverSeGrande {
 // Reads the content to its end, reserving its measured size first. Content above `limite` bytes is an error
 // ("File is larger than the reading limit") and is never held beyond limite + 1 bytes.
 [[nodiscard]] nucleo::Resultado<std::vector<std::uint8_t>, ErroLeitura> ler_inteiro(Conteudo& conteudo,
-                                                                                     std::uint64_t limite);
+                                                                                    std::uint64_t limite);
 // The same into `bytes` (what it held before is replaced), for a buffer kept from one read to the next.
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, ErroLeitura> ler_inteiro(Conteudo& conteudo, std::uint64_t limite,
                                                                        BytesDaEntrada& bytes);

@@ -12,8 +12,8 @@
 namespace fotos {
 
 // Marks that make a file name look like a copy; each is looked for anywhere in the lower-cased name.
-inline constexpr std::array<std::string_view, 6> MARCAS_DE_COPIA = {"(1)", "(2)", "c\u00f3pia", "copia", "copy",
-                                                                    "-edit"};
+inline constexpr std::array<std::string_view, 6> MARCAS_DE_COPIA = {"(1)",   "(2)",  "c\u00f3pia",
+                                                                    "copia", "copy", "-edit"};
 
 // What decides which member of an exact-copy group is kept; smaller is better, compared field by field.
 struct ChaveCopia {

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "fotos/analise.hpp"
-#include "datas/datas.hpp"
 #include "analise/leitor.hpp"
 #include "analise/varredura.hpp"
 #include "base/paralelo.hpp"
+#include "datas/datas.hpp"
+#include "fotos/analise.hpp"
 
 namespace fotos {
 
@@ -48,7 +48,7 @@ struct OpcoesAnalise {
 };
 
 [[nodiscard]] nucleo::Resultado<Analise, Erro> analisar_com(const std::vector<Caminho>& origens,
-                                                            const std::atomic<bool>& cancelamento,
-                                                            Progresso& progresso, const OpcoesAnalise& opcoes);
+                                                            const std::atomic<bool>& cancelamento, Progresso& progresso,
+                                                            const OpcoesAnalise& opcoes);
 
 }  // namespace fotos

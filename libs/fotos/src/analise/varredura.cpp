@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <future>
 #include <climits>
 #include <condition_variable>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -35,13 +35,14 @@ namespace {
 
 constexpr std::size_t BLOCO_LEITURA_SIDECAR = 65536;
 constexpr std::size_t LOTE_METADADOS = 256;  // files whose metadata one thread takes at a time
-constexpr std::size_t LOTE_SIDECARS = 1024;   // side files held, read but not parsed, before a batch is parsed
-constexpr std::size_t LOTE_PARSE = 16;        // side files one thread parses at a time
+constexpr std::size_t LOTE_SIDECARS = 1024;  // side files held, read but not parsed, before a batch is parsed
+constexpr std::size_t LOTE_PARSE = 16;       // side files one thread parses at a time
 
 // ---- plain files ------------------------------------------------------------------------------------------
 
 std::optional<DataHoraLocal> hora_de_modificacao(const struct stat& st) {
-  return local_de_instante({static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::uint32_t>(st.st_mtim.tv_nsec)});
+  return local_de_instante(
+      {static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::uint32_t>(st.st_mtim.tv_nsec)});
 }
 
 // Reads a whole file of at most `limite` bytes; nothing when it cannot be read or turns out longer.
@@ -163,9 +164,9 @@ std::optional<ZipAberto> abrir_zip(const std::string& caminho) {
 
 constexpr std::uint32_t ASSINATURA_LOCAL = 0x04034b50;
 constexpr std::uint64_t CABECALHO_LOCAL = 30;
-constexpr std::size_t LOTE_JSON_ZIP = 256;                 // side files of an archive read together at most
+constexpr std::size_t LOTE_JSON_ZIP = 256;                // side files of an archive read together at most
 constexpr std::uint64_t BYTES_JSON_ZIP = 32 * 1'048'576;  // and at most this many declared bytes
-constexpr std::size_t LOTE_LEITURA_JSON = 8;               // side files one thread reads at a time
+constexpr std::size_t LOTE_LEITURA_JSON = 8;              // side files one thread reads at a time
 
 bool pread_tudo(int fd, void* destino, std::size_t n, std::uint64_t pos) {
   auto* p = static_cast<char*>(destino);
@@ -208,7 +209,8 @@ std::optional<std::string> ler_entrada_direta(const ZipAberto& a, zip_uint64_t i
   }
   const std::uint64_t local = a.locais[indice].offset;
   std::uint8_t cabecalho[CABECALHO_LOCAL];
-  if (local > a.tamanho || a.tamanho - local < CABECALHO_LOCAL || !pread_tudo(*a.fd, cabecalho, sizeof cabecalho, local))
+  if (local > a.tamanho || a.tamanho - local < CABECALHO_LOCAL ||
+      !pread_tudo(*a.fd, cabecalho, sizeof cabecalho, local))
     return std::nullopt;
   if (le32(cabecalho, 0) != ASSINATURA_LOCAL) return std::nullopt;
   const std::uint64_t dados = local + CABECALHO_LOCAL + le16(cabecalho, 26) + le16(cabecalho, 28);
@@ -232,8 +234,8 @@ std::optional<std::string> ler_entrada_direta(const ZipAberto& a, zip_uint64_t i
     if (!inteiro) return std::nullopt;
     conteudo.resize(static_cast<std::size_t>(declarado));
   }
-  const auto crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(conteudo.data()),
-                         static_cast<uInt>(conteudo.size()));
+  const auto crc =
+      crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(conteudo.data()), static_cast<uInt>(conteudo.size()));
   if (crc != st.crc) return std::nullopt;
   return conteudo;
 }
@@ -269,7 +271,7 @@ class Varredor {
     std::string caminho;
     Pastas pastas;
     std::string chave;
-    std::size_t posicao;  // entries listed before it was met
+    std::size_t posicao;   // entries listed before it was met
     bool vencida = false;  // the file itself was met
   };
 
@@ -450,7 +452,8 @@ void Varredor::arquivo_midia(std::string caminho, const Pastas& pastas, std::str
   }
   const auto n = static_cast<std::uint64_t>(v_.entradas.size());
   if (n % PASSO_LISTAGEM == 0)
-    progresso_.informar({Etapa::listando, n, 0, nucleo::utf8_com_substituicao(std::get<Disco>(e.onde).caminho.native())});
+    progresso_.informar(
+        {Etapa::listando, n, 0, nucleo::utf8_com_substituicao(std::get<Disco>(e.onde).caminho.native())});
 }
 
 // The size and last-write time of every plain file listed whose folder listing did not give them (links, single
@@ -610,7 +613,7 @@ constexpr unsigned ADIANTADORES_MAXIMO = 4;
 
 struct NomeListado {
   std::string nome;
-  unsigned char tipo;  // DT_DIR, DT_LNK, DT_REG, another d_type, or SEM_TIPO
+  unsigned char tipo;                                   // DT_DIR, DT_LNK, DT_REG, another d_type, or SEM_TIPO
   std::optional<MetadadosArquivo> meta = std::nullopt;  // a plain file's, read with its folder; absent when unread
 };
 
@@ -797,8 +800,7 @@ unsigned adiantadores(unsigned pedidos) {
 }
 }  // namespace
 
-Caminhada::Caminhada(const Caminho& raiz, unsigned threads)
-    : estado_(std::make_unique<Estado>(adiantadores(threads))) {
+Caminhada::Caminhada(const Caminho& raiz, unsigned threads) : estado_(std::make_unique<Estado>(adiantadores(threads))) {
   // The root is resolved once; the canonical form of everything below it follows from the names, since the walk
   // enters only real folders, never links.
   std::error_code ec;
@@ -880,7 +882,7 @@ std::string& Caminhada::caminho() { return estado_->caminho; }
 // ---- entry point ------------------------------------------------------------------------------------------------
 
 nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& origens,
-                                                 const std::atomic<bool>& cancelamento, Progresso& progresso) {
+                                                  const std::atomic<bool>& cancelamento, Progresso& progresso) {
   Varredor varredor(cancelamento, progresso);
   std::size_t proximo_zip = 0;  // sources before it were looked at for an archive to open ahead
   for (std::size_t i = 0; i < origens.size(); ++i) {
@@ -890,7 +892,8 @@ nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& or
     for (proximo_zip = std::max(proximo_zip, i + 1); !varredor.adiantando_zip() && proximo_zip < origens.size();
          ++proximo_zip) {
       const std::string& c = origens[proximo_zip].native();
-      if (extensao_minuscula(nucleo::utf8_com_substituicao(nome_final(c))) == "zip") varredor.adiantar_zip(c, proximo_zip);
+      if (extensao_minuscula(nucleo::utf8_com_substituicao(nome_final(c))) == "zip")
+        varredor.adiantar_zip(c, proximo_zip);
     }
     struct stat st {};
     if (::stat(origem.c_str(), &st) != 0) {

@@ -115,7 +115,7 @@ struct Varredura {
 // before a candidate path. A file reached both through a symbolic link and under its own path is listed under
 // its own path, wherever the link was met; a link whose file is reached no other way is listed where it was met.
 [[nodiscard]] nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& origens,
-                                                               const std::atomic<bool>& cancelamento,
-                                                               Progresso& progresso);
+                                                                const std::atomic<bool>& cancelamento,
+                                                                Progresso& progresso);
 
 }  // namespace fotos

@@ -136,7 +136,8 @@ std::vector<bool> entradas_sobrepostas(const std::vector<LocalZip>& e) {
   std::iota(ordem.begin(), ordem.end(), std::size_t{0});
   std::stable_sort(ordem.begin(), ordem.end(), [&](std::size_t a, std::size_t b) { return e[a].offset < e[b].offset; });
   const auto fim_de = [&](std::size_t i) {
-    const std::uint64_t minimo = CABECALHO_LOCAL + std::min<std::uint64_t>(e[i].comprimido, UINT64_MAX - CABECALHO_LOCAL);
+    const std::uint64_t minimo =
+        CABECALHO_LOCAL + std::min<std::uint64_t>(e[i].comprimido, UINT64_MAX - CABECALHO_LOCAL);
     return e[i].offset > UINT64_MAX - minimo ? UINT64_MAX : e[i].offset + minimo;
   };
   std::vector<bool> sobreposta(e.size(), false);

@@ -127,8 +127,7 @@ class ConteudoArquivo final : public Conteudo::Impl {
 
 class ConteudoZip final : public Conteudo::Impl {
  public:
-  ConteudoZip(zip_file_t* arquivo, std::uint64_t declarado, const std::atomic<bool>* cancelamento,
-              ArquivoZip& origem)
+  ConteudoZip(zip_file_t* arquivo, std::uint64_t declarado, const std::atomic<bool>* cancelamento, ArquivoZip& origem)
       : arquivo_(arquivo), declarado_(declarado), cancelamento_(cancelamento), origem_(origem) {}
   ~ConteudoZip() override { zip_fclose(arquivo_); }
   std::uint64_t tamanho() const override { return declarado_; }
@@ -178,7 +177,8 @@ nucleo::Resultado<ArquivoZip, ErroLeitura> abrir_zip(const Caminho& caminho) {
   const int fd = aberto->fd;
   ArquivoZip a;
   a.sobrepostas = entradas_sobrepostas(fd, aberto->tamanho);
-  a.limite = aberto->tamanho > UINT64_MAX / RAZAO_MAXIMA_INFLACAO ? UINT64_MAX : aberto->tamanho * RAZAO_MAXIMA_INFLACAO;
+  a.limite =
+      aberto->tamanho > UINT64_MAX / RAZAO_MAXIMA_INFLACAO ? UINT64_MAX : aberto->tamanho * RAZAO_MAXIMA_INFLACAO;
   int codigo = 0;
   // libzip reads through a stdio stream on the descriptor (glibc buffers it by 8 KiB).
   zip_t* arquivo = zip_fdopen(fd, ZIP_RDONLY, &codigo);

@@ -15,16 +15,16 @@ struct Extensao {
 };
 
 inline constexpr Extensao EXTENSOES[] = {
-    {"jpg", TipoMidia::foto, true},    {"jpe", TipoMidia::foto, true},    {"jpeg", TipoMidia::foto, true},
-    {"png", TipoMidia::foto, true},    {"gif", TipoMidia::foto, true},    {"tif", TipoMidia::foto, true},
-    {"tiff", TipoMidia::foto, true},   {"bmp", TipoMidia::foto, true},    {"webp", TipoMidia::foto, true},
-    {"dng", TipoMidia::foto, false},   {"cr2", TipoMidia::foto, false},   {"cr3", TipoMidia::foto, false},
-    {"nef", TipoMidia::foto, false},   {"arw", TipoMidia::foto, false},   {"raf", TipoMidia::foto, false},
-    {"orf", TipoMidia::foto, false},   {"rw2", TipoMidia::foto, false},   {"heic", TipoMidia::foto, false},
-    {"heif", TipoMidia::foto, false},  {"avif", TipoMidia::foto, false},  {"mp4", TipoMidia::video, false},
-    {"mov", TipoMidia::video, false},  {"m4v", TipoMidia::video, false},  {"3gp", TipoMidia::video, false},
-    {"avi", TipoMidia::video, false},  {"mkv", TipoMidia::video, false},  {"mts", TipoMidia::video, false},
-    {"wmv", TipoMidia::video, false},  {"m2ts", TipoMidia::video, false}, {"webm", TipoMidia::video, false},
+    {"jpg", TipoMidia::foto, true},   {"jpe", TipoMidia::foto, true},    {"jpeg", TipoMidia::foto, true},
+    {"png", TipoMidia::foto, true},   {"gif", TipoMidia::foto, true},    {"tif", TipoMidia::foto, true},
+    {"tiff", TipoMidia::foto, true},  {"bmp", TipoMidia::foto, true},    {"webp", TipoMidia::foto, true},
+    {"dng", TipoMidia::foto, false},  {"cr2", TipoMidia::foto, false},   {"cr3", TipoMidia::foto, false},
+    {"nef", TipoMidia::foto, false},  {"arw", TipoMidia::foto, false},   {"raf", TipoMidia::foto, false},
+    {"orf", TipoMidia::foto, false},  {"rw2", TipoMidia::foto, false},   {"heic", TipoMidia::foto, false},
+    {"heif", TipoMidia::foto, false}, {"avif", TipoMidia::foto, false},  {"mp4", TipoMidia::video, false},
+    {"mov", TipoMidia::video, false}, {"m4v", TipoMidia::video, false},  {"3gp", TipoMidia::video, false},
+    {"avi", TipoMidia::video, false}, {"mkv", TipoMidia::video, false},  {"mts", TipoMidia::video, false},
+    {"wmv", TipoMidia::video, false}, {"m2ts", TipoMidia::video, false}, {"webm", TipoMidia::video, false},
 };
 
 // The text after the last "." with full Unicode lower-casing; empty without ".".

@@ -12,8 +12,8 @@
 namespace fotos {
 
 namespace {
-constexpr std::size_t PAGINA = 4096;              // the smallest page of the systems we run on
-constexpr std::size_t LOTE_PAGINAS = 512;         // pages one thread touches at a time (2 MiB)
+constexpr std::size_t PAGINA = 4096;       // the smallest page of the systems we run on
+constexpr std::size_t LOTE_PAGINAS = 512;  // pages one thread touches at a time (2 MiB)
 }  // namespace
 
 void preparar_memoria(void* inicio, std::size_t bytes, unsigned threads) {

@@ -25,12 +25,15 @@ template <class T, class Menor>
 void ordenar_em_paralelo(std::vector<T>& v, Menor menor, unsigned threads = 0) {
   constexpr std::size_t MINIMO_POR_FATIA = 16384;
   const std::size_t n = v.size();
-  std::size_t fatias = std::min<std::size_t>(threads ? threads : contar_trabalhadores_da_plataforma(), n / MINIMO_POR_FATIA);
+  std::size_t fatias =
+      std::min<std::size_t>(threads ? threads : contar_trabalhadores_da_plataforma(), n / MINIMO_POR_FATIA);
   if (fatias <= 1) {
     std::sort(v.begin(), v.end(), menor);
     return;
   }
-  const auto limite = [&](std::size_t k) { return v.begin() + static_cast<std::ptrdiff_t>(n * std::min(k, fatias) / fatias); };
+  const auto limite = [&](std::size_t k) {
+    return v.begin() + static_cast<std::ptrdiff_t>(n * std::min(k, fatias) / fatias);
+  };
   em_paralelo(
       fatias, 1, [&](std::size_t k, std::size_t) { std::sort(limite(k), limite(k + 1), menor); }, threads);
   for (std::size_t largura = 1; largura < fatias; largura *= 2) {

@@ -130,8 +130,7 @@ DataHoraLocal agora_local() {
 
 std::optional<DataHoraLocal> local_de_instante(Instante instante) {
   if (instante.nanos > 999'999'999u) return std::nullopt;
-  if (instante.segundos < std::numeric_limits<time_t>::min() ||
-      instante.segundos > std::numeric_limits<time_t>::max())
+  if (instante.segundos < std::numeric_limits<time_t>::min() || instante.segundos > std::numeric_limits<time_t>::max())
     return std::nullopt;
   const auto t = static_cast<time_t>(instante.segundos);
   struct tm tm {};
@@ -200,9 +199,7 @@ std::string formatar_data(const DataHoraLocal& d, std::string_view formato) {
       case 'M': anexar_numero(out, d.minuto(), 2); break;
       case 'S': anexar_numero(out, d.segundo(), 2); break;
       case '%': out.push_back('%'); break;
-      default:
-        out.push_back('%');
-        out.push_back(formato[i]);
+      default: out.push_back('%'); out.push_back(formato[i]);
     }
   }
   return out;

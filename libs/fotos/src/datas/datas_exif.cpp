@@ -2,9 +2,9 @@
 #include <array>
 #include <string_view>
 
-#include "exif/exif_leitor.hpp"
-#include "datas/datas.hpp"
 #include "base/tempo.hpp"
+#include "datas/datas.hpp"
+#include "exif/exif_leitor.hpp"
 #include "nucleo/texto.hpp"
 
 namespace fotos {
@@ -27,8 +27,8 @@ std::optional<DataHoraLocal> ler_formato_exif(std::string_view s) {
   if (s.size() != TAMANHO_DATA_EXIF) return std::nullopt;
   const auto ano = ler_numero(s, 0, 4), mes = ler_numero(s, 5, 2), dia = ler_numero(s, 8, 2);
   const auto h = ler_numero(s, 11, 2), m = ler_numero(s, 14, 2), seg = ler_numero(s, 17, 2);
-  if (!ano || s[4] != ':' || !mes || s[7] != ':' || !dia || s[10] != ' ' || !h || s[13] != ':' || !m ||
-      s[16] != ':' || !seg)
+  if (!ano || s[4] != ':' || !mes || s[7] != ':' || !dia || s[10] != ' ' || !h || s[13] != ':' || !m || s[16] != ':' ||
+      !seg)
     return std::nullopt;
   if (!data_existe(*ano, *mes, *dia) || *h > 23 || *m > 59 || *seg > 59) return std::nullopt;
   DataHoraLocal d;

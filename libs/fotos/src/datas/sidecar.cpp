@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "datas/datas.hpp"
 #include "base/tempo.hpp"
+#include "datas/datas.hpp"
 #include "nucleo/texto.hpp"
 
 namespace fotos {
@@ -20,12 +20,12 @@ constexpr std::string_view PREFIXO_PASTA_GOOGLE = "google ";
 constexpr std::size_t DIGITOS_ANO = 4;
 
 // Edited copies carry one of these before the extension; none ends another.
-constexpr std::array<std::string_view, 11> SUFIXOS_EDITADO = {
-    "-edited",  "-editado",  "-editada", "-bearbeitet",        "-modifié",          "-modificato",
-    "-editato", "-編集済み", "-편집됨", "-bewerkt", "-redigeret"};
+constexpr std::array<std::string_view, 11> SUFIXOS_EDITADO = {"-edited",  "-editado",    "-editada",  "-bearbeitet",
+                                                              "-modifié", "-modificato", "-editato",  "-編集済み",
+                                                              "-편집됨",  "-bewerkt",    "-redigeret"};
 constexpr std::array<std::string_view, 6> PREFIXOS_PASTA_ANO = {"photos", "fotos", "foto", "fotky", "zdjęcia", "写真"};
 constexpr std::array<std::string_view, 16> PASTAS_FIXAS_NAO_ALBUM = {
-    "bin",     "lixo",    "trash",    "archiv",   "archivo",  "lixeira",    "cestino",    "archive",
+    "bin",     "lixo",     "trash",    "archiv",   "archivo",   "lixeira",    "cestino",       "archive",
     "arquivo", "papelera", "archivio", "archives", "corbeille", "papierkorb", "failed videos", "vídeos com falha"};
 
 // A decimal integer with an optional sign that fits 64 bits.
@@ -216,7 +216,8 @@ const SidecarGoogle* buscar_data_google(const std::vector<SidecarGoogle>& lista,
   for (const auto& r : lista)
     if (r.numero == contador && r.nome == base) return &r;
   for (const auto& r : lista)
-    if (r.numero == contador && nucleo::contar_caracteres(r.nome) >= MINIMO_CARACTERES_TRUNCADO && chave.starts_with(r.nome))
+    if (r.numero == contador && nucleo::contar_caracteres(r.nome) >= MINIMO_CARACTERES_TRUNCADO &&
+        chave.starts_with(r.nome))
       return &r;
   // By title: only when exactly one side file of the folder names this media file.
   const SidecarGoogle* achado = nullptr;

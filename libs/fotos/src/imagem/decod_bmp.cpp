@@ -122,7 +122,8 @@ bool decodificar_bmp(std::span<const std::uint8_t> bytes, Receptor& receptor) {
   if (inicio_pixels < fim_cabecalhos) return false;
 
   const std::uint64_t passo = (w * bits + 31) / 32 * 4;
-  if (passo > std::numeric_limits<std::uint64_t>::max() / h || !cabe(inicio_pixels, passo * h, bytes.size())) return false;
+  if (passo > std::numeric_limits<std::uint64_t>::max() / h || !cabe(inicio_pixels, passo * h, bytes.size()))
+    return false;
 
   Cabecalho cab;
   cab.largura = static_cast<std::uint32_t>(w);

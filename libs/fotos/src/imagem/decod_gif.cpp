@@ -95,7 +95,8 @@ bool decodificar_gif(std::span<const std::uint8_t> bytes, Receptor& receptor) {
 
   // What lies outside the frame is transparent black.
   for (std::uint32_t y = 0; y < cab.altura; ++y) {
-    if (static_cast<std::int64_t>(y) < quadro.Top || static_cast<std::int64_t>(y) >= baixo) receptor.linha(y, preta.data());
+    if (static_cast<std::int64_t>(y) < quadro.Top || static_cast<std::int64_t>(y) >= baixo)
+      receptor.linha(y, preta.data());
   }
 
   const auto emitir = [&](int linha_quadro) {

@@ -21,9 +21,7 @@ struct ErroJpeg {
   std::jmp_buf salto;
 };
 
-[[noreturn]] void sair_com_erro(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<ErroJpeg*>(cinfo->err)->salto, 1);
-}
+[[noreturn]] void sair_com_erro(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErroJpeg*>(cinfo->err)->salto, 1); }
 
 // Warnings that say nothing about the pixels. Everything else libjpeg warns about (premature end, corrupt
 // data, bad Huffman codes) means it filled in pixels it never read, so the image counts as undecodable.
@@ -149,7 +147,7 @@ bool decodificar_jpeg(std::span<const std::uint8_t> bytes, Receptor& receptor) {
 }
 
 std::optional<std::vector<std::uint8_t>> codificar_jpeg(std::span<const std::uint8_t> rgb, std::uint32_t largura,
-                                                      std::uint32_t altura, int qualidade) {
+                                                        std::uint32_t altura, int qualidade) {
   if (largura == 0 || altura == 0 || largura > JPEG_MAX_DIMENSION || altura > JPEG_MAX_DIMENSION) return std::nullopt;
   if (rgb.size() != static_cast<std::size_t>(largura) * altura * 3) return std::nullopt;
   Compressor c;

@@ -30,8 +30,10 @@ tmsize_t escrever(thandle_t, void*, tmsize_t) { return 0; }
 toff_t posicionar(thandle_t h, toff_t deslocamento, int origem) {
   auto* f = static_cast<Fonte*>(h);
   std::uint64_t base = 0;
-  if (origem == SEEK_CUR) base = f->posicao;
-  else if (origem == SEEK_END) base = f->bytes.size();
+  if (origem == SEEK_CUR)
+    base = f->posicao;
+  else if (origem == SEEK_END)
+    base = f->bytes.size();
   if (deslocamento > UINT64_MAX - base) return static_cast<toff_t>(-1);
   f->posicao = base + deslocamento;
   return f->posicao;
@@ -141,8 +143,10 @@ bool decodificar_tiff(std::span<const std::uint8_t> bytes, Receptor& receptor, M
   const std::uint64_t sobra = LIMITE_MEMORIA_IMAGEM - std::uint64_t{cab.largura} * cab.altura * 4;
   const bool ladrilhado = TIFFIsTiled(a.tif);
   std::uint32_t bloco = 0;
-  if (ladrilhado) TIFFGetField(a.tif, TIFFTAG_TILELENGTH, &bloco);
-  else TIFFGetFieldDefaulted(a.tif, TIFFTAG_ROWSPERSTRIP, &bloco);
+  if (ladrilhado)
+    TIFFGetField(a.tif, TIFFTAG_TILELENGTH, &bloco);
+  else
+    TIFFGetFieldDefaulted(a.tif, TIFFTAG_ROWSPERSTRIP, &bloco);
   bloco = std::clamp<std::uint32_t>(bloco, 1, cab.altura);
   const std::uint64_t pedaco = ladrilhado ? TIFFTileSize64(a.tif) : TIFFStripSize64(a.tif);
   const std::uint64_t planos = a.img.isContig ? 1 : 4;
@@ -153,7 +157,8 @@ bool decodificar_tiff(std::span<const std::uint8_t> bytes, Receptor& receptor, M
   const bool linhas_possiveis = !ladrilhado && a.img.isContig && fotometria != PHOTOMETRIC_YCBCR;
   const bool linhas = linhas_possiveis && (modo == ModoTiff::por_linhas || por_faixas > sobra);
   if (linhas) {
-    const std::uint64_t por_linha = std::uint64_t{cab.largura} * 4 + static_cast<std::uint64_t>(TIFFScanlineSize64(a.tif));
+    const std::uint64_t por_linha =
+        std::uint64_t{cab.largura} * 4 + static_cast<std::uint64_t>(TIFFScanlineSize64(a.tif));
     if (por_linha > sobra) return false;
   } else if (pedaco == 0 || por_faixas > sobra) {
     return false;  // refused before libtiff allocates anything

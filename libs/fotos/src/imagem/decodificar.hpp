@@ -63,8 +63,8 @@ enum class ModoTiff : std::uint8_t { automatico, por_linhas };
 // Baseline JPEG of 8-bit RGB pixels: standard tables scaled to the quality, no chroma subsampling,
 // a JFIF header with density 1 x 1 and no unit, nothing else. Nothing when the encoder fails.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> codificar_jpeg(std::span<const std::uint8_t> rgb,
-                                                                    std::uint32_t largura, std::uint32_t altura,
-                                                                    int qualidade);
+                                                                      std::uint32_t largura, std::uint32_t altura,
+                                                                      int qualidade);
 
 // A whole decoded image, samples widened to 16 bits whatever the format (tests and small images only).
 struct ImagemCheia {

@@ -44,8 +44,10 @@ class ReceptorMiniatura final : public decod::Receptor {
     return coletor_.inicio(cabecalho);
   }
   void linha(std::uint32_t y, const void* amostras) override {
-    if (redutor_) redutor_->somar_linha(y, amostras);
-    else coletor_.linha(y, amostras);
+    if (redutor_)
+      redutor_->somar_linha(y, amostras);
+    else
+      coletor_.linha(y, amostras);
   }
   decod::Reduzida resultado() const {
     if (redutor_) return redutor_->resultado();

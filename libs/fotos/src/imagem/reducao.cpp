@@ -41,8 +41,8 @@ void acumular_8(const std::uint8_t* __restrict linha, std::uint16_t* __restrict 
 // Folds the per-sample sums of one row into each column block, and adds those into every output row of
 // [primeira, fim).
 template <unsigned Canais, class Soma>
-void dobrar_colunas(const Soma* somas, const std::vector<Bloco>& colunas, std::uint64_t* celulas,
-                    std::size_t primeira, std::size_t fim) {
+void dobrar_colunas(const Soma* somas, const std::vector<Bloco>& colunas, std::uint64_t* celulas, std::size_t primeira,
+                    std::size_t fim) {
   const std::size_t largura_celulas = colunas.size() * Canais;
   for (std::size_t ox = 0; ox < colunas.size(); ++ox) {
     std::uint64_t soma[Canais] = {};
@@ -193,8 +193,8 @@ Reduzida Redutor::resultado() const {
   r.amostras.resize(somas.size());
   for (std::uint32_t oy = 0; oy < altura_destino_; ++oy) {
     for (std::uint32_t ox = 0; ox < largura_destino_; ++ox) {
-      const std::uint64_t n = static_cast<std::uint64_t>(linhas_[oy].fim - linhas_[oy].inicio) *
-                              (colunas_[ox].fim - colunas_[ox].inicio);
+      const std::uint64_t n =
+          static_cast<std::uint64_t>(linhas_[oy].fim - linhas_[oy].inicio) * (colunas_[ox].fim - colunas_[ox].inicio);
       for (unsigned c = 0; c < nc; ++c) {
         const std::size_t k = (static_cast<std::size_t>(oy) * largura_destino_ + ox) * nc + c;
         r.amostras[k] = media(somas[k], n);
@@ -261,7 +261,8 @@ Reduzida reamostrar(const ImagemCheia& imagem, std::uint32_t largura_destino, st
         float valor = 0.0f;
         for (const Peso& py : pesos_y[oy]) {
           float linha = 0.0f;
-          for (const Peso& px : pesos_x[ox]) linha += px.peso * static_cast<float>(imagem.amostra(px.indice, py.indice, c));
+          for (const Peso& px : pesos_x[ox])
+            linha += px.peso * static_cast<float>(imagem.amostra(px.indice, py.indice, c));
           valor += py.peso * linha;
         }
         r.amostras.push_back(static_cast<std::uint16_t>(arredondar_limitar(valor, maximo)));

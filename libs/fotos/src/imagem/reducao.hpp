@@ -35,8 +35,8 @@ struct Reduzida {
 // Reduces rows as they come, so the image itself is never kept. Consecutive rows that fall in the same
 // output rows are added sample by sample into one row of sums (a loop the compiler vectorises: 16-bit sums for
 // 8-bit samples, 32-bit sums for 16-bit ones); that row is folded into the 64-bit cell sums when the next row
-// belongs elsewhere, before a sample could overflow, and at the end. Integer sums in any order give the same totals, so the result is the plain
-// block mean. The target must not be larger than the source in either side.
+// belongs elsewhere, before a sample could overflow, and at the end. Integer sums in any order give the same totals, so
+// the result is the plain block mean. The target must not be larger than the source in either side.
 class Redutor {
  public:
   Redutor(std::uint32_t largura_destino, std::uint32_t altura_destino);
@@ -60,13 +60,13 @@ class Redutor {
   template <class Soma>
   void dobrar(const std::vector<Soma>& pendentes, std::vector<std::uint64_t>& destino) const;
 
-  std::vector<std::uint64_t> somas_;                // altura_destino x largura_destino x canais
+  std::vector<std::uint64_t> somas_;  // altura_destino x largura_destino x canais
   // Per-sample sums of the rows not yet folded: the narrow ones for 8-bit samples, the wide ones for 16-bit.
   std::vector<std::uint16_t> pendentes_estreitos_;
   std::vector<std::uint32_t> pendentes_largos_;
   std::uint32_t linhas_pendentes_ = 0;
-  std::uint32_t limite_pendentes_ = 0;              // rows one sum holds at full-scale samples
-  std::size_t primeira_saida_ = 0;                  // the output rows [primeira, fim) the pending rows fall in
+  std::uint32_t limite_pendentes_ = 0;  // rows one sum holds at full-scale samples
+  std::size_t primeira_saida_ = 0;      // the output rows [primeira, fim) the pending rows fall in
   std::size_t fim_saida_ = 0;
 };
 

@@ -59,9 +59,7 @@ std::error_code erro_escrita_incompleta() {
   return {1, categoria};
 }
 
-ChamadasSistema chamadas_padrao() {
-  return {&escrever_posix, &fechar_posix, &ligar_posix, &copiar_intervalo_posix};
-}
+ChamadasSistema chamadas_padrao() { return {&escrever_posix, &fechar_posix, &ligar_posix, &copiar_intervalo_posix}; }
 
 ChamadasSistema& chamadas_sistema() {
   static ChamadasSistema chamadas = chamadas_padrao();
@@ -140,7 +138,7 @@ nucleo::Resultado<Caminho, std::error_code> dar_nome_final(const Caminho& pasta,
 }
 
 nucleo::Resultado<Reserva, std::error_code> criar_parcial(const Caminho& pasta, const PartesDoNome& partes,
-                                                         std::uint64_t n) {
+                                                          std::uint64_t n) {
   return nucleo::procurar_nome_livre(
       n, [&](std::uint64_t m) -> std::optional<RespostaReserva> { return abrir_parcial(pasta, partes, m); });
 }
@@ -151,7 +149,7 @@ nucleo::Resultado<nucleo::Nada, std::error_code> renomear_novo(const Caminho& de
 }
 
 nucleo::Resultado<nucleo::Nada, std::error_code> gravar_arquivo_novo(const Caminho& caminho,
-                                                                    std::string_view conteudo) {
+                                                                     std::string_view conteudo) {
   // Written whole under the partial name first: a disk that fills up midway leaves no cut file under the final one.
   const Caminho pasta = caminho.parent_path();
   const Caminho parcial = parcial_de_copia(pasta, partes_do_nome(caminho.filename().native()), 1);

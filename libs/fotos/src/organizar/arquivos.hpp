@@ -53,7 +53,7 @@ std::error_code erro_escrita_incompleta();
 
 // Writes all of `dados` to `fd`, repeating short and interrupted writes; a write that takes 0 bytes is an error.
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> escrever_tudo(int fd, const std::uint8_t* dados,
-                                                                            std::size_t n);
+                                                                             std::size_t n);
 
 // Closes through the seam; a failed close is an error (the last write-back may have failed).
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> fechar(int fd);
@@ -76,20 +76,21 @@ struct Reserva {
 // Writes `conteudo` in one go to a file created exclusively under the partial name of `caminho`, then gives it that
 // name without replacing anything. On failure the partial file is removed and `caminho` does not exist.
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> gravar_arquivo_novo(const Caminho& caminho,
-                                                                                  std::string_view conteudo);
+                                                                                   std::string_view conteudo);
 
 // A file created exclusively under the partial name of the n-th candidate of `partes` in `pasta`, open for writing
 // and reading back; when that name is taken, under the partial name of the next candidate, and so on. The
 // candidates themselves are not looked at: the caller chose the n-th.
-[[nodiscard]] nucleo::Resultado<Reserva, std::error_code> criar_parcial(const Caminho& pasta, const PartesDoNome& partes,
-                                                                       std::uint64_t n);
+[[nodiscard]] nucleo::Resultado<Reserva, std::error_code> criar_parcial(const Caminho& pasta,
+                                                                        const PartesDoNome& partes, std::uint64_t n);
 
 // Renames `de` to `para` without ever replacing a file: EEXIST when `para` exists.
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> renomear_novo(const Caminho& de, const Caminho& para);
 
 // Creates the folder "nome", or "nome (2)", ... inside `pasta`, the first whose name is free, never entering an
 // existing one.
-[[nodiscard]] nucleo::Resultado<Caminho, std::error_code> criar_pasta_livre(const Caminho& pasta, std::string_view nome);
+[[nodiscard]] nucleo::Resultado<Caminho, std::error_code> criar_pasta_livre(const Caminho& pasta,
+                                                                            std::string_view nome);
 
 // A hard link to `arquivo` in `pasta` under the first free candidate of its own name (made safe); nothing when the
 // file system cannot link (the caller then copies).

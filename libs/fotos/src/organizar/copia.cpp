@@ -15,10 +15,16 @@ namespace {
 
 bool reservado_no_windows(char32_t c) {
   switch (c) {
-    case U'"': case U'*': case U'/': case U':': case U'<': case U'>': case U'?': case U'\\': case U'|':
-      return true;
-    default:
-      return c <= 31 || (c >= 127 && c <= 159);
+    case U'"':
+    case U'*':
+    case U'/':
+    case U':':
+    case U'<':
+    case U'>':
+    case U'?':
+    case U'\\':
+    case U'|': return true;
+    default: return c <= 31 || (c >= 127 && c <= 159);
   }
 }
 
@@ -103,8 +109,8 @@ nucleo::Resultado<std::size_t, ErroLeitura> EscritaDupla::ler(std::uint8_t* buff
 }
 
 nucleo::Resultado<FimNoNucleo, std::error_code> copiar_no_nucleo(int origem, int destino, std::uint64_t limite,
-                                                               const std::atomic<bool>* parar,
-                                                               std::atomic<std::uint64_t>* ate_aqui) {
+                                                                 const std::atomic<bool>* parar,
+                                                                 std::atomic<std::uint64_t>* ate_aqui) {
   std::uint64_t copiados = 0;
   for (;;) {
     if (copiados > limite) return FimNoNucleo::passou_do_limite;

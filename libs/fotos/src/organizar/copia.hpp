@@ -14,8 +14,8 @@
 #include "analise/leitor.hpp"
 #include "base/tempo.hpp"
 #include "fotos/modelo.hpp"
-#include "organizar/arquivos.hpp"
 #include "nucleo/resultado.hpp"
+#include "organizar/arquivos.hpp"
 
 namespace fotos {
 
@@ -106,6 +106,6 @@ std::optional<Instante> para_system_time(const DataHoraLocal& data);
 
 // Sets the access and modification times of an existing file (Linux has no call for the creation time).
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> ajustar_datas_arquivo(const Caminho& caminho,
-                                                                                    Instante instante);
+                                                                                     Instante instante);
 
 }  // namespace fotos

@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <future>
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <exception>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,12 +24,12 @@
 
 #include "analise/leitor_interno.hpp"
 #include "base/extensoes.hpp"
-#include "organizar/copia.hpp"
 #include "exif/exif_jpeg.hpp"
 #include "nucleo/frases.hpp"
 #include "nucleo/hash.hpp"
 #include "nucleo/nomes.hpp"
 #include "nucleo/texto.hpp"
+#include "organizar/copia.hpp"
 #include "organizar/organizar_fontes.hpp"
 #include "relatorio/relatorio.hpp"
 
@@ -46,7 +46,8 @@ constexpr std::uint64_t GRANDE_PARA_LER_JUNTO = std::uint64_t{32} << 20;
 
 std::string frase(std::string_view id) { return nucleo::traduzir_frase(id); }
 
-std::string frase_com(std::string_view id, std::initializer_list<std::pair<std::string_view, nucleo::ValorArgumento>> a) {
+std::string frase_com(std::string_view id,
+                      std::initializer_list<std::pair<std::string_view, nucleo::ValorArgumento>> a) {
   nucleo::ArgumentosDaFrase args;
   for (const auto& [nome, valor] : a) args.adicionar(nome, valor);
   return nucleo::traduzir_frase(id, &args);
@@ -72,9 +73,9 @@ void apagar(const Caminho& c) { ::unlink(c.c_str()); }
 // stop request that came before the copy began or in the middle of a large file (the item then counts as not
 // reached, like the ones after it). Texts become phrases only when the problem is recorded, on the run's thread.
 struct FalhaCopia {
-  FalhaCopia(std::error_code e) : codigo(e) {}                 // NOLINT: a failure is often just the system's error
-  FalhaCopia(std::string t) : texto(std::move(t)) {}           // NOLINT: or a text
-  FalhaCopia(ErroLeitura e) : texto(std::move(e.texto)) {}     // NOLINT: or a read error's text
+  FalhaCopia(std::error_code e) : codigo(e) {}              // NOLINT: a failure is often just the system's error
+  FalhaCopia(std::string t) : texto(std::move(t)) {}        // NOLINT: or a text
+  FalhaCopia(ErroLeitura e) : texto(std::move(e.texto)) {}  // NOLINT: or a read error's text
   static FalhaCopia interrompida() {
     FalhaCopia f{std::string()};
     f.parada = true;
@@ -141,9 +142,8 @@ FalhaCopia diferente(QuandoDifere difere) {
 // The copy read back must show the fingerprint `esperado`.
 std::optional<FalhaCopia> provar(int fd, Bancada& b, const std::string& esperado, QuandoDifere difere) {
   nucleo::Sha256 sha;
-  if (auto falha = ler_de_volta(fd, b, [&](std::uint64_t, const std::uint8_t* d, std::size_t n) {
-        sha.atualizar(d, n);
-      })) {
+  if (auto falha =
+          ler_de_volta(fd, b, [&](std::uint64_t, const std::uint8_t* d, std::size_t n) { sha.atualizar(d, n); })) {
     return falha;
   }
   if (sha.finalizar() != esperado) return diferente(difere);
@@ -275,8 +275,8 @@ std::optional<FalhaCopia> falha_no_nucleo(const nucleo::Resultado<FimNoNucleo, s
   return std::nullopt;
 }
 
-ResultadoEscrita escrever_de_arquivo(int fonte, int fd, Bancada& b, const std::string& esperado,
-                                     std::uint64_t limite, const std::atomic<bool>* parar) {
+ResultadoEscrita escrever_de_arquivo(int fonte, int fd, Bancada& b, const std::string& esperado, std::uint64_t limite,
+                                     const std::atomic<bool>* parar) {
   // A large file is read back by a second thread as the kernel writes it, so that its proof costs about as long as
   // its copy instead of adding to it.
   const bool ler_junto = limite >= GRANDE_PARA_LER_JUNTO;
@@ -335,8 +335,8 @@ struct EmMaos {
   const Item* item = nullptr;
   Caminho pasta;
   PartesDoNome partes;
-  std::uint64_t numero = 0;               // which candidate of its name it was given
-  Caminho nome;                           // that candidate: the final path the copying thread gives the copy
+  std::uint64_t numero = 0;  // which candidate of its name it was given
+  Caminho nome;              // that candidate: the final path the copying thread gives the copy
   Caminho esperado;  // the name it is to have after the items before it, as far as the run knows (run's thread only)
   std::optional<FalhaCopia> falha_antes;  // its folder could not be made: nothing to copy
   // Filled by the copying thread, which reads only the fields above.
@@ -344,11 +344,11 @@ struct EmMaos {
   std::optional<FalhaCopia> falha;  // the copy failed and its partial file is gone
   Nome deu = Nome::dado;            // dado: the copy lies under `nome`; otherwise under `parcial`
   Caminho parcial;
-  std::error_code erro_nome;        // why the rename failed (Nome::falhou)
+  std::error_code erro_nome;  // why the rename failed (Nome::falhou)
   Escrito escrito;
-  bool ajustada = false;      // the file times were set
-  bool parar_depois = false;  // the stop flag as it stood right after this copy ended
-  std::exception_ptr erro;    // what the copying thread threw, if anything
+  bool ajustada = false;            // the file times were set
+  bool parar_depois = false;        // the stop flag as it stood right after this copy ended
+  std::exception_ptr erro;          // what the copying thread threw, if anything
   std::atomic<bool> pronto{false};  // set by the copying thread when it is done with the item
 
   const Caminho& arquivo() const { return deu == Nome::dado ? nome : parcial; }
@@ -546,7 +546,11 @@ class Execucao {
  public:
   Execucao(const Analise& analise, const OpcoesOrganizar& opcoes, Diario& diario, const std::atomic<bool>& cancelar,
            Progresso& progresso, unsigned trabalhadores)
-      : a_(analise), op_(opcoes), diario_(diario), cancelar_(cancelar), progresso_(progresso),
+      : a_(analise),
+        op_(opcoes),
+        diario_(diario),
+        cancelar_(cancelar),
+        progresso_(progresso),
         trabalhadores_(trabalhadores) {}
 
   nucleo::Resultado<ResultadoOrganizacao, Erro> rodar() {
@@ -865,7 +869,7 @@ class Execucao {
   ResultadoOrganizacao res_;
   std::set<std::string> albuns_;
   unsigned trabalhadores_;
-  std::deque<std::unique_ptr<EmMaos>> em_maos_;  // in the run's order
+  std::deque<std::unique_ptr<EmMaos>> em_maos_;    // in the run's order
   std::unordered_set<std::string> pastas_feitas_;  // folders this run has made (or found) already
   // What this run knows of the names in its library: the files it settled there (copies, and proven copies left
   // under a partial name), and the names the items in hand are to have if they all succeed.

@@ -9,9 +9,8 @@ nucleo::Resultado<std::unique_ptr<LeitorConteudo>, std::string> Fontes::abrir(co
 }
 
 nucleo::Resultado<std::string, ErroLeitura> hash_copiando(EscritaDupla& dupla) {
-  return hash_em_fluxo(dupla, [](EscritaDupla& d, std::uint8_t* buffer, std::size_t capacidade) {
-    return d.ler(buffer, capacidade);
-  });
+  return hash_em_fluxo(
+      dupla, [](EscritaDupla& d, std::uint8_t* buffer, std::size_t capacidade) { return d.ler(buffer, capacidade); });
 }
 
 }  // namespace fotos

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "organizar/copia.hpp"
 #include "analise/leitor.hpp"
 #include "fotos/modelo.hpp"
 #include "nucleo/resultado.hpp"
+#include "organizar/copia.hpp"
 
 namespace fotos {
 

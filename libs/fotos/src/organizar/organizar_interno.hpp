@@ -22,10 +22,8 @@ unsigned trabalhadores_padrao(const Analise& analise);
 // fotos::organizar with `trabalhadores` copying threads; 0 copies every item on the calling thread. Whatever the
 // number, the library, the journal and the reports come out the same.
 [[nodiscard]] nucleo::Resultado<ResultadoOrganizacao, Erro> organizar_com(const Analise& analise,
-                                                                          const OpcoesOrganizar& opcoes,
-                                                                          Diario& diario,
+                                                                          const OpcoesOrganizar& opcoes, Diario& diario,
                                                                           const std::atomic<bool>& cancelar,
-                                                                          Progresso& progresso,
-                                                                          unsigned trabalhadores);
+                                                                          Progresso& progresso, unsigned trabalhadores);
 
 }  // namespace fotos

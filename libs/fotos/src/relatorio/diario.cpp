@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "organizar/arquivos.hpp"
 #include "nucleo/texto.hpp"
+#include "organizar/arquivos.hpp"
 
 namespace fotos {
 namespace {
@@ -81,7 +81,7 @@ std::string texto_diario(std::span<const EntradaDiario> entradas) {
 }
 
 nucleo::Resultado<nucleo::Nada, std::error_code> escrever_diario(std::span<const EntradaDiario> entradas,
-                                                                const Caminho& caminho) {
+                                                                 const Caminho& caminho) {
   return gravar_arquivo_novo(caminho, texto_diario(entradas));
 }
 

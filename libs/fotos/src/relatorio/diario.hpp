@@ -26,6 +26,6 @@ std::string texto_diario(std::span<const EntradaDiario> entradas);
 // Writes the entries, one line each (two when `extra` is present), into a new file (never replacing one) that
 // appears under its name only once complete.
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> escrever_diario(std::span<const EntradaDiario> entradas,
-                                                                              const Caminho& caminho);
+                                                                               const Caminho& caminho);
 
 }  // namespace fotos

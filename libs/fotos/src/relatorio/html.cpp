@@ -2,11 +2,11 @@
 #include <array>
 
 #include "base/tempo.hpp"
-#include "organizar/copia.hpp"
 #include "nucleo/frases.hpp"
 #include "nucleo/idioma.hpp"
 #include "nucleo/nomes.hpp"
 #include "nucleo/texto.hpp"
+#include "organizar/copia.hpp"
 #include "relatorio/relatorio.hpp"
 
 namespace fotos {
@@ -110,8 +110,9 @@ class Pagina {
     const std::string titulo = frase("rel-titulo");
     h_.marcacao("<!doctype html><html lang=\"").texto(codigo).marcacao("\" dir=\"");
     h_.marcacao(codigo == "ar" ? "rtl" : "ltr");
-    h_.marcacao("\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
-                "\n<title>");
+    h_.marcacao(
+        "\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
+        "\n<title>");
     h_.texto(titulo).marcacao("</title><style>\n");
     for (auto linha : FOLHA_DE_ESTILO) h_.marcacao(linha).marcacao("\n");
     h_.marcacao("</style></head><body><main>\n<h1>").texto(titulo).marcacao("</h1><p class=\"fraco\">");
@@ -234,8 +235,8 @@ class Pagina {
     const auto& unicas = d_.analise.unicas;
     for (std::size_t i = 0; i < unicas.size() && i < LINHAS_POR_TABELA; ++i) {
       const Item& item = d_.itens.at(unicas[i]);
-      const std::string data = item.data ? formatar_data(*item.data, formato_de_data(nucleo::idioma_atual()))
-                                         : frase("fonte-nenhuma");
+      const std::string data =
+          item.data ? formatar_data(*item.data, formato_de_data(nucleo::idioma_atual())) : frase("fonte-nenhuma");
       h_.marcacao("<tr><td>").texto(data).marcacao("<br><span class=\"fraco\">");
       h_.texto(frase(id_frase_fonte(item.fonte_data))).marcacao("</span></td><td>");
       h_.texto(texto_copia(d_.copias, d_.raiz, unicas[i])).marcacao("</td><td>");

@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "fotos/json.hpp"
-#include "organizar/arquivos.hpp"
-#include "relatorio/diario.hpp"
 #include "nucleo/texto.hpp"
 #include "nucleo/versao.hpp"
+#include "organizar/arquivos.hpp"
+#include "relatorio/diario.hpp"
 
 namespace fotos {
 namespace {
@@ -133,7 +133,7 @@ std::string relatorio_json(const DadosRelatorio& dados) {
 }
 
 nucleo::Resultado<nucleo::Nada, std::error_code> gravar_relatorio(const DadosRelatorio& dados,
-                                                                 std::span<const EntradaDiario> entradas) {
+                                                                  std::span<const EntradaDiario> entradas) {
   if (auto r = gravar_arquivo_novo(dados.raiz / ARQUIVO_RELATORIO_JSON, relatorio_json(dados)); !r) return r;
   // The page goes where the result says it is, even when the language changed during the run.
   if (auto r = gravar_arquivo_novo(dados.resultado.relatorio, relatorio_html(dados)); !r) return r;

@@ -9,7 +9,7 @@ namespace nucleo {
 using CodigoIdioma = std::string_view;
 
 inline constexpr std::array<std::string_view, 9> CODIGOS_IDIOMA = {"pt-BR", "pt-PT", "en", "es", "fr",
-                                                                  "de",    "it",    "ja", "ar"};
+                                                                   "de",    "it",    "ja", "ar"};
 inline constexpr CodigoIdioma IDIOMA_PADRAO = CODIGOS_IDIOMA[0];
 
 // Reduces any language tag to one of the nine codes. Never fails.

@@ -21,8 +21,8 @@ std::string montar_nome(std::string_view nome, std::string_view sufixo, std::str
                         std::size_t limite = LIMITE_NOME);
 
 // The folder joined with montar_nome(nome, sufixo, extensao).
-std::filesystem::path montar_caminho(const std::filesystem::path& pasta, std::string_view nome,
-                                     std::string_view sufixo, std::string_view extensao);
+std::filesystem::path montar_caminho(const std::filesystem::path& pasta, std::string_view nome, std::string_view sufixo,
+                                     std::string_view extensao);
 // The suffix of the n-th candidate of a free name: none for n <= 1, " (n)" from 2 on.
 std::string sufixo_livre(std::uint64_t n);
 

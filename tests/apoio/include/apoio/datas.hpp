@@ -7,8 +7,8 @@
 
 namespace apoio {
 
-inline fotos::DataHoraLocal data(std::int32_t ano, unsigned mes, unsigned dia, unsigned hora = 12,
-                                 unsigned minuto = 0, unsigned segundo = 0, std::uint32_t nanos = 0) {
+inline fotos::DataHoraLocal data(std::int32_t ano, unsigned mes, unsigned dia, unsigned hora = 12, unsigned minuto = 0,
+                                 unsigned segundo = 0, std::uint32_t nanos = 0) {
   fotos::DataHoraLocal d;
   d.ano = ano;
   d.mes = static_cast<std::uint8_t>(mes);

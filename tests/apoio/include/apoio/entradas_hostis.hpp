@@ -170,8 +170,8 @@ struct Bits {
 inline Bytes zip_um_local(const std::vector<std::string>& nomes, const Bytes& dados, std::uint16_t metodo,
                           std::uint32_t crc, std::uint64_t descomprimido) {
   const auto campos = [&](Bytes& b, std::size_t tamanho_nome) {
-    le(b, 20, 2);    // version needed
-    le(b, 0, 2);     // flags
+    le(b, 20, 2);  // version needed
+    le(b, 0, 2);   // flags
     le(b, metodo, 2);
     le(b, 0, 2);     // time
     le(b, 0x21, 2);  // date 1980-01-01
@@ -277,8 +277,10 @@ inline std::vector<ArquivoGerado> takeout_sem_pares(std::uint32_t n) {
   std::vector<ArquivoGerado> r;
   for (std::uint32_t i = 0; i < n; ++i) {
     const std::string k = std::to_string(i);
-    r.push_back({"IMG_" + k + ".jpg", Bytes{0xFF, 0xD8, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8)}});
-    const std::string json = "{\"title\": \"Outra " + k + ".jpg\", \"photoTakenTime\": {\"timestamp\": \"1546430400\"}}";
+    r.push_back(
+        {"IMG_" + k + ".jpg", Bytes{0xFF, 0xD8, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8)}});
+    const std::string json =
+        "{\"title\": \"Outra " + k + ".jpg\", \"photoTakenTime\": {\"timestamp\": \"1546430400\"}}";
     r.push_back({"Sem par " + k + ".json", Bytes(json.begin(), json.end())});
   }
   return r;
@@ -307,9 +309,9 @@ inline Bytes tiff_faixa_unica_deflate(std::uint32_t largura, std::uint32_t altur
   const std::uint32_t inicio_dados = 8;
   const std::uint32_t inicio_ifd = inicio_dados + static_cast<std::uint32_t>(dados.size());
   const std::vector<Campo> campos = {
-      {256, LONG, largura},        {257, LONG, altura},     {258, SHORT, 8},  // 8 bits, one value stands for all
-      {259, SHORT, 8},             {262, SHORT, 2},         {273, LONG, inicio_dados},
-      {277, SHORT, 3},             {278, LONG, altura},     {279, LONG, static_cast<std::uint32_t>(dados.size())},
+      {256, LONG, largura}, {257, LONG, altura}, {258, SHORT, 8},  // 8 bits, one value stands for all
+      {259, SHORT, 8},      {262, SHORT, 2},     {273, LONG, inicio_dados},
+      {277, SHORT, 3},      {278, LONG, altura}, {279, LONG, static_cast<std::uint32_t>(dados.size())},
       {284, SHORT, 1},
   };
   Bytes t = {'I', 'I'};

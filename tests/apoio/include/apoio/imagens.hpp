@@ -28,7 +28,9 @@ struct Rgb {
   std::uint32_t altura = 0;
   std::vector<std::uint8_t> px;  // R, G, B row-major
 
-  std::uint8_t* em(std::uint32_t x, std::uint32_t y) { return px.data() + (static_cast<std::size_t>(y) * largura + x) * 3; }
+  std::uint8_t* em(std::uint32_t x, std::uint32_t y) {
+    return px.data() + (static_cast<std::size_t>(y) * largura + x) * 3;
+  }
   const std::uint8_t* em(std::uint32_t x, std::uint32_t y) const {
     return px.data() + (static_cast<std::size_t>(y) * largura + x) * 3;
   }
@@ -81,7 +83,7 @@ struct OpcoesPng {
   // order of first use. 0: not indexed.
   int paleta = 0;
   std::vector<png_byte> alfas_da_paleta = {};  // a tRNS chunk: the alphas of the first palette entries
-  Bytes exif = {};  // an eXIf chunk holding these bytes, when not empty
+  Bytes exif = {};                             // an eXIf chunk holding these bytes, when not empty
 };
 
 inline Bytes png(const Rgb& img, const OpcoesPng& o = {}) {
@@ -102,8 +104,11 @@ inline Bytes png(const Rgb& img, const OpcoesPng& o = {}) {
   int tipo = o.cinza ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB;
   if (o.alfa) tipo |= PNG_COLOR_MASK_ALPHA;
   if (o.paleta) tipo = PNG_COLOR_TYPE_PALETTE;
-  png_set_IHDR(p, info, img.largura, img.altura, o.paleta ? o.paleta : o.dezesseis ? 16 : 8, tipo,
-               o.entrelacado ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(p, info, img.largura, img.altura,
+               o.paleta      ? o.paleta
+               : o.dezesseis ? 16
+                             : 8,
+               tipo, o.entrelacado ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(p, o.compressao);
   std::vector<png_color> cores;
@@ -140,7 +145,8 @@ inline Bytes png(const Rgb& img, const OpcoesPng& o = {}) {
       const std::uint8_t* c = img.em(x, y);
       std::uint8_t amostras[4];
       unsigned n = 0;
-      if (o.cinza) amostras[n++] = c[0];
+      if (o.cinza)
+        amostras[n++] = c[0];
       else {
         amostras[n++] = c[0];
         amostras[n++] = c[1];
@@ -202,13 +208,15 @@ inline Bytes jpeg(const Rgb& img, const OpcoesJpeg& o = {}) {
     const std::uint32_t y = c.next_scanline;
     for (std::uint32_t x = 0; x < img.largura; ++x) {
       const std::uint8_t* p = img.em(x, y);
-      if (o.cinza) linha[x] = p[0];
+      if (o.cinza)
+        linha[x] = p[0];
       else if (o.cmyk) {
         linha[x * 4] = p[0];
         linha[x * 4 + 1] = p[1];
         linha[x * 4 + 2] = p[2];
         linha[x * 4 + 3] = 255;
-      } else std::memcpy(&linha[x * 3], p, 3);
+      } else
+        std::memcpy(&linha[x * 3], p, 3);
     }
     JSAMPROW l = linha.data();
     jpeg_write_scanlines(&c, &l, 1);
@@ -248,13 +256,14 @@ inline Bytes gif(const Rgb& img, const OpcoesGif& o = {}) {
   for (std::size_t k = 0; k < cores.size(); ++k) paleta[k] = {cores[k][0], cores[k][1], cores[k][2]};
   Bytes saida;
   int erro = 0;
-  GifFileType* g = EGifOpen(&saida,
-                            [](GifFileType* f, const GifByteType* d, int n) {
-                              auto* v = static_cast<Bytes*>(f->UserData);
-                              v->insert(v->end(), d, d + n);
-                              return n;
-                            },
-                            &erro);
+  GifFileType* g = EGifOpen(
+      &saida,
+      [](GifFileType* f, const GifByteType* d, int n) {
+        auto* v = static_cast<Bytes*>(f->UserData);
+        v->insert(v->end(), d, d + n);
+        return n;
+      },
+      &erro);
   ColorMapObject* mapa = GifMakeMapObject(256, paleta);
   EGifSetGifVersion(g, true);
   const int tw = static_cast<int>(o.tela_largura ? o.tela_largura : img.largura);
@@ -278,7 +287,9 @@ inline Bytes gif(const Rgb& img, const OpcoesGif& o = {}) {
     if (o.entrelacado) {
       const int inicio[] = {0, 4, 2, 1}, passo[] = {8, 8, 4, 2};
       for (int pa = 0; pa < 4; ++pa)
-        for (std::uint32_t y = static_cast<std::uint32_t>(inicio[pa]); y < img.altura; y += static_cast<std::uint32_t>(passo[pa])) linha(y);
+        for (std::uint32_t y = static_cast<std::uint32_t>(inicio[pa]); y < img.altura;
+             y += static_cast<std::uint32_t>(passo[pa]))
+          linha(y);
     } else {
       for (std::uint32_t y = 0; y < img.altura; ++y) linha(y);
     }
@@ -308,14 +319,16 @@ inline Bytes tiff(const Rgb& img, const OpcoesTiff& o = {}) {
       "mem", "w", &m,
       [](thandle_t h, void* d, tmsize_t n) -> tmsize_t {
         auto* mm = static_cast<MemoriaTiff*>(h);
-        const auto k = std::min<std::uint64_t>(static_cast<std::uint64_t>(n), mm->dados.size() - std::min<std::uint64_t>(mm->pos, mm->dados.size()));
+        const auto k = std::min<std::uint64_t>(static_cast<std::uint64_t>(n),
+                                               mm->dados.size() - std::min<std::uint64_t>(mm->pos, mm->dados.size()));
         std::memcpy(d, mm->dados.data() + mm->pos, k);
         mm->pos += k;
         return static_cast<tmsize_t>(k);
       },
       [](thandle_t h, void* d, tmsize_t n) -> tmsize_t {
         auto* mm = static_cast<MemoriaTiff*>(h);
-        if (mm->pos + static_cast<std::uint64_t>(n) > mm->dados.size()) mm->dados.resize(mm->pos + static_cast<std::uint64_t>(n));
+        if (mm->pos + static_cast<std::uint64_t>(n) > mm->dados.size())
+          mm->dados.resize(mm->pos + static_cast<std::uint64_t>(n));
         std::memcpy(mm->dados.data() + mm->pos, d, static_cast<std::size_t>(n));
         mm->pos += static_cast<std::uint64_t>(n);
         return n;
@@ -358,8 +371,8 @@ inline Bytes tiff(const Rgb& img, const OpcoesTiff& o = {}) {
 // ---- BMP ----
 
 struct OpcoesBmp {
-  unsigned bits = 24;          // 1, 4, 8 (palette of the picture's colours), 16 (5-6-5 bit fields), 24, 32
-  bool de_cima = false;        // negative height: top row first
+  unsigned bits = 24;    // 1, 4, 8 (palette of the picture's colours), 16 (5-6-5 bit fields), 24, 32
+  bool de_cima = false;  // negative height: top row first
   std::uint32_t cabecalho = 40;
 };
 
@@ -418,8 +431,17 @@ inline Bytes bmp(const Rgb& img, const OpcoesBmp& o = {}) {
     for (std::uint32_t x = 0; x < img.largura; ++x) {
       const std::uint8_t* c = img.em(x, y);
       switch (o.bits) {
-        case 24: d[x * 3] = c[2]; d[x * 3 + 1] = c[1]; d[x * 3 + 2] = c[0]; break;
-        case 32: d[x * 4] = c[2]; d[x * 4 + 1] = c[1]; d[x * 4 + 2] = c[0]; d[x * 4 + 3] = 255; break;
+        case 24:
+          d[x * 3] = c[2];
+          d[x * 3 + 1] = c[1];
+          d[x * 3 + 2] = c[0];
+          break;
+        case 32:
+          d[x * 4] = c[2];
+          d[x * 4 + 1] = c[1];
+          d[x * 4 + 2] = c[0];
+          d[x * 4 + 3] = 255;
+          break;
         case 16: {
           const std::uint32_t v = (c[0] >> 3) << 11 | (c[1] >> 2) << 5 | (c[2] >> 3);
           d[x * 2] = static_cast<std::uint8_t>(v);
@@ -442,9 +464,10 @@ inline Bytes bmp(const Rgb& img, const OpcoesBmp& o = {}) {
 inline Bytes webp(const Rgb& img, bool sem_perda = true) {
   std::uint8_t* saida = nullptr;
   const int passo = static_cast<int>(img.largura * 3);
-  const std::size_t n =
-      sem_perda ? WebPEncodeLosslessRGB(img.px.data(), static_cast<int>(img.largura), static_cast<int>(img.altura), passo, &saida)
-                : WebPEncodeRGB(img.px.data(), static_cast<int>(img.largura), static_cast<int>(img.altura), passo, 90, &saida);
+  const std::size_t n = sem_perda ? WebPEncodeLosslessRGB(img.px.data(), static_cast<int>(img.largura),
+                                                          static_cast<int>(img.altura), passo, &saida)
+                                  : WebPEncodeRGB(img.px.data(), static_cast<int>(img.largura),
+                                                  static_cast<int>(img.altura), passo, 90, &saida);
   Bytes b(saida, saida + n);
   WebPFree(saida);
   return b;

@@ -29,7 +29,7 @@ inline void gravar(const std::filesystem::path& caminho, const Bytes& conteudo) 
 
 // Text as it is, byte for byte. A template so that a braced list (`{}`, `{'a', 'b'}`) always means bytes.
 template <class Texto>
-  requires std::convertible_to<const Texto&, std::string_view>
+requires std::convertible_to<const Texto&, std::string_view>
 inline void gravar(const std::filesystem::path& caminho, const Texto& conteudo) {
   const std::string_view t = conteudo;
   gravar(caminho, Bytes(t.begin(), t.end()));
@@ -76,8 +76,9 @@ class PastaTemporaria {
     return p;
   }
   template <class Texto>
-    requires std::convertible_to<const Texto&, std::string_view>
-  std::filesystem::path escrever(const std::filesystem::path& nome, const Texto& conteudo) const {
+  requires std::convertible_to<const Texto&, std::string_view> std::filesystem::path escrever(
+      const std::filesystem::path& nome, const Texto& conteudo)
+  const {
     const auto p = caminho_ / nome;
     gravar(p, conteudo);
     return p;

@@ -25,8 +25,8 @@ struct EntradaZip {
   EntradaZip(std::string n, Bytes c, Compressao m = Compressao::padrao)
       : nome(std::move(n)), conteudo(std::move(c)), compressao(m) {}
   template <class Texto>
-    requires std::convertible_to<const Texto&, std::string_view>
-  EntradaZip(std::string n, const Texto& texto, Compressao m = Compressao::padrao)
+  requires std::convertible_to<const Texto&, std::string_view> EntradaZip(std::string n, const Texto& texto,
+                                                                          Compressao m = Compressao::padrao)
       : EntradaZip(std::move(n), bytes_de(texto), m) {}
 
   std::string nome;
