@@ -3,6 +3,8 @@
 # window's tests (the real program driven through WebKitWebDriver under Xvfb and openbox).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The includes point one way (scripts/camadas.py says which): checked before the long steps.
+python3 scripts/camadas.py
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
 # The C++ suite again, built by clang with AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/): any report
