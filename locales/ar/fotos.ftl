@@ -9,6 +9,10 @@ erro-origem = تعذّرت قراءة المجلد المختار: { $erro }
 erro-destino = تعذّرت الكتابة في مجلد الوجهة: { $erro }
 erro-mudou = تغيّرت الصورة بعد التحليل (بصمة SHA-256 غير مطابقة)؛ حلّل من جديد
 erro-nao-lido = لم يُقرأ
+zip-nao-e-zip = ليس ملف .zip
+zip-danificado = ملف .zip تالف أو غير مكتمل
+zip-ilegivel = تعذّر فتح ملف .zip ({ $erro })
+pasta-ilegivel = تعذّرت قراءة المجلد ({ $erro })
 erro-nada-aberto = لا يوجد تحليل مفتوح.
 
 ## من أين جاء التاريخ

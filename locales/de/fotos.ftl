@@ -8,6 +8,10 @@ erro-origem = Der gewählte Ordner konnte nicht gelesen werden: { $erro }
 erro-destino = In den Zielordner konnte nicht geschrieben werden: { $erro }
 erro-mudou = das Foto hat sich nach der Analyse geändert (SHA-256 stimmt nicht überein); bitte erneut analysieren
 erro-nao-lido = nicht gelesen
+zip-nao-e-zip = keine .zip-Datei
+zip-danificado = die .zip-Datei ist beschädigt oder unvollständig
+zip-ilegivel = die .zip-Datei konnte nicht geöffnet werden ({ $erro })
+pasta-ilegivel = der Ordner konnte nicht gelesen werden ({ $erro })
 erro-nada-aberto = Keine Analyse geöffnet.
 
 ## Woher das Datum stammt

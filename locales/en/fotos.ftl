@@ -8,6 +8,10 @@ erro-origem = Could not read the chosen folder: { $erro }
 erro-destino = Could not write to the destination folder: { $erro }
 erro-mudou = the photo changed after the analysis (the SHA-256 does not match); analyze again
 erro-nao-lido = not read
+zip-nao-e-zip = not a .zip file
+zip-danificado = the .zip is damaged or incomplete
+zip-ilegivel = the .zip could not be opened ({ $erro })
+pasta-ilegivel = the folder could not be read ({ $erro })
 erro-nada-aberto = No analysis is open.
 
 ## Where the date came from

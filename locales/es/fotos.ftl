@@ -8,6 +8,10 @@ erro-origem = No se pudo leer la carpeta elegida: { $erro }
 erro-destino = No se pudo escribir en la carpeta de destino: { $erro }
 erro-mudou = la foto cambió después del análisis (el SHA-256 no coincide); vuelve a analizar
 erro-nao-lido = no leído
+zip-nao-e-zip = no es un archivo .zip
+zip-danificado = el .zip está dañado o incompleto
+zip-ilegivel = no se pudo abrir el .zip ({ $erro })
+pasta-ilegivel = no se pudo leer la carpeta ({ $erro })
 erro-nada-aberto = No hay ningún análisis abierto.
 
 ## De dónde viene la fecha

@@ -8,6 +8,10 @@ erro-origem = Impossible de lire le dossier choisi : { $erro }
 erro-destino = Impossible d’écrire dans le dossier de destination : { $erro }
 erro-mudou = la photo a changé après l’analyse (le SHA-256 ne correspond pas) ; relancez l’analyse
 erro-nao-lido = non lu
+zip-nao-e-zip = ce n’est pas un fichier .zip
+zip-danificado = le .zip est endommagé ou incomplet
+zip-ilegivel = impossible d’ouvrir le .zip ({ $erro })
+pasta-ilegivel = impossible de lire le dossier ({ $erro })
 erro-nada-aberto = Aucune analyse ouverte.
 
 ## D’où vient la date

@@ -8,6 +8,10 @@ erro-origem = Impossibile leggere la cartella scelta: { $erro }
 erro-destino = Impossibile scrivere nella cartella di destinazione: { $erro }
 erro-mudou = la foto è cambiata dopo l’analisi (lo SHA-256 non corrisponde); ripeti l’analisi
 erro-nao-lido = non letto
+zip-nao-e-zip = non è un file .zip
+zip-danificado = il .zip è danneggiato o incompleto
+zip-ilegivel = impossibile aprire il .zip ({ $erro })
+pasta-ilegivel = impossibile leggere la cartella ({ $erro })
 erro-nada-aberto = Nessuna analisi aperta.
 
 ## Da dove viene la data

@@ -9,6 +9,10 @@ erro-origem = 選んだフォルダーを読み取れませんでした：{ $err
 erro-destino = 保存先フォルダーに書き込めませんでした：{ $erro }
 erro-mudou = 分析のあとで写真が変わりました（SHA-256 が一致しません）。もう一度分析してください
 erro-nao-lido = 読み取れませんでした
+zip-nao-e-zip = .zip ファイルではありません
+zip-danificado = .zip が壊れているか不完全です
+zip-ilegivel = .zip を開けませんでした（{ $erro }）
+pasta-ilegivel = フォルダーを読み取れませんでした（{ $erro }）
 erro-nada-aberto = 開いている分析がありません。
 
 ## 日付の出どころ

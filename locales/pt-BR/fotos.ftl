@@ -10,6 +10,10 @@ erro-origem = Não foi possível ler a pasta escolhida: { $erro }
 erro-destino = Não foi possível gravar na pasta de destino: { $erro }
 erro-mudou = a foto mudou depois da análise (o SHA-256 não confere); analise de novo
 erro-nao-lido = não lido
+zip-nao-e-zip = não é um arquivo .zip
+zip-danificado = o .zip está danificado ou incompleto
+zip-ilegivel = o .zip não pôde ser aberto ({ $erro })
+pasta-ilegivel = a pasta não pôde ser lida ({ $erro })
 erro-nada-aberto = Nenhuma análise aberta.
 
 ## De onde veio a data

@@ -10,6 +10,10 @@ erro-origem = Não foi possível ler a pasta escolhida: { $erro }
 erro-destino = Não foi possível gravar na pasta de destino: { $erro }
 erro-mudou = a fotografia mudou depois da análise (o SHA-256 não confere); analise de novo
 erro-nao-lido = não lido
+zip-nao-e-zip = não é um ficheiro .zip
+zip-danificado = o .zip está danificado ou incompleto
+zip-ilegivel = não foi possível abrir o .zip ({ $erro })
+pasta-ilegivel = não foi possível ler a pasta ({ $erro })
 erro-nada-aberto = Nenhuma análise aberta.
 
 ## De onde veio a data

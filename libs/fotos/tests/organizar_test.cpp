@@ -4,10 +4,15 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <nlohmann/json.hpp>
+#include <optional>
+
 #include "analise/leitor.hpp"
+#include "apoio/outro_usuario.hpp"
 #include "base/tempo.hpp"
 #include "exif/exif_jpeg.hpp"
 #include "fixtures_organizar.hpp"
+#include "fotos/analise.hpp"
 #include "nucleo/idioma.hpp"
 #include "nucleo/nomes.hpp"
 #include "nucleo/texto.hpp"
@@ -639,6 +644,57 @@ TEST_F(Organizacao, ProblemasDeLeituraVemDepoisDosDeCopia) {
   nucleo::ArgumentosDaFrase args;
   args.adicionar("erro", std::string("Permission denied"));
   EXPECT_EQ(r.resultado->problemas[1].motivo, nucleo::traduzir_frase("problema-ler", &args));
+}
+
+// From the analysis to the library: a damaged archive and a folder that could not be listed reach the result's
+// problems, the journal, relatorio.json and the HTML report as not copied; the photos beside them are copied.
+TEST_F(Organizacao, ZipDanificadoEPastaIlegivelSaoListadosComoNaoCopiados) {
+  gravar(origem / "boa.jpg", jpeg_sem_exif(1));
+  gravar(origem / "takeout-002.zip", std::string("PK\x03\x04 the rest never came"));
+  gravar(origem / "fechada" / "IMG_1.jpg", jpeg_sem_exif(2));
+  fs::permissions(tmp.caminho(), fs::perms::all);
+  fs::permissions(origem, fs::perms::all);
+  for (const auto& e : fs::recursive_directory_iterator(origem)) fs::permissions(e.path(), fs::perms::all);
+  fs::permissions(origem / "fechada", fs::perms::none);
+  std::optional<nucleo::Resultado<Analise, Erro>> analise;
+  {
+    apoio::ComoOutroUsuario outro;  // root reads any folder: the analysis looks as another user would
+    std::atomic<bool> cancelar{false};
+    auto progresso = Progresso::mudo();
+    analise.emplace(analisar({origem}, cancelar, progresso));
+  }
+  fs::permissions(origem / "fechada", fs::perms::owner_all);
+  ASSERT_TRUE(analise->ok());
+  EXPECT_EQ((*analise)->resumo.com_problema, 2u);
+
+  auto r = organizar_em(**analise, destino);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_EQ(r.resultado->copiadas, 1u);
+  nucleo::ArgumentosDaFrase sistema;
+  sistema.adicionar("erro", std::string("Permission denied"));
+  const auto ler_com = [](const std::string& erro) {
+    nucleo::ArgumentosDaFrase args;
+    args.adicionar("erro", erro);
+    return nucleo::traduzir_frase("problema-ler", &args);
+  };
+  const std::vector<std::pair<std::string, std::string>> esperados = {
+      {(origem / "takeout-002.zip").native(), ler_com(frase("zip-nao-e-zip"))},
+      {(origem / "fechada").native(), ler_com(nucleo::traduzir_frase("pasta-ilegivel", &sistema))},
+  };
+  ASSERT_EQ(r.resultado->problemas.size(), esperados.size());
+  const std::string diario = ler_texto(r.resultado->pasta / "diario.txt");
+  const auto json = nlohmann::json::parse(ler_texto(r.resultado->pasta / "relatorio.json"));
+  const std::string html = ler_texto(r.resultado->relatorio);
+  for (std::size_t k = 0; k < esperados.size(); ++k) {
+    const auto& [item, motivo] = esperados[k];
+    SCOPED_TRACE(item);
+    EXPECT_EQ(r.resultado->problemas[k].item, item);
+    EXPECT_EQ(r.resultado->problemas[k].motivo, motivo);
+    EXPECT_NE(diario.find(item + ": " + motivo), std::string::npos);
+    EXPECT_EQ(json["resultado"]["problemas"][k]["item"], item);
+    EXPECT_EQ(json["resultado"]["problemas"][k]["motivo"], motivo);
+    EXPECT_NE(html.find(item), std::string::npos);
+  }
 }
 
 TEST_F(Organizacao, DestinoQueNaoPodeSerCriado) {

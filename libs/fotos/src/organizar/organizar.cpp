@@ -751,11 +751,15 @@ class Execucao {
 
   void parou() { diario_.registrar(TipoEntrada::Cancelado, "cancelado", frase("diario-cancelado")); }
 
-  // The items the analysis could not read come after the copies' own problems.
+  // The items the analysis could not read (among them damaged archives and folders that could not be listed) come
+  // after the copies' own problems, in the journal as in the result: none of them reached the library.
   void juntar_problemas_de_leitura() {
     for (const Item& item : *itens_) {
       if (item.erro) {
-        res_.problemas.push_back({mostrar_local(item.onde), frase_com("problema-ler", {{"erro", *item.erro}})});
+        std::string local = mostrar_local(item.onde);
+        std::string motivo = frase_com("problema-ler", {{"erro", *item.erro}});
+        diario_.registrar(TipoEntrada::Copia, "cópia", local + ": " + motivo);
+        res_.problemas.push_back({std::move(local), std::move(motivo)});
       }
     }
   }
