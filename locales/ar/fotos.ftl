@@ -98,6 +98,11 @@ rel-na-biblioteca-col = في المكتبة
 rel-original = الأصل
 rel-nao-copiada = لم تُنسخ
 rel-mais = … والمزيد: { $n } (القائمة الكاملة في relatorio.json)
+rel-interrompida = توقّف التنظيم قبل أن يكتمل.
+rel-nao-copiadas =
+    { $n ->
+       *[other] صور ومقاطع فيديو لم تُنسخ وما زالت في مكانها الأصلي فقط: { $n }.
+    }
 
 ## سطر الأوامر
 

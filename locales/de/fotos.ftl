@@ -101,6 +101,12 @@ rel-na-biblioteca-col = In der Bibliothek
 rel-original = Original
 rel-nao-copiada = nicht kopiert
 rel-mais = … und { $n } weitere (vollständige Liste in relatorio.json)
+rel-interrompida = Das Organisieren wurde vor dem Ende angehalten.
+rel-nao-copiadas =
+    { $n ->
+        [one] 1 Foto oder Video wurde nicht kopiert: Es liegt weiterhin nur am ursprünglichen Ort.
+       *[other] { $n } Fotos und Videos wurden nicht kopiert: Sie liegen weiterhin nur am ursprünglichen Ort.
+    }
 
 ## Befehlszeile
 

@@ -101,6 +101,12 @@ rel-na-biblioteca-col = In the library
 rel-original = Original
 rel-nao-copiada = not copied
 rel-mais = … and { $n } more (full list in relatorio.json)
+rel-interrompida = Organizing was stopped before the end.
+rel-nao-copiadas =
+    { $n ->
+        [one] 1 photo or video was not copied: it is still only where it was.
+       *[other] { $n } photos and videos were not copied: they are still only where they were.
+    }
 
 ## Command line
 

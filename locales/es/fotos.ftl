@@ -101,6 +101,12 @@ rel-na-biblioteca-col = En la biblioteca
 rel-original = Original
 rel-nao-copiada = no copiada
 rel-mais = … y { $n } más (lista completa en relatorio.json)
+rel-interrompida = La organización se detuvo antes de terminar.
+rel-nao-copiadas =
+    { $n ->
+        [one] 1 foto o vídeo no se copió: sigue solo en su lugar de origen.
+       *[other] { $n } fotos y vídeos no se copiaron: siguen solo en su lugar de origen.
+    }
 
 ## Línea de comandos
 

@@ -101,6 +101,12 @@ rel-na-biblioteca-col = Dans la bibliothèque
 rel-original = Original
 rel-nao-copiada = non copiée
 rel-mais = … et { $n } de plus (liste complète dans relatorio.json)
+rel-interrompida = L’organisation a été arrêtée avant la fin.
+rel-nao-copiadas =
+    { $n ->
+        [one] { $n } photo ou vidéo n’a pas été copiée : elle n’est encore qu’à son emplacement d’origine.
+       *[other] { $n } photos et vidéos n’ont pas été copiées : elles ne sont encore qu’à leur emplacement d’origine.
+    }
 
 ## Ligne de commande
 

@@ -101,6 +101,12 @@ rel-na-biblioteca-col = Nella libreria
 rel-original = Originale
 rel-nao-copiada = non copiata
 rel-mais = … e altri { $n } (elenco completo in relatorio.json)
+rel-interrompida = L’organizzazione è stata interrotta prima della fine.
+rel-nao-copiadas =
+    { $n ->
+        [one] 1 foto o video non è stato copiato: resta solo nella posizione originale.
+       *[other] { $n } foto e video non sono stati copiati: restano solo nella posizione originale.
+    }
 
 ## Riga di comando
 

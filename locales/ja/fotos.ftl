@@ -98,6 +98,11 @@ rel-na-biblioteca-col = ライブラリ内
 rel-original = 元の場所
 rel-nao-copiada = コピーされていません
 rel-mais = … ほか { $n } 件（全件の一覧は relatorio.json）
+rel-interrompida = 整理は完了する前に中止されました。
+rel-nao-copiadas =
+    { $n ->
+       *[other] { $n } 件の写真と動画はコピーされていません。元の場所にだけあります。
+    }
 
 ## コマンドライン
 

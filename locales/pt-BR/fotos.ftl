@@ -103,6 +103,12 @@ rel-na-biblioteca-col = Na biblioteca
 rel-original = Original
 rel-nao-copiada = não copiada
 rel-mais = … e mais { $n } (lista completa em relatorio.json)
+rel-interrompida = A organização foi parada antes do fim.
+rel-nao-copiadas =
+    { $n ->
+        [1] 1 foto ou vídeo não foi copiado: continua só no lugar de origem.
+       *[other] { $n } fotos e vídeos não foram copiados: continuam só no lugar de origem.
+    }
 
 ## Linha de comando
 

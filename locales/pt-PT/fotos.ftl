@@ -103,6 +103,12 @@ rel-na-biblioteca-col = Na biblioteca
 rel-original = Original
 rel-nao-copiada = não copiada
 rel-mais = … e mais { $n } (lista completa em relatorio.json)
+rel-interrompida = A organização foi interrompida antes do fim.
+rel-nao-copiadas =
+    { $n ->
+        [1] 1 fotografia ou vídeo não foi copiado: continua só no local de origem.
+       *[other] { $n } fotografias e vídeos não foram copiados: continuam só no local de origem.
+    }
 
 ## Linha de comandos
 

@@ -45,6 +45,13 @@ TEST_F(Organizacao, DuasRodadasFazemDuasBibliotecasCompletas) {
   }
   EXPECT_EQ(r2.resultado->relatorio, segunda / (frase("relatorio-arquivo") + ".html"));
   EXPECT_TRUE(fs::exists(r2.resultado->relatorio));
+  // A run that was not stopped says so, in the result and in its reports.
+  EXPECT_FALSE(r2.resultado->interrompida);
+  EXPECT_EQ(r2.resultado->nao_copiadas, 0u);
+  const std::string json = ler_texto(segunda / "relatorio.json");
+  EXPECT_NE(json.find("\"interrompida\": false,\n    \"nao_copiadas\": 0,\n    \"para_revisar\""), std::string::npos)
+      << json;
+  EXPECT_EQ(ler_texto(r2.resultado->relatorio).find("class=\"parada\""), std::string::npos);
 }
 
 TEST_F(Organizacao, UmaBibliotecaExistenteNuncaEhUsada) {
@@ -600,6 +607,8 @@ TEST_F(Organizacao, ParadaAntesDoPrimeiroItem) {
   EXPECT_EQ(tags, (std::vector<std::string>{"início", "cancelado", "fim"}));
   EXPECT_EQ(r.resultado->copiadas, 0u);
   EXPECT_EQ(r.resultado->bytes, 0u);
+  EXPECT_TRUE(r.resultado->interrompida);
+  EXPECT_EQ(r.resultado->nao_copiadas, 1u);
   EXPECT_EQ(r.resultado->iguais_deixadas, 4u);
   EXPECT_EQ(r.resultado->bytes_economizados, 400u);
   std::vector<std::string> esperados = {r.resultado->relatorio.filename().string(), "diario.txt", "relatorio.json"};

@@ -745,11 +745,18 @@ class Execucao {
       }
     }
     em_maos_.pop_front();
+    ++resolvidos_;
     if (!como_esperado) rever_esperados();
     return true;
   }
 
-  void parou() { diario_.registrar(TipoEntrada::Cancelado, "cancelado", frase("diario-cancelado")); }
+  // The kept items not settled when the run stopped were neither copied nor recorded as problems: the result says
+  // how many, so that a stopped run is never read as a finished one.
+  void parou() {
+    res_.interrompida = true;
+    res_.nao_copiadas = a_.unicas.size() - resolvidos_;
+    diario_.registrar(TipoEntrada::Cancelado, "cancelado", frase("diario-cancelado"));
+  }
 
   // The items the analysis could not read (among them damaged archives and folders that could not be listed) come
   // after the copies' own problems, in the journal as in the result: none of them reached the library.
@@ -880,6 +887,7 @@ class Execucao {
   std::unordered_set<std::string> tomados_;
   std::unordered_set<std::string> esperados_;
   bool pedido_de_parada_ = false;  // the stop flag stood when the last settled copy ended
+  std::uint64_t resolvidos_ = 0;   // kept items settled: copied, or recorded as a problem
 };
 
 }  // namespace
