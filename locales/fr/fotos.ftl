@@ -7,6 +7,10 @@ erro-nada = Aucune photo ni vidéo dans les dossiers choisis.
 erro-origem = Impossible de lire le dossier choisi : { $erro }
 erro-destino = Impossible d’écrire dans le dossier de destination : { $erro }
 erro-mudou = la photo a changé après l’analyse (le SHA-256 ne correspond pas) ; relancez l’analyse
+erro-copia-nao-verificada = la copie n’a pas pu être vérifiée sur la destination (ce qui a été relu ne correspond pas à la photo) ; vérifiez le disque de destination
+erro-destino-na-origem = la destination se trouve dans la source choisie { $origem } : la bibliothèque serait écrite parmi les originaux, qui ne sont jamais modifiés, et la prochaine analyse compterait ses copies comme de nouvelles photos. Choisissez une destination hors des sources.
+erro-sem-espaco = espace libre insuffisant : la bibliothèque a besoin de { $precisa } et le disque de destination n’a que { $livre } de libre. Rien n’a été copié.
+erro-biblioteca-removida = le dossier de la bibliothèque { $pasta } a été supprimé pendant l’organisation ; la copie s’est arrêtée et aucun rapport n’a été écrit
 erro-nao-lido = non lu
 erro-nada-aberto = Aucune analyse ouverte.
 
