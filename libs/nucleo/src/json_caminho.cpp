@@ -182,6 +182,15 @@ std::string literal_json_de_caminho(std::string_view bytes, bool so_ascii) {
   return out;
 }
 
+std::string lista_json_de_caminhos(const std::vector<std::string>& caminhos, bool so_ascii) {
+  std::string lista = "[";
+  for (const auto& c : caminhos) {
+    if (lista.size() > 1) lista += ',';
+    lista += literal_json_de_caminho(c, so_ascii);
+  }
+  return lista + ']';
+}
+
 nlohmann::ordered_json caminho_json(std::string_view bytes) {
   if (utf8_valido(bytes)) return std::string(bytes);
   return nlohmann::ordered_json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,9 @@ namespace nucleo {
 // A path as a JSON string literal, quotes included. With `so_ascii` every other character past ASCII is escaped
 // too.
 std::string literal_json_de_caminho(std::string_view bytes, bool so_ascii = false);
+
+// A JSON list of such literals.
+std::string lista_json_de_caminhos(const std::vector<std::string>& caminhos, bool so_ascii = false);
 
 // A path placed in a JSON tree for escrever_json: the tree holds its bytes as a binary value.
 nlohmann::ordered_json caminho_json(std::string_view bytes);
