@@ -4,6 +4,7 @@
 #include "apoio.hpp"
 #include "internos.hpp"
 #include "nucleo/frases.hpp"
+#include "nucleo/json_caminho.hpp"
 
 namespace {
 
@@ -90,16 +91,30 @@ TEST_F(Organizar, FalhaDoOrganizadorEhSeuTexto) {
   EXPECT_EQ(r.json, json(fotos::Erro::destino("Read-only file system").mostrar()).dump());
 }
 
-TEST_F(Organizar, CaminhoDaBibliotecaQueNaoEhUtf8NaoPodeSerEscrito) {
+TEST_F(Organizar, CaminhosQueNaoSaoUtf8IdaEVoltaSemPerda) {
   abrir();
-  servicos.organizar = [](const auto&, const auto&, auto&, const auto&, auto&) -> ResultadoMotor {
+  servicos.organizar = [this](const auto&, const fotos::OpcoesOrganizar& o, auto&, const auto&,
+                              auto&) -> ResultadoMotor {
+    opcoes = o;
     auto r = um_resultado();
-    r.pasta = "/destino/\xff";
+    r.pasta = o.destino / "Biblioteca";
+    r.relatorio = o.destino / "Biblioteca" / "relat\xf3rio.html";
+    r.problemas = {{"/fotos/caf\xe9.jpg", "sem permiss\xe3o"}};
     return r;
   };
-  const auto r = organizar();
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.json, "\"JSON error: path contains invalid UTF-8 characters\"");
+  // The destination as the page sends it back: a Latin-1 byte in the text form of paths.
+  const auto r = teste::chamar(estado, servicos, "organizar",
+                               nucleo::ler_json_com_caminhos(R"({"destino":"/destino/caf\udce9",)"
+                                                             R"("separarParecidas":true,"usarDataDoArquivo":false})"));
+  ASSERT_TRUE(r.ok) << r.json;
+  ASSERT_TRUE(opcoes);
+  EXPECT_EQ(opcoes->destino.native(), "/destino/caf\xe9");
+  // The library and its report are opened by the page later: every byte comes back. A problem's file is only shown.
+  EXPECT_EQ(
+      r.json.substr(0, r.json.find(",\"copiadas\"")),
+      R"({"pasta":"/destino/caf\udce9/Biblioteca","relatorio":"/destino/caf\udce9/Biblioteca/relat\udcf3rio.html")");
+  const std::string problema = "{\"item\":\"/fotos/caf\uFFFD.jpg\",\"motivo\":\"sem permiss\uFFFDo\"}";
+  EXPECT_NE(r.json.find(problema), std::string::npos) << r.json;
 }
 
 TEST_F(Organizar, LimpaUmCancelamentoAnteriorAntesDeComecar) {

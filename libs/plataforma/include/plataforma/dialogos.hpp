@@ -31,6 +31,7 @@ nucleo::Resultado<PedidoDeDialogo, std::string> ler_pedido_de_dialogo(const nloh
 std::string padrao_sem_caixa(std::string_view extensao);
 
 // The picker's reply as JSON text: null for a cancel, one path text, or (several allowed) a list of path texts.
+// `caminhos` are the paths' bytes; a byte that is not part of valid UTF-8 is written "\udcXX".
 std::string resposta_do_seletor(const std::vector<std::string>& caminhos, bool cancelado, bool multiplos);
 
 // Shows the toolkit's file chooser (the desktop portal's where there is one) and answers, on the main thread, once
