@@ -9,6 +9,7 @@ erro-destino = In den Zielordner konnte nicht geschrieben werden: { $erro }
 erro-mudou = das Foto hat sich nach der Analyse geändert (SHA-256 stimmt nicht überein); bitte erneut analysieren
 erro-nao-lido = nicht gelesen
 erro-nada-aberto = Keine Analyse geöffnet.
+janela-pagina-parou = Die Anzeige von Qorvel Photos ist kurz nach dem Neustart erneut stehen geblieben. Das Fenster wird geschlossen; öffnen Sie das Programm bitte erneut. An Ihren Quellordnern wurde nichts geändert.
 
 ## Woher das Datum stammt
 

@@ -9,6 +9,7 @@ erro-destino = Could not write to the destination folder: { $erro }
 erro-mudou = the photo changed after the analysis (the SHA-256 does not match); analyze again
 erro-nao-lido = not read
 erro-nada-aberto = No analysis is open.
+janela-pagina-parou = The Qorvel Photos screen stopped again right after starting over. The window will close; please open the program again. Nothing in your source folders was changed.
 
 ## Where the date came from
 

@@ -9,6 +9,7 @@ erro-destino = No se pudo escribir en la carpeta de destino: { $erro }
 erro-mudou = la foto cambió después del análisis (el SHA-256 no coincide); vuelve a analizar
 erro-nao-lido = no leído
 erro-nada-aberto = No hay ningún análisis abierto.
+janela-pagina-parou = La pantalla de Qorvel Photos se detuvo de nuevo justo después de reiniciarse. La ventana se cerrará; abra el programa otra vez. No se cambió nada en sus carpetas de origen.
 
 ## De dónde viene la fecha
 

@@ -9,6 +9,7 @@ erro-destino = Impossible d’écrire dans le dossier de destination : { $erro 
 erro-mudou = la photo a changé après l’analyse (le SHA-256 ne correspond pas) ; relancez l’analyse
 erro-nao-lido = non lu
 erro-nada-aberto = Aucune analyse ouverte.
+janela-pagina-parou = L’écran de Qorvel Photos s’est de nouveau arrêté juste après avoir redémarré. La fenêtre va se fermer ; rouvrez le programme. Rien n’a été modifié dans vos dossiers sources.
 
 ## D’où vient la date
 

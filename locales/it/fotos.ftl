@@ -9,6 +9,7 @@ erro-destino = Impossibile scrivere nella cartella di destinazione: { $erro }
 erro-mudou = la foto è cambiata dopo l’analisi (lo SHA-256 non corrisponde); ripeti l’analisi
 erro-nao-lido = non letto
 erro-nada-aberto = Nessuna analisi aperta.
+janela-pagina-parou = La schermata di Qorvel Photos si è fermata di nuovo subito dopo il riavvio. La finestra verrà chiusa; riapri il programma. Nelle cartelle di origine non è stato modificato nulla.
 
 ## Da dove viene la data
 

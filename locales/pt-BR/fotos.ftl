@@ -11,6 +11,7 @@ erro-destino = Não foi possível gravar na pasta de destino: { $erro }
 erro-mudou = a foto mudou depois da análise (o SHA-256 não confere); analise de novo
 erro-nao-lido = não lido
 erro-nada-aberto = Nenhuma análise aberta.
+janela-pagina-parou = A tela do Qorvel Photos parou de novo logo depois de recomeçar. A janela vai fechar; abra o programa outra vez. Nada foi mudado nas suas pastas de origem.
 
 ## De onde veio a data
 

@@ -25,8 +25,7 @@ std::string script_de_evento(std::string_view evento, std::string_view payload) 
 nucleo::Resultado<nlohmann::json, std::string> ler_argumentos(std::string_view comando, std::string_view texto) {
   auto j = nlohmann::json::parse(texto, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
-    return nucleo::Falha{"invalid arguments of `" + nucleo::utf8_com_substituicao(comando) +
-                         "`: expected the JSON text of an object"};
+    return nucleo::Falha{"invalid arguments of `" + nucleo::citar(comando) + "`: expected the JSON text of an object"};
   }
   return j;
 }

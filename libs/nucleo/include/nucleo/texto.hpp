@@ -33,6 +33,10 @@ std::optional<std::uint64_t> valor_decimal(std::string_view digitos);
 std::string utf8_com_substituicao(std::string_view bytes);
 inline std::string mostrar_caminho(const std::filesystem::path& p) { return utf8_com_substituicao(p.native()); }
 bool utf8_valido(std::string_view bytes);
+// A name or path quoted in an error: shown as UTF-8 (as above) and cut after `maximo` characters with "…", so a
+// megabyte-long name from a page or a file system makes a readable message, not a megabyte one.
+inline constexpr std::size_t CITACAO_MAXIMA = 300;
+std::string citar(std::string_view bytes, std::size_t maximo = CITACAO_MAXIMA);
 // Full Unicode lower-casing (ICU, root locale).
 std::string minusculas_unicode(std::string_view texto);
 // ASCII-only lower-casing.
