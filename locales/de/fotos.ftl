@@ -17,6 +17,7 @@ zip-danificado = die .zip-Datei ist beschädigt oder unvollständig
 zip-ilegivel = die .zip-Datei konnte nicht geöffnet werden ({ $erro })
 pasta-ilegivel = der Ordner konnte nicht gelesen werden ({ $erro })
 erro-nada-aberto = Keine Analyse geöffnet.
+janela-pagina-parou = Die Anzeige von Qorvel Photos ist kurz nach dem Neustart erneut stehen geblieben. Das Fenster wird geschlossen; öffnen Sie das Programm bitte erneut. An Ihren Quellordnern wurde nichts geändert.
 
 ## Woher das Datum stammt
 

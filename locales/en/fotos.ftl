@@ -17,6 +17,7 @@ zip-danificado = the .zip is damaged or incomplete
 zip-ilegivel = the .zip could not be opened ({ $erro })
 pasta-ilegivel = the folder could not be read ({ $erro })
 erro-nada-aberto = No analysis is open.
+janela-pagina-parou = The Qorvel Photos screen stopped again right after starting over. The window will close; please open the program again. Nothing in your source folders was changed.
 
 ## Where the date came from
 

@@ -17,6 +17,7 @@ zip-danificado = el .zip está dañado o incompleto
 zip-ilegivel = no se pudo abrir el .zip ({ $erro })
 pasta-ilegivel = no se pudo leer la carpeta ({ $erro })
 erro-nada-aberto = No hay ningún análisis abierto.
+janela-pagina-parou = La pantalla de Qorvel Photos se detuvo de nuevo justo después de reiniciarse. La ventana se cerrará; abra el programa otra vez. No se cambió nada en sus carpetas de origen.
 
 ## De dónde viene la fecha
 

@@ -17,6 +17,7 @@ zip-danificado = le .zip est endommagé ou incomplet
 zip-ilegivel = impossible d’ouvrir le .zip ({ $erro })
 pasta-ilegivel = impossible de lire le dossier ({ $erro })
 erro-nada-aberto = Aucune analyse ouverte.
+janela-pagina-parou = L’écran de Qorvel Photos s’est de nouveau arrêté juste après avoir redémarré. La fenêtre va se fermer ; rouvrez le programme. Rien n’a été modifié dans vos dossiers sources.
 
 ## D’où vient la date
 

@@ -17,6 +17,7 @@ zip-danificado = il .zip è danneggiato o incompleto
 zip-ilegivel = impossibile aprire il .zip ({ $erro })
 pasta-ilegivel = impossibile leggere la cartella ({ $erro })
 erro-nada-aberto = Nessuna analisi aperta.
+janela-pagina-parou = La schermata di Qorvel Photos si è fermata di nuovo subito dopo il riavvio. La finestra verrà chiusa; riapri il programma. Nelle cartelle di origine non è stato modificato nulla.
 
 ## Da dove viene la data
 

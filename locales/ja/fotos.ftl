@@ -18,6 +18,7 @@ zip-danificado = .zip が壊れているか不完全です
 zip-ilegivel = .zip を開けませんでした（{ $erro }）
 pasta-ilegivel = フォルダーを読み取れませんでした（{ $erro }）
 erro-nada-aberto = 開いている分析がありません。
+janela-pagina-parou = Qorvel Photos の画面が再起動の直後にまた停止しました。ウィンドウを閉じます。もう一度プログラムを開いてください。元のフォルダーは何も変更されていません。
 
 ## 日付の出どころ
 

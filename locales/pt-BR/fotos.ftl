@@ -19,6 +19,7 @@ zip-danificado = o .zip está danificado ou incompleto
 zip-ilegivel = o .zip não pôde ser aberto ({ $erro })
 pasta-ilegivel = a pasta não pôde ser lida ({ $erro })
 erro-nada-aberto = Nenhuma análise aberta.
+janela-pagina-parou = A tela do Qorvel Photos parou de novo logo depois de recomeçar. A janela vai fechar; abra o programa outra vez. Nada foi mudado nas suas pastas de origem.
 
 ## De onde veio a data
 

@@ -19,6 +19,7 @@ zip-danificado = o .zip está danificado ou incompleto
 zip-ilegivel = não foi possível abrir o .zip ({ $erro })
 pasta-ilegivel = não foi possível ler a pasta ({ $erro })
 erro-nada-aberto = Nenhuma análise aberta.
+janela-pagina-parou = O ecrã do Qorvel Photos parou de novo logo depois de recomeçar. A janela vai fechar; abra o programa outra vez. Nada foi alterado nas suas pastas de origem.
 
 ## De onde veio a data
 
