@@ -687,6 +687,48 @@ export const testes = [
     },
   },
   {
+    nome: "the language list's popup is the page's own, in the page's theme, by mouse and keyboard",
+    esquema: "dark",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      const lista = page.locator(".tb-lang-lista");
+      await page.locator(".tb-lang select").click();
+      ok(await lista.isVisible(), "a press opens the page's list");
+      igual(await page.locator(".tb-lang select").getAttribute("aria-expanded"), "true");
+      iguais(
+        await page.evaluate(() => {
+          const c = getComputedStyle(document.querySelector(".tb-lang-lista"));
+          return [c.backgroundColor, c.color];
+        }),
+        ["rgb(19, 19, 27)", "rgb(236, 236, 242)"],
+        "dark surface, light text",
+      );
+      iguais(await textos(page, ".tb-lang-lista li[aria-selected='true']"), ["Português (Brasil)"]);
+      await page.locator(".tb-lang-lista li[lang='de']").click();
+      await esperar(page, () => document.documentElement.lang === "de");
+      ok(!(await lista.isVisible()), "a pick closes it");
+      igual(await page.evaluate(() => localStorage.getItem("idioma")), "de");
+
+      // The keyboard: Enter opens, arrows move, Enter picks; Escape closes and changes nothing.
+      await page.locator(".tb-lang select").focus();
+      await page.keyboard.press("Enter");
+      ok(await lista.isVisible());
+      await page.keyboard.press("ArrowUp");
+      await page.keyboard.press("Enter");
+      await esperar(page, () => document.documentElement.lang === "fr");
+      igual(await page.evaluate(() => document.activeElement.tagName), "SELECT", "the focus back on the list");
+      await page.keyboard.press(" ");
+      await page.keyboard.press("End");
+      await page.keyboard.press("Escape");
+      ok(!(await lista.isVisible()));
+      igual(await page.evaluate(() => document.documentElement.lang), "fr");
+      // A press elsewhere closes it too.
+      await page.locator(".tb-lang select").click();
+      await page.locator(".h1").click();
+      ok(!(await lista.isVisible()));
+    },
+  },
+  {
     nome: "start-up language from storage wins over the browser's",
     locale: "en-US",
     async rodar({ page, endereco }) {
