@@ -14,13 +14,13 @@
 #include <random>
 #include <set>
 
-#include "analise/cp437.hpp"
 #include "apoio/entradas_hostis.hpp"
 #include "apoio/outro_usuario.hpp"
 #include "apoio/pasta_temporaria.hpp"
 #include "apoio/zip.hpp"
 #include "base/tempo.hpp"
 #include "nucleo/frases.hpp"
+#include "zip/cp437.hpp"
 
 namespace {
 

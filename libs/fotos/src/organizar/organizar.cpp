@@ -22,9 +22,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "analise/leitor_interno.hpp"
 #include "base/extensoes.hpp"
 #include "exif/exif_jpeg.hpp"
+#include "leitura/conteudo_interno.hpp"
 #include "nucleo/frases.hpp"
 #include "nucleo/hash.hpp"
 #include "nucleo/nomes.hpp"
