@@ -54,7 +54,8 @@ struct Varredura {
 
 // Scans the sources in order. Fails with Origem when a chosen source cannot be read, with Cancelado when the flag is
 // set before a candidate path. A file reached both through a symbolic link and under its own path is listed under its
-// own path, wherever the link was met; a link whose file is reached no other way is listed where it was met.
+// own path, wherever the link was met; a link whose file is reached no other way is listed where it was met. A .zip
+// that cannot be opened as an archive and a folder below a source that cannot be listed are recorded in `problemas`.
 [[nodiscard]] nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& origens,
                                                                 const std::atomic<bool>& cancelamento,
                                                                 Progresso& progresso);
