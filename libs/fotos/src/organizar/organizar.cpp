@@ -21,9 +21,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "analise/leitor_interno.hpp"
 #include "base/arquivos.hpp"
 #include "base/biblioteca.hpp"
+#include "leitura/conteudo_interno.hpp"
 #include "nucleo/frases.hpp"
 #include "nucleo/hash.hpp"
 #include "nucleo/nomes.hpp"
