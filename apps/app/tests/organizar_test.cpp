@@ -4,6 +4,7 @@
 #include "apoio.hpp"
 #include "internos.hpp"
 #include "nucleo/frases.hpp"
+#include "nucleo/json_caminho.hpp"
 
 namespace {
 
@@ -90,16 +91,30 @@ TEST_F(Organizar, FalhaDoOrganizadorEhSeuTexto) {
   EXPECT_EQ(r.json, json(fotos::Erro::destino("Read-only file system").mostrar()).dump());
 }
 
-TEST_F(Organizar, CaminhoDaBibliotecaQueNaoEhUtf8NaoPodeSerEscrito) {
+TEST_F(Organizar, CaminhosQueNaoSaoUtf8IdaEVoltaSemPerda) {
   abrir();
-  servicos.organizar = [](const auto&, const auto&, auto&, const auto&, auto&) -> ResultadoMotor {
+  servicos.organizar = [this](const auto&, const fotos::OpcoesOrganizar& o, auto&, const auto&,
+                              auto&) -> ResultadoMotor {
+    opcoes = o;
     auto r = um_resultado();
-    r.pasta = "/destino/\xff";
+    r.pasta = o.destino / "Biblioteca";
+    r.relatorio = o.destino / "Biblioteca" / "relat\xf3rio.html";
+    r.problemas = {{"/fotos/caf\xe9.jpg", "sem permiss\xe3o"}};
     return r;
   };
-  const auto r = organizar();
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.json, "\"JSON error: path contains invalid UTF-8 characters\"");
+  // The destination as the page sends it back: a Latin-1 byte in the text form of paths.
+  const auto r = teste::chamar(estado, servicos, "organizar",
+                               nucleo::ler_json_com_caminhos(R"({"destino":"/destino/caf\udce9",)"
+                                                             R"("separarParecidas":true,"usarDataDoArquivo":false})"));
+  ASSERT_TRUE(r.ok) << r.json;
+  ASSERT_TRUE(opcoes);
+  EXPECT_EQ(opcoes->destino.native(), "/destino/caf\xe9");
+  // The library and its report are opened by the page later: every byte comes back. A problem's file is only shown.
+  EXPECT_EQ(
+      r.json.substr(0, r.json.find(",\"copiadas\"")),
+      R"({"pasta":"/destino/caf\udce9/Biblioteca","relatorio":"/destino/caf\udce9/Biblioteca/relat\udcf3rio.html")");
+  const std::string problema = "{\"item\":\"/fotos/caf\uFFFD.jpg\",\"motivo\":\"sem permiss\uFFFDo\"}";
+  EXPECT_NE(r.json.find(problema), std::string::npos) << r.json;
 }
 
 TEST_F(Organizar, LimpaUmCancelamentoAnteriorAntesDeComecar) {
@@ -152,32 +167,39 @@ TEST(OrganizarNoPool, CancelarTerminaARodadaComRespostaDeSucesso) {
 
 namespace {
 
+// An analysis made by hand of one dated photo in PASTA/origem, left open in `estado`.
+void abrir_uma_foto(qorvel_photos_app::Estado& estado, const std::filesystem::path& pasta) {
+  const auto foto = pasta / "origem" / "IMG_20210305_140709.jpg";
+  const auto bytes = teste::jpeg_gradiente(64, 48);
+  teste::gravar(foto, bytes);
+  auto g = estado.analise->travar();
+  auto& a = g.analise().emplace();
+  a.origens = {pasta / "origem"};
+  auto item = teste::item(foto.filename().string(), fotos::FonteData::nome, teste::data(2021, 3, 5, 14, 7, 9));
+  item.onde = fotos::Disco{foto};
+  item.tamanho = bytes.size();
+  item.sha256 = nucleo::hash_bytes(bytes);
+  a.itens.push_back(item);
+  a.unicas = {0};
+  a.resumo.arquivos = a.resumo.fotos = 1;
+  a.resumo.bytes = bytes.size();
+  a.resumo.por_fonte[fotos::FonteData::nome] = 1;
+}
+
+qorvel_photos_app::Resposta organizar_em(qorvel_photos_app::Estado& estado, const qorvel_photos_app::Servicos& servicos,
+                                         const std::filesystem::path& destino) {
+  return teste::chamar(estado, servicos, "organizar",
+                       {{"destino", destino.string()}, {"separarParecidas", false}, {"usarDataDoArquivo", false}});
+}
+
 TEST(OrganizarDeVerdade, AnaliseFeitaAMaoNumaBibliotecaNova) {
   teste::PastaTemporaria pasta;
   teste::Registro registro;
   qorvel_photos_app::Estado estado;
   auto servicos = qorvel_photos_app::servicos_do_sistema(registro.emissor(), [](std::function<void()> f) { f(); });
-  const auto foto = pasta.caminho() / "origem" / "IMG_20210305_140709.jpg";
-  const auto bytes = teste::jpeg_gradiente(64, 48);
-  teste::gravar(foto, bytes);
+  abrir_uma_foto(estado, pasta.caminho());
   std::filesystem::create_directories(pasta.caminho() / "destino");
-  {
-    auto g = estado.analise->travar();
-    auto& a = g.analise().emplace();
-    a.origens = {pasta.caminho() / "origem"};
-    auto item = teste::item(foto.filename().string(), fotos::FonteData::nome, teste::data(2021, 3, 5, 14, 7, 9));
-    item.onde = fotos::Disco{foto};
-    item.tamanho = bytes.size();
-    item.sha256 = nucleo::hash_bytes(bytes);
-    a.itens.push_back(item);
-    a.unicas = {0};
-    a.resumo.arquivos = a.resumo.fotos = 1;
-    a.resumo.bytes = bytes.size();
-    a.resumo.por_fonte[fotos::FonteData::nome] = 1;
-  }
-  const auto r = teste::chamar(
-      estado, servicos, "organizar",
-      {{"destino", (pasta.caminho() / "destino").string()}, {"separarParecidas", false}, {"usarDataDoArquivo", false}});
+  const auto r = organizar_em(estado, servicos, pasta.caminho() / "destino");
   ASSERT_TRUE(r.ok) << r.json;
   const auto j = teste::ler(r.json);
   EXPECT_EQ(j["copiadas"], 1);
@@ -265,6 +287,26 @@ TEST(OrganizarDeVerdade, ParadaNoMeioChegaARespostaEAoRelatorio) {
     for (const auto& foto : relatorio["fotos"]) sem_copia += foto["copia"].is_null() ? 1 : 0;
     EXPECT_EQ(sem_copia, nao_copiadas) << caso;
   }
+}
+
+// A destination inside the source is refused as any failure of the organiser is: its text in the user's language,
+// nothing written, the analysis still open.
+TEST(OrganizarDeVerdade, DestinoDentroDaOrigemEhRecusadoSemGravarNada) {
+  teste::PastaTemporaria pasta;
+  teste::Registro registro;
+  qorvel_photos_app::Estado estado;
+  auto servicos = qorvel_photos_app::servicos_do_sistema(registro.emissor(), [](std::function<void()> f) { f(); });
+  abrir_uma_foto(estado, pasta.caminho());
+  const auto destino = pasta.caminho() / "origem" / "biblioteca";
+  const auto r = organizar_em(estado, servicos, destino);
+  ASSERT_FALSE(r.ok) << r.json;
+  nucleo::ArgumentosDaFrase na_origem;
+  na_origem.adicionar("origem", (pasta.caminho() / "origem").string());
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("erro", nucleo::traduzir_frase("erro-destino-na-origem", &na_origem));
+  EXPECT_EQ(teste::ler(r.json), nucleo::traduzir_frase("erro-destino", &args));
+  EXPECT_FALSE(std::filesystem::exists(destino));
+  EXPECT_TRUE(estado.analise->travar().analise().has_value());
 }
 
 }  // namespace

@@ -248,7 +248,7 @@ TEST(OrganizacaoParalela, CopiaComDataEstragadaNoDiscoNaoFica) {
       EXPECT_EQ(r->copiadas, 0u) << onde;
       EXPECT_EQ(r->datas_gravadas, 0u) << onde;
       ASSERT_EQ(r->problemas.size(), 1u) << onde;
-      EXPECT_EQ(r->problemas[0].motivo, std::make_error_code(std::errc::io_error).message()) << onde;
+      EXPECT_EQ(r->problemas[0].motivo, frase("erro-copia-nao-verificada")) << onde;
       EXPECT_FALSE(algum_parcial(r->pasta)) << onde;
       EXPECT_FALSE(fs::exists(r->pasta / pasta_do_mes(2009, 3) / "IMG_1.JPG")) << onde;
     }
@@ -312,9 +312,59 @@ TEST(OrganizacaoParalela, CopiaGrandeProvadaEnquantoEscrita) {
         EXPECT_TRUE(ler(copia) == grande) << c.nome;
       } else {
         ASSERT_EQ(r->problemas.size(), 1u) << c.nome;
-        EXPECT_EQ(r->problemas[0].motivo, frase("erro-mudou")) << c.nome;
+        // The source still is what the analysis saw: the destination is to blame, not the photo.
+        EXPECT_EQ(r->problemas[0].motivo, frase("erro-copia-nao-verificada")) << c.nome;
         EXPECT_FALSE(fs::exists(copia)) << c.nome;
       }
+    }
+  }
+}
+
+// The source changes in place (same size) as the kernel copies it.
+ssize_t copiar_mudando_a_fonte(int de, int para, std::size_t n) {
+  const int fonte = ::open(caminho_do_fd(de).c_str(), O_WRONLY | O_CLOEXEC);
+  if (fonte >= 0) {
+    (void)!::pwrite(fonte, "?", 1, 3);
+    ::close(fonte);
+  }
+  return ::copy_file_range(de, nullptr, para, nullptr, n, 0);
+}
+
+// A copy read back that is not what it should be: when the source, read again, still is what the analysis saw,
+// the destination did not keep what it was given; otherwise the photo changed.
+TEST(OrganizacaoParalela, LeituraDeVoltaDiferenteCulpaODestinoOuAFonte) {
+  struct Caso {
+    const char* nome;
+    ssize_t (*copiar)(int, int, std::size_t);
+    ssize_t (*escrever)(int, const void*, std::size_t);
+    const char* frase;
+  };
+  const Caso casos[] = {
+      {"no nucleo, destino estraga", &copiar_estragando, &escrever_estragando, "erro-copia-nao-verificada"},
+      {"em fluxo, destino estraga", &sem_copia_no_nucleo, &escrever_estragando, "erro-copia-nao-verificada"},
+      {"no nucleo, fonte muda", &copiar_mudando_a_fonte, chamadas_padrao().escrever, "erro-mudou"},
+  };
+  PastaTemporaria tmp;
+  Bytes bytes(5000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 31);
+  for (const Caso& c : casos) {
+    for (const unsigned threads : {0u, 2u}) {
+      const fs::path aqui = tmp / (std::string(c.nome) + std::to_string(threads));
+      const Item it = com_data(item_em_disco(aqui / "origem" / "v.mov", bytes), data(2019, 5, 5));
+      TrocaChamadas troca;
+      g_estragar_em = 3;
+      chamadas_sistema().copiar_intervalo = c.copiar;
+      chamadas_sistema().escrever = c.escrever;
+      Diario diario;
+      std::atomic<bool> cancelar{false};
+      auto progresso = Progresso::mudo();
+      auto r = organizar_com(analise_de({it}), {aqui / "destino", false, false}, diario, cancelar, progresso, threads);
+      ASSERT_TRUE(r.ok()) << c.nome;
+      EXPECT_EQ(r->copiadas, 0u) << c.nome;
+      ASSERT_EQ(r->problemas.size(), 1u) << c.nome;
+      EXPECT_EQ(r->problemas[0].motivo, frase(c.frase)) << c.nome << " with " << threads << " threads";
+      EXPECT_FALSE(algum_parcial(r->pasta)) << c.nome;
+      EXPECT_FALSE(fs::exists(r->pasta / pasta_do_mes(2019, 5) / "v.mov")) << c.nome;
     }
   }
 }

@@ -1,12 +1,12 @@
 // The HTML report: one self-contained page, written through EscritorHtml, which keeps text and markup apart.
 #include <array>
 
+#include "base/biblioteca.hpp"
 #include "base/tempo.hpp"
 #include "nucleo/frases.hpp"
 #include "nucleo/idioma.hpp"
 #include "nucleo/nomes.hpp"
 #include "nucleo/texto.hpp"
-#include "organizar/copia.hpp"
 #include "relatorio/relatorio.hpp"
 
 namespace fotos {
