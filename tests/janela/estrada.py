@@ -873,6 +873,10 @@ def organizacao_cancelada(idioma):
         if f["copia"] is not None:
             assert os.path.isfile(f["copia"]), f
     igual(rel["resultado"]["copiadas"], copiadas, "relatorio.json: copiadas")
+    igual(rel["resultado"]["interrompida"], parou, "relatorio.json: interrompida")
+    igual(rel["resultado"]["nao_copiadas"], MUITOS_ARQUIVOS - copiadas, "relatorio.json: nao_copiadas")
+    with open(os.path.join(biblioteca, frase(idioma, "relatorio-arquivo") + ".html"), encoding="utf-8") as f:
+        igual('<div class="parada">' in f.read(), parou, "the HTML report says the run was stopped")
     conferir_diario(idioma, biblioteca, cancelado=parou)
     igual(impressao_das_origens([raiz]), antes, "the sources after the road")
 
