@@ -13,7 +13,12 @@ erro-destino-na-origem = الوجهة تقع داخل المصدر المختا�
 erro-sem-espaco = لا توجد مساحة حرة كافية: تحتاج المكتبة إلى { $precisa } وفي قرص الوجهة { $livre } فقط. لم يُنسخ شيء.
 erro-biblioteca-removida = حُذف مجلد المكتبة { $pasta } أثناء التنظيم؛ توقف النسخ ولم يُكتب أي تقرير
 erro-nao-lido = لم يُقرأ
+zip-nao-e-zip = ليس ملف .zip
+zip-danificado = ملف .zip تالف أو غير مكتمل
+zip-ilegivel = تعذّر فتح ملف .zip ({ $erro })
+pasta-ilegivel = تعذّرت قراءة المجلد ({ $erro })
 erro-nada-aberto = لا يوجد تحليل مفتوح.
+janela-pagina-parou = توقفت شاشة Qorvel Photos مرة أخرى بعد إعادة تشغيلها مباشرة. ستُغلق النافذة؛ يُرجى فتح البرنامج من جديد. لم يتغير أي شيء في مجلدات المصدر.
 
 ## من أين جاء التاريخ
 
@@ -98,6 +103,11 @@ rel-na-biblioteca-col = في المكتبة
 rel-original = الأصل
 rel-nao-copiada = لم تُنسخ
 rel-mais = … والمزيد: { $n } (القائمة الكاملة في relatorio.json)
+rel-interrompida = توقّف التنظيم قبل أن يكتمل.
+rel-nao-copiadas =
+    { $n ->
+       *[other] صور ومقاطع فيديو لم تُنسخ وما زالت في مكانها الأصلي فقط: { $n }.
+    }
 
 ## سطر الأوامر
 

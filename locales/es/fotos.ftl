@@ -12,7 +12,12 @@ erro-destino-na-origem = el destino está dentro del origen elegido { $origem }:
 erro-sem-espaco = no hay suficiente espacio libre: la biblioteca necesita { $precisa } y el disco de destino tiene { $livre } libres. No se copió nada.
 erro-biblioteca-removida = la carpeta de la biblioteca { $pasta } se eliminó durante la organización; la copia se detuvo y no se escribió ningún informe
 erro-nao-lido = no leído
+zip-nao-e-zip = no es un archivo .zip
+zip-danificado = el .zip está dañado o incompleto
+zip-ilegivel = no se pudo abrir el .zip ({ $erro })
+pasta-ilegivel = no se pudo leer la carpeta ({ $erro })
 erro-nada-aberto = No hay ningún análisis abierto.
+janela-pagina-parou = La pantalla de Qorvel Photos se detuvo de nuevo justo después de reiniciarse. La ventana se cerrará; abra el programa otra vez. No se cambió nada en sus carpetas de origen.
 
 ## De dónde viene la fecha
 
@@ -101,6 +106,12 @@ rel-na-biblioteca-col = En la biblioteca
 rel-original = Original
 rel-nao-copiada = no copiada
 rel-mais = … y { $n } más (lista completa en relatorio.json)
+rel-interrompida = La organización se detuvo antes de terminar.
+rel-nao-copiadas =
+    { $n ->
+        [one] 1 foto o vídeo no se copió: sigue solo en su lugar de origen.
+       *[other] { $n } fotos y vídeos no se copiaron: siguen solo en su lugar de origen.
+    }
 
 ## Línea de comandos
 

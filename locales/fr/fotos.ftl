@@ -12,7 +12,12 @@ erro-destino-na-origem = la destination se trouve dans la source choisie { $orig
 erro-sem-espaco = espace libre insuffisant : la bibliothèque a besoin de { $precisa } et le disque de destination n’a que { $livre } de libre. Rien n’a été copié.
 erro-biblioteca-removida = le dossier de la bibliothèque { $pasta } a été supprimé pendant l’organisation ; la copie s’est arrêtée et aucun rapport n’a été écrit
 erro-nao-lido = non lu
+zip-nao-e-zip = ce n’est pas un fichier .zip
+zip-danificado = le .zip est endommagé ou incomplet
+zip-ilegivel = impossible d’ouvrir le .zip ({ $erro })
+pasta-ilegivel = impossible de lire le dossier ({ $erro })
 erro-nada-aberto = Aucune analyse ouverte.
+janela-pagina-parou = L’écran de Qorvel Photos s’est de nouveau arrêté juste après avoir redémarré. La fenêtre va se fermer ; rouvrez le programme. Rien n’a été modifié dans vos dossiers sources.
 
 ## D’où vient la date
 
@@ -101,6 +106,12 @@ rel-na-biblioteca-col = Dans la bibliothèque
 rel-original = Original
 rel-nao-copiada = non copiée
 rel-mais = … et { $n } de plus (liste complète dans relatorio.json)
+rel-interrompida = L’organisation a été arrêtée avant la fin.
+rel-nao-copiadas =
+    { $n ->
+        [one] { $n } photo ou vidéo n’a pas été copiée : elle n’est encore qu’à son emplacement d’origine.
+       *[other] { $n } photos et vidéos n’ont pas été copiées : elles ne sont encore qu’à leur emplacement d’origine.
+    }
 
 ## Ligne de commande
 

@@ -12,7 +12,12 @@ erro-destino-na-origem = la destinazione si trova dentro l’origine scelta { $o
 erro-sem-espaco = spazio libero insufficiente: la libreria richiede { $precisa } e il disco di destinazione ha { $livre } liberi. Non è stato copiato nulla.
 erro-biblioteca-removida = la cartella della libreria { $pasta } è stata eliminata durante l’organizzazione; la copia si è fermata e non è stato scritto alcun rapporto
 erro-nao-lido = non letto
+zip-nao-e-zip = non è un file .zip
+zip-danificado = il .zip è danneggiato o incompleto
+zip-ilegivel = impossibile aprire il .zip ({ $erro })
+pasta-ilegivel = impossibile leggere la cartella ({ $erro })
 erro-nada-aberto = Nessuna analisi aperta.
+janela-pagina-parou = La schermata di Qorvel Photos si è fermata di nuovo subito dopo il riavvio. La finestra verrà chiusa; riapri il programma. Nelle cartelle di origine non è stato modificato nulla.
 
 ## Da dove viene la data
 
@@ -101,6 +106,12 @@ rel-na-biblioteca-col = Nella libreria
 rel-original = Originale
 rel-nao-copiada = non copiata
 rel-mais = … e altri { $n } (elenco completo in relatorio.json)
+rel-interrompida = L’organizzazione è stata interrotta prima della fine.
+rel-nao-copiadas =
+    { $n ->
+        [one] 1 foto o video non è stato copiato: resta solo nella posizione originale.
+       *[other] { $n } foto e video non sono stati copiati: restano solo nella posizione originale.
+    }
 
 ## Riga di comando
 

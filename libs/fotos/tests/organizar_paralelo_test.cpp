@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <map>
 #include <random>
 #include <regex>
+
+#include <nlohmann/json.hpp>
 
 #include "exif/exif_jpeg.hpp"
 #include "fixtures_organizar.hpp"
@@ -92,8 +95,16 @@ struct Marca {
 Marca marca_de(const Rodada& r) {
   const fs::path raiz = r.resultado->pasta;
   const std::regex hora(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
+  // The HTML report writes the folder with a line-break opportunity after each separator.
+  std::string raiz_na_pagina;
+  for (const char c : raiz.string()) {
+    raiz_na_pagina.push_back(c);
+    if (c == '/') raiz_na_pagina += "<wbr>";
+  }
   auto limpar = [&](std::string t) {
-    for (std::size_t p; (p = t.find(raiz.string())) != std::string::npos;) t.replace(p, raiz.string().size(), "RAIZ");
+    for (const std::string& r : {raiz.string(), raiz_na_pagina}) {
+      for (std::size_t p; (p = t.find(r)) != std::string::npos;) t.replace(p, r.size(), "RAIZ");
+    }
     return std::regex_replace(t, hora, "HORA");
   };
   Marca m;
@@ -160,6 +171,47 @@ TEST(OrganizacaoParalela, MesmaBibliotecaMesmoDiarioMesmosRelatorios) {
       ASSERT_NE(it, m.arquivos.end()) << nome << " with " << threads << " threads";
       EXPECT_EQ(it->second, conteudo) << nome << " with " << threads << " threads";
     }
+  }
+}
+
+// A stop asked for while the run is under way (here when item 100 is reported): the result and relatorio.json say the
+// run was stopped, and count as not copied exactly the kept items that are neither in the library nor a problem.
+TEST(OrganizacaoParalela, ParadaNoMeioContaOQueFicouSemCopia) {
+  FusoHorario fuso("America/Argentina/Buenos_Aires");
+  PastaTemporaria tmp;
+  const Analise a = colecao(tmp / "origem");
+  const std::uint64_t total = a.unicas.size();
+  constexpr std::uint64_t PARAR_EM = 100;
+  for (const unsigned threads : {0u, 1u, 3u, 8u}) {
+    Diario diario;
+    std::atomic<bool> cancelar{false};
+    // A clock that moves a second per reading, so the throttle lets every report through.
+    auto agora = std::chrono::steady_clock::now();
+    Progresso progresso(
+        [&](std::string_view, const std::string& p) {
+          if (nlohmann::json::parse(p)["feitos"] == PARAR_EM) cancelar.store(true);
+        },
+        "organizando", [&] { return agora += std::chrono::seconds(1); });
+    auto r = organizar_com(a, {tmp / ("destino-" + std::to_string(threads)), true, true}, diario, cancelar, progresso,
+                           threads);
+    ASSERT_TRUE(r.ok()) << threads;
+    EXPECT_TRUE(r->interrompida) << threads;
+    // The two items the analysis could not read are listed last; they are not kept items.
+    ASSERT_GE(r->problemas.size(), 2u) << threads;
+    const std::uint64_t falhas = r->problemas.size() - 2;
+    EXPECT_EQ(r->copiadas + r->para_revisar + falhas + r->nao_copiadas, total) << threads;
+    // Nothing from the item being reported on was begun; with no copying threads, everything before it was.
+    EXPECT_GE(r->nao_copiadas, total - PARAR_EM) << threads;
+    if (threads == 0) {
+      EXPECT_EQ(r->nao_copiadas, total - PARAR_EM);
+      EXPECT_GT(falhas, 0u);
+    }
+    const auto json = nlohmann::json::parse(ler_texto(r->pasta / "relatorio.json"));
+    EXPECT_EQ(json["resultado"]["interrompida"], true) << threads;
+    EXPECT_EQ(json["resultado"]["nao_copiadas"], r->nao_copiadas) << threads;
+    std::uint64_t sem_copia = 0;
+    for (const auto& foto : json["fotos"]) sem_copia += foto["copia"].is_null() ? 1 : 0;
+    EXPECT_EQ(sem_copia, r->nao_copiadas + falhas) << threads;
   }
 }
 

@@ -7,10 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
+#include <optional>
+
 #include "analise/leitor.hpp"
+#include "apoio/outro_usuario.hpp"
 #include "base/tempo.hpp"
 #include "exif/exif_jpeg.hpp"
 #include "fixtures_organizar.hpp"
+#include "fotos/analise.hpp"
 #include "nucleo/idioma.hpp"
 #include "nucleo/nomes.hpp"
 #include "nucleo/texto.hpp"
@@ -44,6 +49,13 @@ TEST_F(Organizacao, DuasRodadasFazemDuasBibliotecasCompletas) {
   }
   EXPECT_EQ(r2.resultado->relatorio, segunda / (frase("relatorio-arquivo") + ".html"));
   EXPECT_TRUE(fs::exists(r2.resultado->relatorio));
+  // A run that was not stopped says so, in the result and in its reports.
+  EXPECT_FALSE(r2.resultado->interrompida);
+  EXPECT_EQ(r2.resultado->nao_copiadas, 0u);
+  const std::string json = ler_texto(segunda / "relatorio.json");
+  EXPECT_NE(json.find("\"interrompida\": false,\n    \"nao_copiadas\": 0,\n    \"para_revisar\""), std::string::npos)
+      << json;
+  EXPECT_EQ(ler_texto(r2.resultado->relatorio).find("class=\"parada\""), std::string::npos);
 }
 
 TEST_F(Organizacao, UmaBibliotecaExistenteNuncaEhUsada) {
@@ -626,6 +638,8 @@ TEST_F(Organizacao, ParadaAntesDoPrimeiroItem) {
   EXPECT_EQ(tags, (std::vector<std::string>{"início", "cancelado", "fim"}));
   EXPECT_EQ(r.resultado->copiadas, 0u);
   EXPECT_EQ(r.resultado->bytes, 0u);
+  EXPECT_TRUE(r.resultado->interrompida);
+  EXPECT_EQ(r.resultado->nao_copiadas, 1u);
   EXPECT_EQ(r.resultado->iguais_deixadas, 4u);
   EXPECT_EQ(r.resultado->bytes_economizados, 400u);
   std::vector<std::string> esperados = {r.resultado->relatorio.filename().string(), "diario.txt", "relatorio.json"};
@@ -670,6 +684,57 @@ TEST_F(Organizacao, ProblemasDeLeituraVemDepoisDosDeCopia) {
   nucleo::ArgumentosDaFrase args;
   args.adicionar("erro", std::string("Permission denied"));
   EXPECT_EQ(r.resultado->problemas[1].motivo, nucleo::traduzir_frase("problema-ler", &args));
+}
+
+// From the analysis to the library: a damaged archive and a folder that could not be listed reach the result's
+// problems, the journal, relatorio.json and the HTML report as not copied; the photos beside them are copied.
+TEST_F(Organizacao, ZipDanificadoEPastaIlegivelSaoListadosComoNaoCopiados) {
+  gravar(origem / "boa.jpg", jpeg_sem_exif(1));
+  gravar(origem / "takeout-002.zip", std::string("PK\x03\x04 the rest never came"));
+  gravar(origem / "fechada" / "IMG_1.jpg", jpeg_sem_exif(2));
+  fs::permissions(tmp.caminho(), fs::perms::all);
+  fs::permissions(origem, fs::perms::all);
+  for (const auto& e : fs::recursive_directory_iterator(origem)) fs::permissions(e.path(), fs::perms::all);
+  fs::permissions(origem / "fechada", fs::perms::none);
+  std::optional<nucleo::Resultado<Analise, Erro>> analise;
+  {
+    apoio::ComoOutroUsuario outro;  // root reads any folder: the analysis looks as another user would
+    std::atomic<bool> cancelar{false};
+    auto progresso = Progresso::mudo();
+    analise.emplace(analisar({origem}, cancelar, progresso));
+  }
+  fs::permissions(origem / "fechada", fs::perms::owner_all);
+  ASSERT_TRUE(analise->ok());
+  EXPECT_EQ((*analise)->resumo.com_problema, 2u);
+
+  auto r = organizar_em(**analise, destino);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_EQ(r.resultado->copiadas, 1u);
+  nucleo::ArgumentosDaFrase sistema;
+  sistema.adicionar("erro", std::string("Permission denied"));
+  const auto ler_com = [](const std::string& erro) {
+    nucleo::ArgumentosDaFrase args;
+    args.adicionar("erro", erro);
+    return nucleo::traduzir_frase("problema-ler", &args);
+  };
+  const std::vector<std::pair<std::string, std::string>> esperados = {
+      {(origem / "takeout-002.zip").native(), ler_com(frase("zip-nao-e-zip"))},
+      {(origem / "fechada").native(), ler_com(nucleo::traduzir_frase("pasta-ilegivel", &sistema))},
+  };
+  ASSERT_EQ(r.resultado->problemas.size(), esperados.size());
+  const std::string diario = ler_texto(r.resultado->pasta / "diario.txt");
+  const auto json = nlohmann::json::parse(ler_texto(r.resultado->pasta / "relatorio.json"));
+  const std::string html = ler_texto(r.resultado->relatorio);
+  for (std::size_t k = 0; k < esperados.size(); ++k) {
+    const auto& [item, motivo] = esperados[k];
+    SCOPED_TRACE(item);
+    EXPECT_EQ(r.resultado->problemas[k].item, item);
+    EXPECT_EQ(r.resultado->problemas[k].motivo, motivo);
+    EXPECT_NE(diario.find(item + ": " + motivo), std::string::npos);
+    EXPECT_EQ(json["resultado"]["problemas"][k]["item"], item);
+    EXPECT_EQ(json["resultado"]["problemas"][k]["motivo"], motivo);
+    EXPECT_NE(html.find(item), std::string::npos);
+  }
 }
 
 TEST_F(Organizacao, DestinoQueNaoPodeSerCriado) {

@@ -52,6 +52,10 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
        "a pasta da biblioteca { $pasta } foi apagada durante a organização; a cópia parou e nenhum relatório foi "
        "gravado"},
       {"erro-nao-lido", "não lido"},
+      {"zip-nao-e-zip", "não é um arquivo .zip"},
+      {"zip-danificado", "o .zip está danificado ou incompleto"},
+      {"zip-ilegivel", "o .zip não pôde ser aberto ({ $erro })"},
+      {"pasta-ilegivel", "a pasta não pôde ser lida ({ $erro })"},
       {"erro-nada-aberto", "Nenhuma análise aberta."},
       {"fonte-exif", "gravada pela câmera"},
       {"fonte-google", "do Google Fotos (Takeout)"},

@@ -561,11 +561,16 @@ class Execucao {
       }
     }
     em_maos_.pop_front();
+    ++resolvidos_;
     if (!como_esperado) rever_esperados();
     return true;
   }
 
+  // The kept items not settled when the run stopped were neither copied nor recorded as problems: the result says
+  // how many, so that a stopped run is never read as a finished one.
   void parou() {
+    res_.interrompida = true;
+    res_.nao_copiadas = a_.unicas.size() - resolvidos_;
     if (!removida_) diario_.registrar(TipoEntrada::Cancelado, "cancelado", frase("diario-cancelado"));
   }
 
@@ -596,11 +601,15 @@ class Execucao {
     res_.relatorio = agora / res_.relatorio.filename();
   }
 
-  // The items the analysis could not read come after the copies' own problems.
+  // The items the analysis could not read (among them damaged archives and folders that could not be listed) come
+  // after the copies' own problems, in the journal as in the result: none of them reached the library.
   void juntar_problemas_de_leitura() {
     for (const Item& item : *itens_) {
       if (item.erro) {
-        res_.problemas.push_back({mostrar_local(item.onde), frase_com("problema-ler", {{"erro", *item.erro}})});
+        std::string local = mostrar_local(item.onde);
+        std::string motivo = frase_com("problema-ler", {{"erro", *item.erro}});
+        diario_.registrar(TipoEntrada::Copia, "cópia", local + ": " + motivo);
+        res_.problemas.push_back({std::move(local), std::move(motivo)});
       }
     }
   }
@@ -743,6 +752,7 @@ class Execucao {
   // Per album folder and file name: the first link name that may be free.
   std::unordered_map<std::string, std::uint64_t> primeiro_no_album_;
   bool pedido_de_parada_ = false;  // the stop flag stood when the last settled copy ended
+  std::uint64_t resolvidos_ = 0;   // kept items settled: copied, or recorded as a problem
 };
 
 }  // namespace

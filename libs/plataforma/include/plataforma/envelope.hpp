@@ -13,6 +13,10 @@ namespace plataforma {
 inline constexpr std::string_view NOME_DO_INTERNO = "__QORVEL_INTERNO__";
 // The script message handler that carries the page's calls.
 inline constexpr std::string_view CANAL = "qorvel";
+// A call whose command name or argument text holds a NUL character is refused whole: cut at the NUL, it would
+// reach a different command, or other arguments, than the page sent.
+inline constexpr std::string_view TEXTO_COM_NUL =
+    "malformed message: the command name or its arguments hold a NUL character";
 
 // The envelope a call resolves with: {"ok": reply} or {"erro": value}. `json` is valid JSON text and is placed
 // as it is, so the key order of the reply reaches the page unchanged.
@@ -26,7 +30,8 @@ std::string literal_json(std::string_view texto);
 // The script that delivers one event to the page: __QORVEL_INTERNO__.emitir("nome", "payload").
 std::string script_de_evento(std::string_view evento, std::string_view payload);
 
-// The argument object of a call, from its JSON text; the error is the text the page receives.
+// The argument object of a call, from its JSON text; the error is the text the page receives. A string value that
+// holds a path's bytes that are not UTF-8 ("\udcXX") is read as a binary value (nucleo/json_caminho.hpp).
 nucleo::Resultado<nlohmann::json, std::string> ler_argumentos(std::string_view comando, std::string_view texto);
 
 }  // namespace plataforma
