@@ -13,8 +13,6 @@ set(QORVEL_SITE "https://qorvel.com.br")
 set(QORVEL_LICENCA "LicenseRef-proprietary")
 # The day the version in project() was released; change both together.
 set(QORVEL_DATA_VERSAO 2026-12-17)
-# The logo is 367 pixels wide: no larger size, it would only be blown up.
-set(QORVEL_TAMANHOS_ICONE 16 24 32 48 64 128 256)
 set(QORVEL_MANTENEDOR "Qorvel Photos maintainers <maintainers@users.noreply.c-seed-da551221.example>"
     CACHE STRING "Maintainer written into the Debian package")
 
@@ -62,4 +60,10 @@ include(CPack)
 
 if(QORVEL_TESTES)
   add_subdirectory(tests/pacote)
+  # The window's icon is checked against the icon files installed with the program.
+  if(TARGET plataforma_testes)
+    target_compile_definitions(plataforma_testes PRIVATE QORVEL_ICONES_INSTALADOS="${QORVEL_PASTA_ICONES}"
+                                                         QORVEL_ID_APLICACAO="${QORVEL_ID_APLICACAO}")
+    add_dependencies(plataforma_testes icones)
+  endif()
 endif()

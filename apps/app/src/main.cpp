@@ -43,10 +43,11 @@ nucleo::Resultado<nucleo::Nada, std::string> registrar_para_o_teste(const std::s
 int main(int argc, char** argv) {
   using namespace qorvel_photos_app;
   // The language comes first, before anything that could produce a text exists.
-  definir_idioma_de_partida(&variavel_do_processo);
+  const auto idioma = definir_idioma_de_partida(&variavel_do_processo);
 
   // The only switch: driven by WebKitWebDriver in the window's tests.
   plataforma::OpcoesDaAplicacao opcoes;
+  opcoes.idioma = std::string(idioma);
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--automation") opcoes.automacao = true;
   }
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
   auto estado = std::make_shared<Estado>();
   if (!construtor.gerenciar(estado)) return parar("the shared state was placed twice");
   construtor.ao_preparar(&ajustar_janela);
+  // A page that died and starts again knows nothing of the run it had started: it stops as when the window closes.
+  construtor.ao_perder_pagina([estado] { estado->cancelamento->store(true); });
 
   // Declared before the application: it goes after it, joining every job once the window is gone.
   PoolBloqueante pool;

@@ -52,6 +52,9 @@ TEST_F(Despacho, NomesQueNaoSaoComandosNaoSaoReconhecidosNemRespondidos) {
   const auto r = qorvel_photos_app::rejeicao_nao_encontrado("fechaR");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.json, "\"command `fechaR` not found\"");
+  const auto longo = qorvel_photos_app::rejeicao_nao_encontrado(std::string(5'000'000, 'y'));
+  EXPECT_LT(longo.json.size(), 1000u);
+  EXPECT_TRUE(longo.json.ends_with("yyy\u2026` not found\"")) << longo.json.substr(longo.json.size() - 40);
 }
 
 TEST_F(Despacho, ErrosDeArgumentoNomeiamComandoEChave) {

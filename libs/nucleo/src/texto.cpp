@@ -84,6 +84,20 @@ std::string utf8_com_substituicao(std::string_view bytes) {
   return out;
 }
 
+std::string citar(std::string_view bytes, std::size_t maximo) {
+  std::string texto = utf8_com_substituicao(bytes);
+  std::size_t caracteres = 0;
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    if (continuacao_utf8(texto[i])) continue;
+    if (caracteres++ == maximo) {
+      texto.resize(i);
+      texto += "\u2026";
+      break;
+    }
+  }
+  return texto;
+}
+
 bool utf8_valido(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {

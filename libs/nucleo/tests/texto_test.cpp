@@ -37,6 +37,26 @@ TEST(Utf8ComSubstituicao, SequenciasInvalidasViramUmFffdCada) {
   }
 }
 
+TEST(Citar, NomeLongoCortadoEmCaractereInteiro) {
+  const struct {
+    std::string entrada;
+    std::size_t maximo;
+    std::string saida;
+  } casos[] = {
+      {"", 3, ""},
+      {"abc", 3, "abc"},
+      {"abcd", 3, "abc\u2026"},
+      {"日本語テキスト", 2, "日本\u2026"},  // never half a character
+      {"a\xFF"
+       "bc",
+       2, "a" + FFFD + "\u2026"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(nucleo::citar(c.entrada, c.maximo), c.saida) << c.entrada;
+  const std::string enorme(20'000'000, 'x');
+  const auto citado = nucleo::citar(enorme);
+  EXPECT_EQ(nucleo::contar_caracteres(citado), nucleo::CITACAO_MAXIMA + 1);
+}
+
 TEST(MostrarCaminho, BytesDeNomeInvalidosNaoQuebram) {
   EXPECT_EQ(nucleo::mostrar_caminho(std::filesystem::path("/tmp/f\xE9rias.jpg")), "/tmp/f" + FFFD + "rias.jpg");
 }

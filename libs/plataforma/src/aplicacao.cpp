@@ -3,6 +3,7 @@
 // only through `no_principal`.
 #include "plataforma/aplicacao.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -11,6 +12,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "nucleo/frases.hpp"
 #include "nucleo/texto.hpp"
 #include "plataforma/dialogos.hpp"
 #include "plataforma/envelope.hpp"
@@ -20,6 +22,9 @@
 
 namespace plataforma {
 namespace {
+
+// A page that dies again within this time of the last loss is not started again (microseconds).
+constexpr gint64 INTERVALO_DE_NOVA_PERDA = 30 * G_USEC_PER_SEC;
 
 // Runs `f` on the main thread: at once when called there inside the loop, else at the loop's next turn.
 void no_principal(std::function<void()> f) {
@@ -31,12 +36,6 @@ void no_principal(std::function<void()> f) {
         return G_SOURCE_REMOVE;
       },
       dados, [](gpointer d) { delete static_cast<std::function<void()>*>(d); });
-}
-
-std::string texto_e_libera(gchar* t) {
-  std::string s = t ? t : "";
-  g_free(t);
-  return s;
 }
 
 // What outlives the window in closures posted from other threads: the view while it lives (main thread only).
@@ -109,11 +108,18 @@ class RespostaPendente {
   std::atomic<bool> dada_{false};
 };
 
+// The whole text, NUL characters included: a C string would end at the first one and hand on a shorter name.
 std::optional<std::string> propriedade_texto(JSCValue* objeto, const char* nome) {
   if (!jsc_value_is_object(objeto)) return std::nullopt;
   JSCValue* v = jsc_value_object_get_property(objeto, nome);
   std::optional<std::string> texto;
-  if (v && jsc_value_is_string(v)) texto = texto_e_libera(jsc_value_to_string(v));
+  if (v && jsc_value_is_string(v)) {
+    GBytes* bytes = jsc_value_to_string_as_bytes(v);
+    gsize tamanho = 0;
+    const auto* dados = static_cast<const char*>(bytes ? g_bytes_get_data(bytes, &tamanho) : nullptr);
+    texto = std::string(dados ? dados : "", dados ? tamanho : 0);
+    if (bytes) g_bytes_unref(bytes);
+  }
   if (v) g_object_unref(v);
   return texto;
 }
@@ -122,7 +128,7 @@ class AplicacaoGtk;
 
 class JanelaGtk final : public Janela {
  public:
-  explicit JanelaGtk(GtkWindow* janela) : janela_(janela) {}
+  JanelaGtk(GtkWindow* janela, Tamanho minimo) : janela_(janela), minimo_(minimo) {}
 
   std::optional<Area> area_do_monitor() override {
     GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(janela_));
@@ -144,6 +150,12 @@ class JanelaGtk final : public Janela {
   }
   bool redimensionar(Tamanho t) override {
     if (t.largura == 0 || t.altura == 0) return false;
+    // A work area smaller than the configured minimum (a small screen, a large scale) lowers the minimum to it:
+    // otherwise the window manager keeps the window at the minimum, past the screen's edges.
+    GdkGeometry minimo{};
+    minimo.min_width = static_cast<int>(std::min(minimo_.largura, t.largura));
+    minimo.min_height = static_cast<int>(std::min(minimo_.altura, t.altura));
+    gtk_window_set_geometry_hints(janela_, nullptr, &minimo, GDK_HINT_MIN_SIZE);
     gtk_window_resize(janela_, static_cast<int>(t.largura), static_cast<int>(t.altura));
     return true;
   }
@@ -151,17 +163,98 @@ class JanelaGtk final : public Janela {
 
  private:
   GtkWindow* janela_;
+  Tamanho minimo_;
 };
+
+// The frameless window's resize edges: thin strips along each side and larger squares at the corners, laid over the
+// view, each starting the window manager's resize from its side with the matching cursor.
+constexpr int LARGURA_DA_BORDA = 5;
+constexpr int LADO_DO_CANTO = 14;
+
+struct Borda {
+  GdkWindowEdge lado;
+  GtkAlign horizontal;
+  GtkAlign vertical;
+  const char* cursor;
+};
+
+// Corners last: they lie over the ends of the strips.
+constexpr Borda BORDAS[] = {
+    {GDK_WINDOW_EDGE_NORTH, GTK_ALIGN_FILL, GTK_ALIGN_START, "n-resize"},
+    {GDK_WINDOW_EDGE_SOUTH, GTK_ALIGN_FILL, GTK_ALIGN_END, "s-resize"},
+    {GDK_WINDOW_EDGE_WEST, GTK_ALIGN_START, GTK_ALIGN_FILL, "w-resize"},
+    {GDK_WINDOW_EDGE_EAST, GTK_ALIGN_END, GTK_ALIGN_FILL, "e-resize"},
+    {GDK_WINDOW_EDGE_NORTH_WEST, GTK_ALIGN_START, GTK_ALIGN_START, "nw-resize"},
+    {GDK_WINDOW_EDGE_NORTH_EAST, GTK_ALIGN_END, GTK_ALIGN_START, "ne-resize"},
+    {GDK_WINDOW_EDGE_SOUTH_WEST, GTK_ALIGN_START, GTK_ALIGN_END, "sw-resize"},
+    {GDK_WINDOW_EDGE_SOUTH_EAST, GTK_ALIGN_END, GTK_ALIGN_END, "se-resize"},
+};
+
+gboolean ao_pressionar_borda(GtkWidget* caixa, GdkEventButton* evento, gpointer dados) {
+  if (evento->type != GDK_BUTTON_PRESS || evento->button != 1) return FALSE;
+  const auto* borda = static_cast<const Borda*>(dados);
+  gtk_window_begin_resize_drag(GTK_WINDOW(gtk_widget_get_toplevel(caixa)), borda->lado,
+                               static_cast<gint>(evento->button), static_cast<gint>(evento->x_root),
+                               static_cast<gint>(evento->y_root), evento->time);
+  return TRUE;
+}
+
+void ao_realizar_borda(GtkWidget* caixa, gpointer dados) {
+  const auto* borda = static_cast<const Borda*>(dados);
+  GdkWindow* janela = gtk_widget_get_window(caixa);
+  GdkCursor* cursor = gdk_cursor_new_from_name(gdk_window_get_display(janela), borda->cursor);
+  gdk_window_set_cursor(janela, cursor);
+  if (cursor) g_object_unref(cursor);
+}
+
+// Maximised or full screen, the window has no edges to drag: the strips give their pixels back to the page.
+gboolean ao_mudar_estado(GtkWidget*, GdkEventWindowState* evento, gpointer dados) {
+  const bool sem_bordas =
+      evento->new_window_state & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_TILED);
+  for (GList* i = static_cast<GList*>(dados); i; i = i->next) gtk_widget_set_visible(GTK_WIDGET(i->data), !sem_bordas);
+  return FALSE;
+}
+
+GtkWidget* com_bordas(GtkWindow* janela, GtkWidget* conteudo) {
+  GtkWidget* sobreposicao = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(sobreposicao), conteudo);
+  GList* caixas = nullptr;
+  for (const Borda& borda : BORDAS) {
+    GtkWidget* caixa = gtk_event_box_new();
+    gtk_event_box_set_visible_window(GTK_EVENT_BOX(caixa), FALSE);
+    gtk_widget_set_halign(caixa, borda.horizontal);
+    gtk_widget_set_valign(caixa, borda.vertical);
+    const bool canto = borda.horizontal != GTK_ALIGN_FILL && borda.vertical != GTK_ALIGN_FILL;
+    gtk_widget_set_size_request(caixa,
+                                borda.horizontal == GTK_ALIGN_FILL ? -1
+                                : canto                            ? LADO_DO_CANTO
+                                                                   : LARGURA_DA_BORDA,
+                                borda.vertical == GTK_ALIGN_FILL ? -1
+                                : canto                          ? LADO_DO_CANTO
+                                                                 : LARGURA_DA_BORDA);
+    gtk_widget_add_events(caixa, GDK_BUTTON_PRESS_MASK);
+    auto* dados = const_cast<Borda*>(&borda);
+    g_signal_connect(caixa, "button-press-event", G_CALLBACK(ao_pressionar_borda), dados);
+    g_signal_connect_after(caixa, "realize", G_CALLBACK(ao_realizar_borda), dados);
+    gtk_overlay_add_overlay(GTK_OVERLAY(sobreposicao), caixa);
+    caixas = g_list_prepend(caixas, caixa);
+  }
+  g_signal_connect_data(
+      janela, "window-state-event", G_CALLBACK(ao_mudar_estado), caixas,
+      [](gpointer lista, GClosure*) { g_list_free(static_cast<GList*>(lista)); }, GConnectFlags{});
+  return sobreposicao;
+}
 
 class AplicacaoGtk final : public Aplicacao {
  public:
   AplicacaoGtk(ContextoGerado contexto, OpcoesDaAplicacao opcoes, bool dialogos, GanchoDePreparo gancho,
-               Despachante despachante, std::shared_ptr<CanalReal> eventos)
+               Despachante despachante, std::function<void()> ao_perder_pagina, std::shared_ptr<CanalReal> eventos)
       : contexto_(std::move(contexto)),
-        opcoes_(opcoes),
+        opcoes_(std::move(opcoes)),
         dialogos_(dialogos),
         gancho_(std::move(gancho)),
         despachante_(std::move(despachante)),
+        ao_perder_pagina_(std::move(ao_perder_pagina)),
         eventos_(std::move(eventos)),
         vivo_(std::make_shared<Vivo>()) {
     if (const char* arquivo = g_getenv(std::string(VARIAVEL_ESCOLHAS).c_str()); arquivo && opcoes_.automacao) {
@@ -205,6 +298,13 @@ class AplicacaoGtk final : public Aplicacao {
     webkit_security_manager_register_uri_scheme_as_secure(seguranca, esquema.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(seguranca, esquema.c_str());
 
+    // The page takes its start-up language from the view's; it is the language the program started in, so the page
+    // and the native texts agree (a language the user picked in the page, and stored there, still wins).
+    if (!opcoes_.idioma.empty()) {
+      const char* idiomas[] = {opcoes_.idioma.c_str(), nullptr};
+      webkit_web_context_set_preferred_languages(contexto_web_, idiomas);
+    }
+
     if (opcoes_.automacao) {
       webkit_web_context_set_automation_allowed(contexto_web_, TRUE);
       g_signal_connect(contexto_web_, "automation-started", G_CALLBACK(&AplicacaoGtk::ao_iniciar_automacao), this);
@@ -237,7 +337,7 @@ class AplicacaoGtk final : public Aplicacao {
     gtk_window_set_position(janela_, c.centralizada ? GTK_WIN_POS_CENTER : GTK_WIN_POS_NONE);
     gtk_window_set_decorated(janela_, c.moldura);
     gtk_window_set_resizable(janela_, c.redimensionavel);
-    if (contexto_.icone) definir_icone(*contexto_.icone);
+    definir_icones(contexto_.icones);
     g_signal_connect(janela_, "destroy", G_CALLBACK(&AplicacaoGtk::ao_destruir_janela), this);
 
     WebKitSettings* ajustes = webkit_settings_new();
@@ -253,25 +353,34 @@ class AplicacaoGtk final : public Aplicacao {
     g_object_unref(ajustes);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&AplicacaoGtk::ao_decidir), this);
     g_signal_connect(view_, "create", G_CALLBACK(&AplicacaoGtk::ao_criar_view), this);
+    g_signal_connect(view_, "context-menu", G_CALLBACK(&AplicacaoGtk::ao_pedir_menu), nullptr);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&AplicacaoGtk::ao_perder_pagina), this);
     vivo_->view = view_;
     // The page starts loading while the window is still being shown; its first message can only arrive once the
     // loop runs, after the set-up hook.
     webkit_web_view_load_uri(view_, std::string(ENDERECO_DA_PAGINA).c_str());
 
-    gtk_container_add(GTK_CONTAINER(janela_), GTK_WIDGET(view_));
+    gtk_container_add(GTK_CONTAINER(janela_),
+                      c.redimensionavel && !c.moldura ? com_bordas(janela_, GTK_WIDGET(view_)) : GTK_WIDGET(view_));
     gtk_widget_show_all(GTK_WIDGET(janela_));
-    janela_gtk_ = std::make_unique<JanelaGtk>(janela_);
+    janela_gtk_ = std::make_unique<JanelaGtk>(
+        janela_, Tamanho{static_cast<std::uint32_t>(c.largura_minima), static_cast<std::uint32_t>(c.altura_minima)});
     eventos_->ligar(vivo_);
   }
 
-  void definir_icone(const ImagemRGBA& icone) {
-    if (icone.pixels.size() != std::size_t{icone.largura} * icone.altura * 4) return;
-    GBytes* bytes = g_bytes_new(icone.pixels.data(), icone.pixels.size());
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icone.largura),
-                                                  static_cast<int>(icone.altura), static_cast<int>(icone.largura * 4));
-    g_bytes_unref(bytes);
-    gtk_window_set_icon(janela_, pixbuf);
-    g_object_unref(pixbuf);
+  // Every size at once: the window manager and the task bar each take the one that suits them.
+  void definir_icones(const std::vector<ImagemRGBA>& icones) {
+    GList* lista = nullptr;
+    for (const auto& icone : icones) {
+      if (icone.largura == 0 || icone.pixels.size() != std::size_t{icone.largura} * icone.altura * 4) continue;
+      GBytes* bytes = g_bytes_new(icone.pixels.data(), icone.pixels.size());
+      lista = g_list_append(
+          lista, gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icone.largura),
+                                           static_cast<int>(icone.altura), static_cast<int>(icone.largura * 4)));
+      g_bytes_unref(bytes);
+    }
+    if (lista) gtk_window_set_icon_list(janela_, lista);
+    g_list_free_full(lista, g_object_unref);
   }
 
   static void ao_destruir_janela(GtkWidget*, gpointer dados) {
@@ -305,10 +414,63 @@ class AplicacaoGtk final : public Aplicacao {
 
   static GtkWidget* ao_criar_view(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
+  // The web view's own menu would offer to reload the page (losing the sources, the results and the progress of a
+  // run that goes on unseen) and to save pictures anywhere. Only an editable field keeps its editing entries.
+  static gboolean ao_pedir_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* alvo,
+                                gpointer) {
+    if (!webkit_hit_test_result_context_is_editable(alvo)) return TRUE;
+    GList* itens = g_list_copy(webkit_context_menu_get_items(menu));
+    for (GList* i = itens; i; i = i->next) {
+      auto* item = static_cast<WebKitContextMenuItem*>(i->data);
+      switch (webkit_context_menu_item_get_stock_action(item)) {
+        case WEBKIT_CONTEXT_MENU_ACTION_CUT:
+        case WEBKIT_CONTEXT_MENU_ACTION_COPY:
+        case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
+        case WEBKIT_CONTEXT_MENU_ACTION_DELETE:
+        case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL: break;
+        default: webkit_context_menu_remove(menu, item);
+      }
+    }
+    g_list_free(itens);
+    return webkit_context_menu_get_n_items(menu) == 0;
+  }
+
+  // The page's process died (killed, out of memory, a fault in the engine): the window would stay frozen, and
+  // frameless it could not even be closed. The page starts again as at start-up; a run in progress stops as when
+  // the window closes, since the new page knows nothing of it; the dead page's subscriptions go with it. A page
+  // that dies again soon would only die again: the user is told, and the window closes.
+  static void ao_perder_pagina(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer dados) {
+    auto* self = static_cast<AplicacaoGtk*>(dados);
+    if (!self->janela_ || !self->view_) return;
+    self->vivo_->inscricoes.clear();
+    if (self->ao_perder_pagina_) self->ao_perder_pagina_();
+    const gint64 agora = g_get_monotonic_time();
+    const bool de_novo = self->ultima_perda_ && agora - *self->ultima_perda_ < INTERVALO_DE_NOVA_PERDA;
+    self->ultima_perda_ = agora;
+    if (!de_novo) {
+      webkit_web_view_load_uri(self->view_, std::string(ENDERECO_DA_PAGINA).c_str());
+      return;
+    }
+    GtkWidget* aviso = gtk_message_dialog_new(self->janela_, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE,
+                                              "%s", nucleo::traduzir_frase("janela-pagina-parou").c_str());
+    gtk_window_set_title(GTK_WINDOW(aviso), self->contexto_.nome_do_produto.c_str());
+    g_signal_connect(aviso, "response", G_CALLBACK(&AplicacaoGtk::ao_fechar_aviso), self);
+    gtk_widget_show(aviso);
+  }
+
+  static void ao_fechar_aviso(GtkDialog* aviso, gint, gpointer dados) {
+    auto* self = static_cast<AplicacaoGtk*>(dados);
+    gtk_widget_destroy(GTK_WIDGET(aviso));
+    if (self->janela_) gtk_window_close(self->janela_);
+  }
+
   static void ao_iniciar_automacao(WebKitWebContext*, WebKitAutomationSession* sessao, gpointer dados) {
+    auto* self = static_cast<AplicacaoGtk*>(dados);
+    const auto& versao = self->contexto_.pacote.versao;
     WebKitApplicationInfo* info = webkit_application_info_new();
-    webkit_application_info_set_name(info, "Qorvel Photos");
-    webkit_application_info_set_version(info, 0, 1, 1);
+    webkit_application_info_set_name(info, self->contexto_.nome_do_produto.c_str());
+    webkit_application_info_set_version(info, static_cast<guint64>(versao.maior), static_cast<guint64>(versao.menor),
+                                        static_cast<guint64>(versao.correcao));
     webkit_automation_session_set_application_info(sessao, info);
     webkit_application_info_unref(info);
     // The session drives the program's own view; it never gets another.
@@ -368,6 +530,10 @@ class AplicacaoGtk final : public Aplicacao {
       pendente->dar(envelope_erro_texto("malformed message: expected {comando: text, argumentos: JSON text}"));
       return;
     }
+    if (comando->find('\0') != std::string::npos || argumentos_texto->find('\0') != std::string::npos) {
+      pendente->dar(envelope_erro_texto(TEXTO_COM_NUL));
+      return;
+    }
     auto argumentos = ler_argumentos(*comando, *argumentos_texto);
     if (!argumentos) {
       pendente->dar(envelope_erro_texto(argumentos.erro()));
@@ -384,7 +550,7 @@ class AplicacaoGtk final : public Aplicacao {
     }
     Responder responder = [pendente](bool ok, std::string json) { pendente->dar(envelope(ok, json)); };
     if (!despachante_ || !despachante_(*comando, std::move(*argumentos), responder)) {
-      pendente->dar(envelope_erro_texto("command `" + nucleo::utf8_com_substituicao(*comando) + "` not found"));
+      pendente->dar(envelope_erro_texto("command `" + nucleo::citar(*comando) + "` not found"));
     }
   }
 
@@ -462,8 +628,15 @@ class AplicacaoGtk final : public Aplicacao {
       return;
     }
     if (escolhas_) {
+      if (const char* arquivo = g_getenv(std::string(VARIAVEL_SELETORES).c_str())) {
+        if (auto r = registrar_abertura(arquivo, descrever_seletor(janela_, *pedido)); !r) {
+          pendente->dar(envelope_erro_texto(r.erro()));
+          return;
+        }
+      }
       auto resposta = escolhas_->proxima();
-      pendente->dar(resposta ? envelope(true, *resposta) : envelope_erro_texto(resposta.erro()));
+      pendente->dar(resposta ? envelope(true, resposta_escolhida(*resposta, *pedido))
+                             : envelope_erro_texto(resposta.erro()));
       return;
     }
     mostrar_seletor(janela_, *pedido, [pendente](std::string json) { pendente->dar(envelope(true, json)); });
@@ -474,6 +647,8 @@ class AplicacaoGtk final : public Aplicacao {
   bool dialogos_;
   GanchoDePreparo gancho_;
   Despachante despachante_;
+  std::function<void()> ao_perder_pagina_;
+  std::optional<gint64> ultima_perda_;  // monotonic microseconds
   std::shared_ptr<CanalReal> eventos_;
   std::shared_ptr<Vivo> vivo_;
   std::optional<FilaDeEscolhas> escolhas_;
@@ -495,6 +670,11 @@ Construtor& Construtor::registrar_dialogos() {
 
 Construtor& Construtor::ao_preparar(GanchoDePreparo gancho) {
   gancho_ = std::move(gancho);
+  return *this;
+}
+
+Construtor& Construtor::ao_perder_pagina(std::function<void()> acao) {
+  ao_perder_pagina_ = std::move(acao);
   return *this;
 }
 
@@ -521,9 +701,9 @@ nucleo::Resultado<std::unique_ptr<Aplicacao>, std::string> Construtor::construir
     while (!motivo.empty() && (motivo.back() == ' ' || motivo.back() == ':')) motivo.pop_back();
     return nucleo::Falha{motivo};
   }
-  std::unique_ptr<Aplicacao> app =
-      std::make_unique<AplicacaoGtk>(std::move(contexto), opcoes, dialogos_, std::move(gancho_),
-                                     std::move(despachante_), std::static_pointer_cast<CanalReal>(eventos_));
+  std::unique_ptr<Aplicacao> app = std::make_unique<AplicacaoGtk>(
+      std::move(contexto), opcoes, dialogos_, std::move(gancho_), std::move(despachante_), std::move(ao_perder_pagina_),
+      std::static_pointer_cast<CanalReal>(eventos_));
   return app;
 }
 

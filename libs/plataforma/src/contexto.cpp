@@ -5,6 +5,8 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include "icone.hpp"
+
 namespace plataforma {
 namespace {
 
@@ -64,7 +66,7 @@ std::optional<VersaoSemantica> ler_versao_semantica(std::string_view texto) {
   return v;
 }
 
-std::optional<ImagemRGBA> icone_padrao_da_janela(const ArquivosEmbutidos& arquivos) {
+std::optional<ImagemRGBA> logo_da_pagina(const ArquivosEmbutidos& arquivos) {
   std::optional<std::string_view> comprimido;
   for (const auto& e : arquivos.entradas) {
     if (e.caminho.starts_with("/assets/logo-") && e.caminho.ends_with(".png")) comprimido = e.comprimido;
@@ -106,6 +108,19 @@ std::optional<ImagemRGBA> icone_padrao_da_janela(const ArquivosEmbutidos& arquiv
   return imagem;
 }
 
+std::vector<ImagemRGBA> icones_da_janela(const ArquivosEmbutidos& arquivos) {
+  const auto logo = logo_da_pagina(arquivos);
+  if (!logo) return {};
+  // The same squares, made the same way, as the icons installed with the program.
+  const icone::Imagem origem{logo->largura, logo->altura, logo->pixels};
+  std::vector<ImagemRGBA> icones;
+  for (const std::uint32_t lado : TAMANHOS_DO_ICONE) {
+    auto quadrado = icone::em_quadrado(origem, lado);
+    icones.push_back(ImagemRGBA{std::move(quadrado.rgba), quadrado.largura, quadrado.altura});
+  }
+  return icones;
+}
+
 ContextoGerado gerar_contexto(const ArquivosEmbutidos& arquivos, std::string_view versao) {
   ContextoGerado c;
   c.nome_do_produto = "Qorvel Photos";
@@ -114,7 +129,7 @@ ContextoGerado gerar_contexto(const ArquivosEmbutidos& arquivos, std::string_vie
   c.janelas.push_back(ConfiguracaoJanela{});
   c.politica = politica_com_hashes(arquivos.hashes_csp);
   c.arquivos = arquivos;
-  c.icone = icone_padrao_da_janela(arquivos);
+  c.icones = icones_da_janela(arquivos);
   const auto v = ler_versao_semantica(c.versao);
   if (!v) throw std::invalid_argument("invalid semantic version `" + c.versao + "`");
   c.pacote = InfoDoPacote{c.nome_do_produto, *v, "", "Qorvel Photos: o app com telas", "qorvel-photos-app"};

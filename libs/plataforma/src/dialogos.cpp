@@ -1,10 +1,13 @@
 #include "plataforma/dialogos.hpp"
 
 #include <cctype>
+#include <filesystem>
+#include <optional>
 
 #include <gtk/gtk.h>
 
 #include "nucleo/json_caminho.hpp"
+#include "nucleo/texto.hpp"
 
 namespace plataforma {
 namespace {
@@ -16,14 +19,35 @@ std::string invalido(std::string_view chave, std::string_view esperado) {
 struct Espera {
   std::function<void(std::string)> responder;
   bool multiplos;
+  bool pastas;
 };
+
+std::optional<std::string> ultima_pasta;  // main thread only
+
+// The chooser's names that exist as asked for, as a new list (the given one is freed).
+GSList* filtrar_existentes(GSList* lista, bool pastas) {
+  std::vector<std::string> nomes;
+  for (GSList* i = lista; i; i = i->next) nomes.emplace_back(static_cast<const char*>(i->data));
+  g_slist_free_full(lista, g_free);
+  GSList* saida = nullptr;
+  for (const auto& n : so_existentes(std::move(nomes), pastas)) saida = g_slist_append(saida, g_strdup(n.c_str()));
+  return saida;
+}
+
+void lembrar_pasta_do_seletor(GtkFileChooser* seletor) {
+  if (gchar* pasta = gtk_file_chooser_get_current_folder(seletor)) {
+    ultima_pasta = pasta;
+    g_free(pasta);
+  }
+}
 
 void ao_responder(GtkNativeDialog* dialogo, gint resposta, gpointer dados) {
   auto* espera = static_cast<Espera*>(dados);
   std::vector<std::string> caminhos;
   const bool aceito = resposta == GTK_RESPONSE_ACCEPT;
   if (aceito) {
-    GSList* lista = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialogo));
+    GSList* lista = filtrar_existentes(gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialogo)), espera->pastas);
+    lembrar_pasta_do_seletor(GTK_FILE_CHOOSER(dialogo));
     for (GSList* i = lista; i; i = i->next) {
       // File names are bytes, kept as they are: the reply writes those that are not UTF-8 in the page's text form.
       caminhos.emplace_back(static_cast<const char*>(i->data));
@@ -95,12 +119,48 @@ std::string resposta_do_seletor(const std::vector<std::string>& caminhos, bool c
   return nucleo::lista_json_de_caminhos(caminhos);
 }
 
-void mostrar_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido, std::function<void(std::string json)> responder) {
+std::string titulo_do_seletor(std::string_view titulo) { return nucleo::citar(titulo, TITULO_MAXIMO); }
+
+bool pode_criar_pastas(const PedidoDeDialogo& pedido) { return pedido.pastas && !pedido.multiplos; }
+
+std::vector<std::string> so_existentes(std::vector<std::string> caminhos, bool pastas) {
+  std::erase_if(caminhos, [pastas](const std::string& c) {
+    std::error_code erro;
+    const auto estado = std::filesystem::status(c, erro);
+    return erro || !(pastas ? std::filesystem::is_directory(estado) : std::filesystem::is_regular_file(estado));
+  });
+  return caminhos;
+}
+
+std::string pasta_inicial(const std::optional<std::string>& ultima) {
+  std::error_code erro;
+  if (ultima && std::filesystem::is_directory(*ultima, erro)) return *ultima;
+  if (const char* fotos = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
+      fotos && std::filesystem::is_directory(fotos, erro)) {
+    return fotos;
+  }
+  return g_get_home_dir();
+}
+
+void lembrar_pasta(const std::vector<std::string>& caminhos) {
+  if (caminhos.empty()) return;
+  const std::filesystem::path primeiro(caminhos.front());
+  // The next picker opens where this one showed the choice: the chosen folder beside its siblings, the file in its
+  // folder.
+  ultima_pasta = primeiro.parent_path().string();
+}
+
+namespace {
+
+GtkFileChooserNative* criar_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido, const std::string& pasta) {
   const auto acao = pedido.pastas ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
-  GtkFileChooserNative* dialogo = gtk_file_chooser_native_new(pedido.titulo.c_str(), pai, acao, nullptr, nullptr);
+  GtkFileChooserNative* dialogo =
+      gtk_file_chooser_native_new(titulo_do_seletor(pedido.titulo).c_str(), pai, acao, nullptr, nullptr);
   GtkFileChooser* seletor = GTK_FILE_CHOOSER(dialogo);
   gtk_file_chooser_set_select_multiple(seletor, pedido.multiplos);
   gtk_file_chooser_set_local_only(seletor, TRUE);
+  gtk_file_chooser_set_create_folders(seletor, pode_criar_pastas(pedido));
+  gtk_file_chooser_set_current_folder(seletor, pasta.c_str());
   if (!pedido.pastas) {
     for (const auto& f : pedido.filtros) {
       GtkFileFilter* filtro = gtk_file_filter_new();
@@ -110,7 +170,47 @@ void mostrar_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido, std::functio
     }
   }
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialogo), TRUE);
-  auto* espera = new Espera{std::move(responder), pedido.multiplos};
+  return dialogo;
+}
+
+}  // namespace
+
+std::string descrever_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido) {
+  GtkFileChooserNative* dialogo = criar_seletor(pai, pedido, pasta_inicial(ultima_pasta));
+  GtkFileChooser* seletor = GTK_FILE_CHOOSER(dialogo);
+  gchar* pasta = gtk_file_chooser_get_current_folder(seletor);
+  const char* titulo = gtk_native_dialog_get_title(GTK_NATIVE_DIALOG(dialogo));
+  nlohmann::json j = {
+      {"titulo", titulo ? titulo : ""},
+      {"pastas", gtk_file_chooser_get_action(seletor) == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER},
+      {"multiplos", static_cast<bool>(gtk_file_chooser_get_select_multiple(seletor))},
+      {"criar_pastas", static_cast<bool>(gtk_file_chooser_get_create_folders(seletor))},
+      {"so_locais", static_cast<bool>(gtk_file_chooser_get_local_only(seletor))},
+      {"pasta", pasta ? pasta : ""},
+  };
+  g_free(pasta);
+  g_object_unref(dialogo);
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string resposta_escolhida(std::string_view escolha_json, const PedidoDeDialogo& pedido) {
+  const auto j = nlohmann::json::parse(escolha_json, nullptr, false);
+  std::vector<std::string> caminhos;
+  if (j.is_string()) caminhos.push_back(j.get<std::string>());
+  if (j.is_array()) {
+    for (const auto& c : j) {
+      if (c.is_string()) caminhos.push_back(c.get<std::string>());
+    }
+  }
+  const bool cancelado = j.is_null();
+  caminhos = so_existentes(std::move(caminhos), pedido.pastas);
+  lembrar_pasta(caminhos);
+  return resposta_do_seletor(caminhos, cancelado || caminhos.empty(), pedido.multiplos);
+}
+
+void mostrar_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido, std::function<void(std::string json)> responder) {
+  GtkFileChooserNative* dialogo = criar_seletor(pai, pedido, pasta_inicial(ultima_pasta));
+  auto* espera = new Espera{std::move(responder), pedido.multiplos, pedido.pastas};
   g_signal_connect(dialogo, "response", G_CALLBACK(ao_responder), espera);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialogo));
 }

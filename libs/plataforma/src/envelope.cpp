@@ -27,8 +27,7 @@ nucleo::Resultado<nlohmann::json, std::string> ler_argumentos(std::string_view c
   // Paths picked on this machine may hold bytes that are not UTF-8: the page sends them back as "\udcXX".
   auto j = nucleo::ler_json_com_caminhos(texto);
   if (j.is_discarded() || !j.is_object()) {
-    return nucleo::Falha{"invalid arguments of `" + nucleo::utf8_com_substituicao(comando) +
-                         "`: expected the JSON text of an object"};
+    return nucleo::Falha{"invalid arguments of `" + nucleo::citar(comando) + "`: expected the JSON text of an object"};
   }
   return j;
 }

@@ -32,8 +32,7 @@ std::optional<Operacao> operacao_concedida(std::string_view nome) {
 }
 
 std::string texto_operacao_recusada(std::string_view nome) {
-  return "operation `" + nucleo::utf8_com_substituicao(nome) + "` not allowed on window `" +
-         std::string(ROTULO_DA_JANELA) + "`";
+  return "operation `" + nucleo::citar(nome) + "` not allowed on window `" + std::string(ROTULO_DA_JANELA) + "`";
 }
 
 bool pagina_do_programa(std::string_view uri) {
@@ -43,7 +42,7 @@ bool pagina_do_programa(std::string_view uri) {
 }
 
 std::string texto_pagina_estranha(std::string_view uri) {
-  return "message refused: the page `" + nucleo::utf8_com_substituicao(uri) + "` is not the program's own page";
+  return "message refused: the page `" + nucleo::citar(uri) + "` is not the program's own page";
 }
 
 bool navegacao_permitida(std::string_view uri, bool automacao) {

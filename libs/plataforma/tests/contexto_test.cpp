@@ -1,5 +1,6 @@
 #include "plataforma/contexto.hpp"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
 namespace qorvel_photos_app {
@@ -42,10 +43,29 @@ TEST(Contexto, GeradoDaPaginaEmbutida) {
   EXPECT_FALSE(j.moldura);
   EXPECT_EQ(c.politica.rfind(plataforma::POLITICA_DE_CONTEUDO, 0), 0u);
   EXPECT_EQ(c.pacote.versao.correcao, 1u);
-  // The window icon is the page's logo, decoded.
-  ASSERT_TRUE(c.icone);
-  EXPECT_GT(c.icone->largura, 0u);
-  EXPECT_EQ(c.icone->pixels.size(), std::size_t{c.icone->largura} * c.icone->altura * 4);
+  // The window icon is the installed icon: the logo on a square, pixel for pixel the files of the icon theme.
+  ASSERT_EQ(c.icones.size(), std::size(plataforma::TAMANHOS_DO_ICONE));
+  for (std::size_t i = 0; i < c.icones.size(); ++i) {
+    const auto lado = plataforma::TAMANHOS_DO_ICONE[i];
+    const auto& icone = c.icones[i];
+    EXPECT_EQ(icone.largura, lado);
+    EXPECT_EQ(icone.altura, lado);
+    const auto arquivo = std::string(QORVEL_ICONES_INSTALADOS) + "/" + std::to_string(lado) + "x" +
+                         std::to_string(lado) + "/apps/" + QORVEL_ID_APLICACAO + ".png";
+    GError* erro = nullptr;
+    GdkPixbuf* instalado = gdk_pixbuf_new_from_file(arquivo.c_str(), &erro);
+    ASSERT_TRUE(instalado) << arquivo << ": " << (erro ? erro->message : "");
+    ASSERT_EQ(gdk_pixbuf_get_n_channels(instalado), 4);
+    ASSERT_EQ(gdk_pixbuf_get_width(instalado), static_cast<int>(lado));
+    std::vector<std::uint8_t> pixels;
+    const guchar* px = gdk_pixbuf_read_pixels(instalado);
+    for (std::uint32_t y = 0; y < lado; ++y) {
+      const guchar* linha = px + static_cast<std::size_t>(y) * gdk_pixbuf_get_rowstride(instalado);
+      pixels.insert(pixels.end(), linha, linha + std::size_t{lado} * 4);
+    }
+    g_object_unref(instalado);
+    EXPECT_TRUE(pixels == icone.pixels) << "the " << lado << " px icon differs from " << arquivo;
+  }
   EXPECT_THROW(plataforma::gerar_contexto(qorvel_photos_app::ARQUIVOS_EMBUTIDOS, "versão"), std::invalid_argument);
 }
 

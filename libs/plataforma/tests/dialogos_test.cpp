@@ -2,7 +2,14 @@
 
 #include <fnmatch.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <glib.h>
 #include <gtest/gtest.h>
+
+#include "apoio/pasta_temporaria.hpp"
+#include "nucleo/texto.hpp"
 
 namespace {
 
@@ -64,6 +71,88 @@ TEST(Seletores, RespostaNullTextoOuLista) {
   // Names that are not UTF-8 (a Latin-1 folder) keep every byte, in the page's text form.
   EXPECT_EQ(plataforma::resposta_do_seletor({"/caf\xe9"}, false, false), R"("/caf\udce9")");
   EXPECT_EQ(plataforma::resposta_do_seletor({"/a", "/f\xe9rias/\xff"}, false, true), R"(["/a","/f\udce9rias/\udcff"])");
+}
+
+TEST(Seletores, SoAsOrigensNaoCriamPastas) {
+  const struct {
+    bool multiplos, pastas, cria;
+  } casos[] = {
+      {true, true, false},    // source folders
+      {true, false, false},   // Takeout zips
+      {false, true, true},    // the destination, where the new library goes
+      {false, false, false},  // one file
+  };
+  for (const auto& c : casos) {
+    plataforma::PedidoDeDialogo p;
+    p.multiplos = c.multiplos;
+    p.pastas = c.pastas;
+    EXPECT_EQ(plataforma::pode_criar_pastas(p), c.cria) << c.multiplos << c.pastas;
+  }
+}
+
+TEST(Seletores, TituloLimitadoAntesDoToolkit) {
+  EXPECT_EQ(plataforma::titulo_do_seletor("Escolha as pastas"), "Escolha as pastas");
+  const auto enorme = plataforma::titulo_do_seletor(std::string(20 * 1024 * 1024, 'T'));
+  EXPECT_EQ(nucleo::contar_caracteres(enorme), plataforma::TITULO_MAXIMO + 1);  // and the ellipsis
+  // Never half a character, never invalid bytes.
+  std::string japones;
+  for (int i = 0; i < 300; ++i) japones += "写";
+  const auto cortado = plataforma::titulo_do_seletor(japones + "\xFF");
+  EXPECT_TRUE(nucleo::utf8_valido(cortado));
+  EXPECT_TRUE(cortado.starts_with("写写写"));
+}
+
+class SeletorEmPasta : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(raiz() / "viagem-1");
+    std::ofstream(raiz() / "takeout-001.zip") << "zip";
+    std::filesystem::create_symlink(raiz() / "viagem-1", raiz() / "atalho");
+  }
+  std::filesystem::path raiz() const { return pasta_.caminho(); }
+  std::string em(const char* nome) const { return (raiz() / nome).string(); }
+
+  apoio::PastaTemporaria pasta_;
+};
+
+TEST_F(SeletorEmPasta, SoVoltaOQueExisteComoPedido) {
+  const std::vector<std::string> escolhidos = {em("viagem-1"), em("viagem-"), em("takeout-001.zip"),
+                                               em("takeout-999.zip"), em("atalho")};
+  EXPECT_EQ(plataforma::so_existentes(escolhidos, true), (std::vector<std::string>{em("viagem-1"), em("atalho")}));
+  EXPECT_EQ(plataforma::so_existentes(escolhidos, false), std::vector<std::string>{em("takeout-001.zip")});
+}
+
+TEST_F(SeletorEmPasta, RespostaEscolhidaPassaPelaMesmaVerificacao) {
+  plataforma::PedidoDeDialogo origens{true, true, "", {}};
+  plataforma::PedidoDeDialogo destino{false, true, "", {}};
+  plataforma::PedidoDeDialogo zips{true, false, "", {}};
+  const struct {
+    nlohmann::json escolha;
+    const plataforma::PedidoDeDialogo* pedido;
+    nlohmann::json resposta;
+  } casos[] = {
+      {{em("viagem-1"), em("viagem-")}, &origens, {em("viagem-1")}},
+      {{em("viagem-")}, &origens, nullptr},
+      {nullptr, &origens, nullptr},
+      {em("viagem-1"), &origens, {em("viagem-1")}},
+      {em("viagem-1"), &destino, em("viagem-1")},
+      {em("nao-existe"), &destino, nullptr},
+      {{em("takeout-001.zip"), em("takeout-999.zip"), em("viagem-1")}, &zips, {em("takeout-001.zip")}},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(nlohmann::json::parse(plataforma::resposta_escolhida(c.escolha.dump(), *c.pedido)), c.resposta)
+        << c.escolha.dump();
+  }
+}
+
+TEST_F(SeletorEmPasta, AbreNaUltimaPastaEscolhidaSenaoEmImagensSenaoNaCasa) {
+  EXPECT_EQ(plataforma::pasta_inicial(em("viagem-1")), em("viagem-1"));
+  const char* imagens = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
+  const std::string esperado =
+      imagens && std::filesystem::is_directory(imagens) ? std::string(imagens) : std::string(g_get_home_dir());
+  // A folder that has gone since, or none chosen yet.
+  EXPECT_EQ(plataforma::pasta_inicial(em("apagada")), esperado);
+  EXPECT_EQ(plataforma::pasta_inicial(std::nullopt), esperado);
 }
 
 }  // namespace

@@ -26,6 +26,12 @@ TEST(Permissoes, SoAsOperacoesConcedidasDaJanela) {
   }
   EXPECT_EQ(plataforma::texto_operacao_recusada("janela|maximizar"),
             "operation `janela|maximizar` not allowed on window `main`");
+  // A page can send a name of any length: the message quotes its start only.
+  const std::string longo = "janela|" + std::string(1'000'000, 'x');
+  const auto recusa = plataforma::texto_operacao_recusada(longo);
+  EXPECT_LT(recusa.size(), 1000u);
+  EXPECT_TRUE(recusa.starts_with("operation `janela|xxx")) << recusa;
+  EXPECT_TRUE(recusa.ends_with("\u2026` not allowed on window `main`")) << recusa;
   // The application's commands are not the window's: they never pass through the grants.
   for (const char* comando : {"sobre", "previa", "analisar", "nao_existe"}) {
     EXPECT_FALSE(plataforma::e_operacao_da_janela(comando)) << comando;

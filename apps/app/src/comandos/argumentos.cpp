@@ -58,7 +58,7 @@ std::string texto_argumento_invalido(std::string_view comando, std::string_view 
 }
 
 std::string texto_nao_encontrado(std::string_view comando) {
-  return "command `" + nucleo::utf8_com_substituicao(comando) + "` not found";
+  return "command `" + nucleo::citar(comando) + "` not found";
 }
 
 Argumento<std::string> argumento_texto(const nlohmann::json& args, std::string_view comando, std::string_view chave) {

@@ -43,6 +43,11 @@ std::string caminho_em_texto(std::string_view bytes);
 std::optional<std::string> caminho_de_texto(std::string_view texto);
 // The byte that the surrogate at position `i` of a text form stands for; none when no such surrogate starts there.
 std::optional<unsigned char> byte_escapado(std::string_view texto, std::size_t i);
+
+// A name or path quoted in an error: shown as UTF-8 (as above) and cut after `maximo` characters with "…", so a
+// megabyte-long name from a page or a file system makes a readable message, not a megabyte one.
+inline constexpr std::size_t CITACAO_MAXIMA = 300;
+std::string citar(std::string_view bytes, std::size_t maximo = CITACAO_MAXIMA);
 // Full Unicode lower-casing (ICU, root locale).
 std::string minusculas_unicode(std::string_view texto);
 // ASCII-only lower-casing.

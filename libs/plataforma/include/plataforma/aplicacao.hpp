@@ -55,6 +55,8 @@ using GanchoDePreparo = std::function<void(Aplicacao&)>;
 struct OpcoesDaAplicacao {
   // Driven by WebKitWebDriver: automation allowed, pickers and the opener scripted by the test's files.
   bool automacao = false;
+  // The language the program started in (a code such as "pt-BR"): the web view's preferred language.
+  std::string idioma;
 };
 
 class Construtor {
@@ -74,6 +76,9 @@ class Construtor {
   }
   Construtor& ao_preparar(GanchoDePreparo gancho);
   Construtor& ao_invocar(Despachante despachante);
+  // Called on the main thread when the page's process has died, before the page is loaded again: whatever the dead
+  // page had started must stop, as when the window closes.
+  Construtor& ao_perder_pagina(std::function<void()> acao);
   // The channel for events; valid before the application is built.
   std::shared_ptr<CanalDeEventos> eventos() const;
 
@@ -86,6 +91,7 @@ class Construtor {
   std::unordered_map<std::type_index, std::any> estado_;
   GanchoDePreparo gancho_;
   Despachante despachante_;
+  std::function<void()> ao_perder_pagina_;
   std::shared_ptr<CanalDeEventos> eventos_;
 };
 

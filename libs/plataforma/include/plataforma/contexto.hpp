@@ -55,14 +55,21 @@ struct ContextoGerado {
   std::vector<ConfiguracaoJanela> janelas;
   std::string politica;  // the base policy, completed with the scripts' hashes
   ArquivosEmbutidos arquivos;
-  std::optional<ImagemRGBA> icone;
+  std::vector<ImagemRGBA> icones;  // the window icon at each size; none when the logo could not be read
   InfoDoPacote pacote;
 };
 
 // Builds the context from the embedded page files. A broken constant (the version) throws: start-up then ends.
 ContextoGerado gerar_contexto(const ArquivosEmbutidos& arquivos, std::string_view versao);
 
-// The window icon: the embedded logo ("/assets/logo-….png"), decoded; none when there is none or it does not decode.
-std::optional<ImagemRGBA> icone_padrao_da_janela(const ArquivosEmbutidos& arquivos);
+// The sizes of the window icon, the icon theme's sizes the program installs its icon at.
+inline constexpr std::uint32_t TAMANHOS_DO_ICONE[] = {QORVEL_TAMANHOS_ICONE};
+
+// The embedded logo ("/assets/logo-….png"), decoded; none when there is none or it does not decode.
+std::optional<ImagemRGBA> logo_da_pagina(const ArquivosEmbutidos& arquivos);
+
+// The window icon at each of TAMANHOS_DO_ICONE: the logo centred on a transparent square, as the installed icon is
+// made; empty when the logo cannot be read.
+std::vector<ImagemRGBA> icones_da_janela(const ArquivosEmbutidos& arquivos);
 
 }  // namespace plataforma

@@ -1,7 +1,9 @@
 #pragma once
 // The native pickers: folders or files, one or several, with the page's filters.
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +35,37 @@ std::string padrao_sem_caixa(std::string_view extensao);
 // The picker's reply as JSON text: null for a cancel, one path text, or (several allowed) a list of path texts.
 // `caminhos` are the paths' bytes; a byte that is not part of valid UTF-8 is written "\udcXX".
 std::string resposta_do_seletor(const std::vector<std::string>& caminhos, bool cancelado, bool multiplos);
+
+// The longest dialog title handed to the toolkit, in characters: a title of megabytes ends the program with an X
+// error.
+inline constexpr std::size_t TITULO_MAXIMO = 200;
+// The title as the toolkit gets it: valid UTF-8, cut to TITULO_MAXIMO characters.
+std::string titulo_do_seletor(std::string_view titulo);
+
+// Whether the picker may make a new folder: only the destination (one folder), where the new library goes. A source
+// picker never writes into the sources: a folder made there (a completed name and Enter are enough) would be added as
+// a source.
+bool pode_criar_pastas(const PedidoDeDialogo& pedido);
+
+// The chosen paths that exist as the picker promises: folders for a folder picker, files (not folders) otherwise; a
+// typed name that names nothing is dropped. Paths are the file system's bytes.
+std::vector<std::string> so_existentes(std::vector<std::string> caminhos, bool pastas);
+
+// Where a picker opens: the last folder chosen in one while it still exists, else the user's pictures folder, else
+// the home folder; never the toolkit's "Recent" list, where a typed path does nothing.
+std::string pasta_inicial(const std::optional<std::string>& ultima);
+
+// The settings of the chooser that `mostrar_seletor` would show for this request, as one JSON object (title,
+// folders, several, folder creation, local files only, start folder): what the window tests check in automation
+// mode, where no chooser is shown. The chooser is made and dropped unseen.
+std::string descrever_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido);
+
+// The picker's reply to an answer the test scripted (automation mode): its paths go through the same check as a
+// chooser's, so the reply is the one the program gives for that choice.
+std::string resposta_escolhida(std::string_view escolha_json, const PedidoDeDialogo& pedido);
+
+// Remembers the folder of the first chosen path (main thread): the next picker opens there.
+void lembrar_pasta(const std::vector<std::string>& caminhos);
 
 // Shows the toolkit's file chooser (the desktop portal's where there is one) and answers, on the main thread, once
 // the user has chosen or cancelled.

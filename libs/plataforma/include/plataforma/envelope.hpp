@@ -13,6 +13,10 @@ namespace plataforma {
 inline constexpr std::string_view NOME_DO_INTERNO = "__QORVEL_INTERNO__";
 // The script message handler that carries the page's calls.
 inline constexpr std::string_view CANAL = "qorvel";
+// A call whose command name or argument text holds a NUL character is refused whole: cut at the NUL, it would
+// reach a different command, or other arguments, than the page sent.
+inline constexpr std::string_view TEXTO_COM_NUL =
+    "malformed message: the command name or its arguments hold a NUL character";
 
 // The envelope a call resolves with: {"ok": reply} or {"erro": value}. `json` is valid JSON text and is placed
 // as it is, so the key order of the reply reaches the page unchanged.

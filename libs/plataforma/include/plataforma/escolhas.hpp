@@ -17,6 +17,8 @@ namespace plataforma {
 
 inline constexpr std::string_view VARIAVEL_ESCOLHAS = "QORVEL_PHOTOS_ESCOLHAS";
 inline constexpr std::string_view VARIAVEL_ABERTOS = "QORVEL_PHOTOS_ABERTOS";
+// Where each picker's settings are written, one JSON line per opening, before the scripted answer is taken.
+inline constexpr std::string_view VARIAVEL_SELETORES = "QORVEL_PHOTOS_SELETORES";
 
 // The answers, each as the compact JSON text the picker replies with ("null", "\"/a\"", "[\"/a\",\"/b\"]").
 nucleo::Resultado<std::vector<std::string>, std::string> ler_escolhas(std::string_view texto);
