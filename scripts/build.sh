@@ -6,5 +6,7 @@ bash scripts/setup.sh
 if [[ -f ui/package.json ]]; then
   (cd ui && npm run --silent build)
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# QORVEL_ERRO_EM_AVISO=ON (the test command sets it) makes any compiler warning fail the build.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORVEL_ERRO_EM_AVISO="${QORVEL_ERRO_EM_AVISO:-OFF}" \
+  >/dev/null
 cmake --build build -j"$(nproc)"

@@ -26,7 +26,7 @@ bash scripts/setup.sh
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-  -DQORVEL_FUZZ=ON -DQORVEL_TESTES=OFF -DQORVEL_BENCH=OFF >/dev/null
+  -DQORVEL_FUZZ=ON -DQORVEL_TESTES=OFF -DQORVEL_BENCH=OFF -DQORVEL_ERRO_EM_AVISO="${QORVEL_ERRO_EM_AVISO:-OFF}" >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target alvos_fuzz
 build-fuzz/fuzz/fuzz_sementes build-fuzz/sementes "$PWD" >/dev/null
 

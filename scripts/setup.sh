@@ -11,7 +11,7 @@ PACOTES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.1-dev
   nodejs npm chromium xvfb xauth openbox webkit2gtk-driver procps fonts-ipafont-gothic
-  tzdata zip unzip python3
+  tzdata locales zip unzip python3
   desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev llvm clang-format
 )

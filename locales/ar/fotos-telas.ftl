@@ -158,6 +158,10 @@ organizar-tudo = تنظيم الكل
 
 pronto-titulo = المكتبة جاهزة
 pronto-titulo-avisos = المكتبة جاهزة، مع بعض التنبيهات
+pronto-titulo-interrompida = توقّف التنظيم قبل اكتماله
+pronto-interrompida = { $n ->
+   *[other] الصور والفيديوهات التي لم تُنسخ إلى المكتبة: { $qtd }. هذه المكتبة غير مكتملة.
+}
 pronto-lead = لم تُعدَّل الصور الأصلية ولم تُنقل ولم تُحذف.
 pronto-pasta = المجلد الجديد
 pronto-abrir = فتح المجلد

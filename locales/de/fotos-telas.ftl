@@ -162,6 +162,11 @@ organizar-tudo = Alles ordnen
 
 pronto-titulo = Bibliothek fertig
 pronto-titulo-avisos = Bibliothek fertig, mit einigen Hinweisen
+pronto-titulo-interrompida = Organisieren vor dem Ende abgebrochen
+pronto-interrompida = { $n ->
+    [one] 1 Foto oder Video für die Bibliothek wurde nicht kopiert. Diese Bibliothek ist unvollständig.
+   *[other] { $qtd } Fotos und Videos für die Bibliothek wurden nicht kopiert. Diese Bibliothek ist unvollständig.
+}
 pronto-lead = Die Originalfotos wurden weder verändert noch verschoben noch gelöscht.
 pronto-pasta = Neuer Ordner
 pronto-abrir = Ordner öffnen

@@ -7,7 +7,15 @@ erro-nada = Keine Fotos oder Videos in den gewählten Ordnern.
 erro-origem = Der gewählte Ordner konnte nicht gelesen werden: { $erro }
 erro-destino = In den Zielordner konnte nicht geschrieben werden: { $erro }
 erro-mudou = das Foto hat sich nach der Analyse geändert (SHA-256 stimmt nicht überein); bitte erneut analysieren
+erro-copia-nao-verificada = die Kopie konnte am Ziel nicht überprüft werden (das Zurückgelesene stimmt nicht mit dem Foto überein); bitte den Zieldatenträger prüfen
+erro-destino-na-origem = das Ziel liegt in der gewählten Quelle { $origem }: Die Bibliothek würde zwischen die Originale geschrieben, die nie verändert werden, und die nächste Analyse würde ihre Kopien als neue Fotos zählen. Bitte ein Ziel außerhalb der Quellen wählen.
+erro-sem-espaco = nicht genug freier Speicherplatz: Die Bibliothek braucht { $precisa }, auf dem Zieldatenträger sind { $livre } frei. Es wurde nichts kopiert.
+erro-biblioteca-removida = der Bibliotheksordner { $pasta } wurde während des Sortierens gelöscht; das Kopieren wurde beendet und kein Bericht geschrieben
 erro-nao-lido = nicht gelesen
+zip-nao-e-zip = keine .zip-Datei
+zip-danificado = die .zip-Datei ist beschädigt oder unvollständig
+zip-ilegivel = die .zip-Datei konnte nicht geöffnet werden ({ $erro })
+pasta-ilegivel = der Ordner konnte nicht gelesen werden ({ $erro })
 erro-nada-aberto = Keine Analyse geöffnet.
 janela-pagina-parou = Die Anzeige von Qorvel Photos ist kurz nach dem Neustart erneut stehen geblieben. Das Fenster wird geschlossen; öffnen Sie das Programm bitte erneut. An Ihren Quellordnern wurde nichts geändert.
 
@@ -98,6 +106,12 @@ rel-na-biblioteca-col = In der Bibliothek
 rel-original = Original
 rel-nao-copiada = nicht kopiert
 rel-mais = … und { $n } weitere (vollständige Liste in relatorio.json)
+rel-interrompida = Das Organisieren wurde vor dem Ende angehalten.
+rel-nao-copiadas =
+    { $n ->
+        [one] 1 Foto oder Video wurde nicht kopiert: Es liegt weiterhin nur am ursprünglichen Ort.
+       *[other] { $n } Fotos und Videos wurden nicht kopiert: Sie liegen weiterhin nur am ursprünglichen Ort.
+    }
 
 ## Befehlszeile
 

@@ -162,6 +162,11 @@ organizar-tudo = Organize everything
 
 pronto-titulo = Library ready
 pronto-titulo-avisos = Library ready, with a few warnings
+pronto-titulo-interrompida = Organizing stopped before the end
+pronto-interrompida = { $n ->
+    [one] 1 photo or video meant for the library was not copied. This library is incomplete.
+   *[other] { $qtd } photos and videos meant for the library were not copied. This library is incomplete.
+}
 pronto-lead = The original photos were not changed, moved or deleted.
 pronto-pasta = New folder
 pronto-abrir = Open the folder

@@ -7,7 +7,15 @@ erro-nada = No photos or videos in the chosen folders.
 erro-origem = Could not read the chosen folder: { $erro }
 erro-destino = Could not write to the destination folder: { $erro }
 erro-mudou = the photo changed after the analysis (the SHA-256 does not match); analyze again
+erro-copia-nao-verificada = the copy could not be verified on the destination (what was read back does not match the photo); check the destination disk
+erro-destino-na-origem = the destination is inside the chosen source { $origem }: the library would be written among the originals, which are never changed, and the next analysis would count its copies as new photos. Choose a destination outside the sources.
+erro-sem-espaco = not enough free space: the library needs { $precisa } and the destination’s disk has { $livre } free. Nothing was copied.
+erro-biblioteca-removida = the library folder { $pasta } was removed during the run; copying stopped and no report was written
 erro-nao-lido = not read
+zip-nao-e-zip = not a .zip file
+zip-danificado = the .zip is damaged or incomplete
+zip-ilegivel = the .zip could not be opened ({ $erro })
+pasta-ilegivel = the folder could not be read ({ $erro })
 erro-nada-aberto = No analysis is open.
 janela-pagina-parou = The Qorvel Photos screen stopped again right after starting over. The window will close; please open the program again. Nothing in your source folders was changed.
 
@@ -98,6 +106,12 @@ rel-na-biblioteca-col = In the library
 rel-original = Original
 rel-nao-copiada = not copied
 rel-mais = … and { $n } more (full list in relatorio.json)
+rel-interrompida = Organizing was stopped before the end.
+rel-nao-copiadas =
+    { $n ->
+        [one] 1 photo or video was not copied: it is still only where it was.
+       *[other] { $n } photos and videos were not copied: they are still only where they were.
+    }
 
 ## Command line
 

@@ -162,6 +162,11 @@ organizar-tudo = Organizar todo
 
 pronto-titulo = Biblioteca lista
 pronto-titulo-avisos = Biblioteca lista, con algunos avisos
+pronto-titulo-interrompida = Organización detenida antes del final
+pronto-interrompida = { $n ->
+    [one] 1 foto o vídeo que iba a la biblioteca no se copió. Esta biblioteca está incompleta.
+   *[other] { $qtd } fotos y vídeos que iban a la biblioteca no se copiaron. Esta biblioteca está incompleta.
+}
 pronto-lead = Las fotos originales no se cambiaron, movieron ni borraron.
 pronto-pasta = Carpeta nueva
 pronto-abrir = Abrir la carpeta

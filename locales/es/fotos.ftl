@@ -7,7 +7,15 @@ erro-nada = No hay fotos ni vídeos en las carpetas elegidas.
 erro-origem = No se pudo leer la carpeta elegida: { $erro }
 erro-destino = No se pudo escribir en la carpeta de destino: { $erro }
 erro-mudou = la foto cambió después del análisis (el SHA-256 no coincide); vuelve a analizar
+erro-copia-nao-verificada = no se pudo verificar la copia en el destino (lo que se volvió a leer no coincide con la foto); revisa el disco de destino
+erro-destino-na-origem = el destino está dentro del origen elegido { $origem }: la biblioteca se escribiría entre los originales, que nunca se modifican, y el próximo análisis contaría sus copias como fotos nuevas. Elige un destino fuera de los orígenes.
+erro-sem-espaco = no hay suficiente espacio libre: la biblioteca necesita { $precisa } y el disco de destino tiene { $livre } libres. No se copió nada.
+erro-biblioteca-removida = la carpeta de la biblioteca { $pasta } se eliminó durante la organización; la copia se detuvo y no se escribió ningún informe
 erro-nao-lido = no leído
+zip-nao-e-zip = no es un archivo .zip
+zip-danificado = el .zip está dañado o incompleto
+zip-ilegivel = no se pudo abrir el .zip ({ $erro })
+pasta-ilegivel = no se pudo leer la carpeta ({ $erro })
 erro-nada-aberto = No hay ningún análisis abierto.
 janela-pagina-parou = La pantalla de Qorvel Photos se detuvo de nuevo justo después de reiniciarse. La ventana se cerrará; abra el programa otra vez. No se cambió nada en sus carpetas de origen.
 
@@ -98,6 +106,12 @@ rel-na-biblioteca-col = En la biblioteca
 rel-original = Original
 rel-nao-copiada = no copiada
 rel-mais = … y { $n } más (lista completa en relatorio.json)
+rel-interrompida = La organización se detuvo antes de terminar.
+rel-nao-copiadas =
+    { $n ->
+        [one] 1 foto o vídeo no se copió: sigue solo en su lugar de origen.
+       *[other] { $n } fotos y vídeos no se copiaron: siguen solo en su lugar de origen.
+    }
 
 ## Línea de comandos
 

@@ -163,6 +163,11 @@ organizar-tudo = Tout organiser
 
 pronto-titulo = Bibliothèque prête
 pronto-titulo-avisos = Bibliothèque prête, avec quelques avertissements
+pronto-titulo-interrompida = Organisation arrêtée avant la fin
+pronto-interrompida = { $n ->
+    [one] { $qtd } photo ou vidéo destinée à la bibliothèque n’a pas été copiée. Cette bibliothèque est incomplète.
+   *[other] { $qtd } photos et vidéos destinées à la bibliothèque n’ont pas été copiées. Cette bibliothèque est incomplète.
+}
 pronto-lead = Les photos originales n’ont été ni modifiées, ni déplacées, ni effacées.
 pronto-pasta = Nouveau dossier
 pronto-abrir = Ouvrir le dossier

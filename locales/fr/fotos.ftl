@@ -7,7 +7,15 @@ erro-nada = Aucune photo ni vidéo dans les dossiers choisis.
 erro-origem = Impossible de lire le dossier choisi : { $erro }
 erro-destino = Impossible d’écrire dans le dossier de destination : { $erro }
 erro-mudou = la photo a changé après l’analyse (le SHA-256 ne correspond pas) ; relancez l’analyse
+erro-copia-nao-verificada = la copie n’a pas pu être vérifiée sur la destination (ce qui a été relu ne correspond pas à la photo) ; vérifiez le disque de destination
+erro-destino-na-origem = la destination se trouve dans la source choisie { $origem } : la bibliothèque serait écrite parmi les originaux, qui ne sont jamais modifiés, et la prochaine analyse compterait ses copies comme de nouvelles photos. Choisissez une destination hors des sources.
+erro-sem-espaco = espace libre insuffisant : la bibliothèque a besoin de { $precisa } et le disque de destination n’a que { $livre } de libre. Rien n’a été copié.
+erro-biblioteca-removida = le dossier de la bibliothèque { $pasta } a été supprimé pendant l’organisation ; la copie s’est arrêtée et aucun rapport n’a été écrit
 erro-nao-lido = non lu
+zip-nao-e-zip = ce n’est pas un fichier .zip
+zip-danificado = le .zip est endommagé ou incomplet
+zip-ilegivel = impossible d’ouvrir le .zip ({ $erro })
+pasta-ilegivel = impossible de lire le dossier ({ $erro })
 erro-nada-aberto = Aucune analyse ouverte.
 janela-pagina-parou = L’écran de Qorvel Photos s’est de nouveau arrêté juste après avoir redémarré. La fenêtre va se fermer ; rouvrez le programme. Rien n’a été modifié dans vos dossiers sources.
 
@@ -98,6 +106,12 @@ rel-na-biblioteca-col = Dans la bibliothèque
 rel-original = Original
 rel-nao-copiada = non copiée
 rel-mais = … et { $n } de plus (liste complète dans relatorio.json)
+rel-interrompida = L’organisation a été arrêtée avant la fin.
+rel-nao-copiadas =
+    { $n ->
+        [one] { $n } photo ou vidéo n’a pas été copiée : elle n’est encore qu’à son emplacement d’origine.
+       *[other] { $n } photos et vidéos n’ont pas été copiées : elles ne sont encore qu’à leur emplacement d’origine.
+    }
 
 ## Ligne de commande
 

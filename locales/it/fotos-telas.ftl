@@ -162,6 +162,11 @@ organizar-tudo = Organizza tutto
 
 pronto-titulo = Libreria pronta
 pronto-titulo-avisos = Libreria pronta, con alcuni avvisi
+pronto-titulo-interrompida = Organizzazione interrotta prima della fine
+pronto-interrompida = { $n ->
+    [one] 1 foto o video destinato alla libreria non è stato copiato. Questa libreria è incompleta.
+   *[other] { $qtd } foto e video destinati alla libreria non sono stati copiati. Questa libreria è incompleta.
+}
 pronto-lead = Le foto originali non sono state modificate, spostate né cancellate.
 pronto-pasta = Nuova cartella
 pronto-abrir = Apri la cartella

@@ -7,7 +7,15 @@ erro-nada = Nessuna foto o video nelle cartelle scelte.
 erro-origem = Impossibile leggere la cartella scelta: { $erro }
 erro-destino = Impossibile scrivere nella cartella di destinazione: { $erro }
 erro-mudou = la foto è cambiata dopo l’analisi (lo SHA-256 non corrisponde); ripeti l’analisi
+erro-copia-nao-verificada = non è stato possibile verificare la copia nella destinazione (ciò che è stato riletto non corrisponde alla foto); controlla il disco di destinazione
+erro-destino-na-origem = la destinazione si trova dentro l’origine scelta { $origem }: la libreria verrebbe scritta tra gli originali, che non vengono mai modificati, e la prossima analisi conterebbe le sue copie come foto nuove. Scegli una destinazione fuori dalle origini.
+erro-sem-espaco = spazio libero insufficiente: la libreria richiede { $precisa } e il disco di destinazione ha { $livre } liberi. Non è stato copiato nulla.
+erro-biblioteca-removida = la cartella della libreria { $pasta } è stata eliminata durante l’organizzazione; la copia si è fermata e non è stato scritto alcun rapporto
 erro-nao-lido = non letto
+zip-nao-e-zip = non è un file .zip
+zip-danificado = il .zip è danneggiato o incompleto
+zip-ilegivel = impossibile aprire il .zip ({ $erro })
+pasta-ilegivel = impossibile leggere la cartella ({ $erro })
 erro-nada-aberto = Nessuna analisi aperta.
 janela-pagina-parou = La schermata di Qorvel Photos si è fermata di nuovo subito dopo il riavvio. La finestra verrà chiusa; riapri il programma. Nelle cartelle di origine non è stato modificato nulla.
 
@@ -98,6 +106,12 @@ rel-na-biblioteca-col = Nella libreria
 rel-original = Originale
 rel-nao-copiada = non copiata
 rel-mais = … e altri { $n } (elenco completo in relatorio.json)
+rel-interrompida = L’organizzazione è stata interrotta prima della fine.
+rel-nao-copiadas =
+    { $n ->
+        [one] 1 foto o video non è stato copiato: resta solo nella posizione originale.
+       *[other] { $n } foto e video non sono stati copiati: restano solo nella posizione originale.
+    }
 
 ## Riga di comando
 

@@ -147,6 +147,10 @@ organizar-tudo = すべて整理する
 
 pronto-titulo = ライブラリが完成しました
 pronto-titulo-avisos = ライブラリが完成しました（いくつか注意があります）
+pronto-titulo-interrompida = 整理は途中で中止されました
+pronto-interrompida = { $n ->
+   *[other] ライブラリに入る予定だった写真と動画 { $qtd } 個はコピーされていません。このライブラリは完全ではありません。
+}
 pronto-lead = 元の写真は変更・移動・削除されていません。
 pronto-pasta = 新しいフォルダー
 pronto-abrir = フォルダーを開く

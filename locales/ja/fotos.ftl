@@ -8,7 +8,15 @@ erro-nada = 選んだフォルダーに写真や動画がありません。
 erro-origem = 選んだフォルダーを読み取れませんでした：{ $erro }
 erro-destino = 保存先フォルダーに書き込めませんでした：{ $erro }
 erro-mudou = 分析のあとで写真が変わりました（SHA-256 が一致しません）。もう一度分析してください
+erro-copia-nao-verificada = 保存先でコピーを確認できませんでした（読み戻した内容が写真と一致しません）。保存先のディスクを確認してください
+erro-destino-na-origem = 保存先が選択した元のフォルダー { $origem } の中にあります。ライブラリが変更されることのない元の写真の間に書き込まれ、次の分析でそのコピーが新しい写真として数えられてしまいます。元のフォルダーの外にある保存先を選んでください。
+erro-sem-espaco = 空き容量が足りません。ライブラリには { $precisa } が必要ですが、保存先のディスクの空きは { $livre } です。何もコピーしていません。
+erro-biblioteca-removida = 整理の途中でライブラリのフォルダー { $pasta } が削除されました。コピーを中止し、レポートは書き込まれていません
 erro-nao-lido = 読み取れませんでした
+zip-nao-e-zip = .zip ファイルではありません
+zip-danificado = .zip が壊れているか不完全です
+zip-ilegivel = .zip を開けませんでした（{ $erro }）
+pasta-ilegivel = フォルダーを読み取れませんでした（{ $erro }）
 erro-nada-aberto = 開いている分析がありません。
 janela-pagina-parou = Qorvel Photos の画面が再起動の直後にまた停止しました。ウィンドウを閉じます。もう一度プログラムを開いてください。元のフォルダーは何も変更されていません。
 
@@ -95,6 +103,11 @@ rel-na-biblioteca-col = ライブラリ内
 rel-original = 元の場所
 rel-nao-copiada = コピーされていません
 rel-mais = … ほか { $n } 件（全件の一覧は relatorio.json）
+rel-interrompida = 整理は完了する前に中止されました。
+rel-nao-copiadas =
+    { $n ->
+       *[other] { $n } 件の写真と動画はコピーされていません。元の場所にだけあります。
+    }
 
 ## コマンドライン
 

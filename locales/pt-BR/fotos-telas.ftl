@@ -164,6 +164,11 @@ organizar-tudo = Organizar tudo
 
 pronto-titulo = Biblioteca pronta
 pronto-titulo-avisos = Biblioteca pronta, com alguns avisos
+pronto-titulo-interrompida = Organização interrompida antes do fim
+pronto-interrompida = { $n ->
+    [1] 1 foto ou vídeo que iria para a biblioteca não foi copiado. Esta biblioteca está incompleta.
+   *[other] { $qtd } fotos e vídeos que iriam para a biblioteca não foram copiados. Esta biblioteca está incompleta.
+}
 pronto-lead = As fotos originais não foram alteradas, movidas nem apagadas.
 pronto-pasta = Pasta nova
 pronto-abrir = Abrir a pasta

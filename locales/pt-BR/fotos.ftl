@@ -9,7 +9,15 @@ erro-nada = Nenhuma foto ou vídeo nas pastas escolhidas.
 erro-origem = Não foi possível ler a pasta escolhida: { $erro }
 erro-destino = Não foi possível gravar na pasta de destino: { $erro }
 erro-mudou = a foto mudou depois da análise (o SHA-256 não confere); analise de novo
+erro-copia-nao-verificada = a cópia não pôde ser verificada no destino (o que foi lido de volta não confere com a foto); verifique o disco de destino
+erro-destino-na-origem = o destino fica dentro da origem escolhida { $origem }: a biblioteca seria gravada no meio dos originais, que nunca são alterados, e a próxima análise contaria as cópias como fotos novas. Escolha um destino fora das origens.
+erro-sem-espaco = espaço livre insuficiente: a biblioteca precisa de { $precisa } e o disco de destino tem { $livre } livres. Nada foi copiado.
+erro-biblioteca-removida = a pasta da biblioteca { $pasta } foi apagada durante a organização; a cópia parou e nenhum relatório foi gravado
 erro-nao-lido = não lido
+zip-nao-e-zip = não é um arquivo .zip
+zip-danificado = o .zip está danificado ou incompleto
+zip-ilegivel = o .zip não pôde ser aberto ({ $erro })
+pasta-ilegivel = a pasta não pôde ser lida ({ $erro })
 erro-nada-aberto = Nenhuma análise aberta.
 janela-pagina-parou = A tela do Qorvel Photos parou de novo logo depois de recomeçar. A janela vai fechar; abra o programa outra vez. Nada foi mudado nas suas pastas de origem.
 
@@ -100,6 +108,12 @@ rel-na-biblioteca-col = Na biblioteca
 rel-original = Original
 rel-nao-copiada = não copiada
 rel-mais = … e mais { $n } (lista completa em relatorio.json)
+rel-interrompida = A organização foi parada antes do fim.
+rel-nao-copiadas =
+    { $n ->
+        [1] 1 foto ou vídeo não foi copiado: continua só no lugar de origem.
+       *[other] { $n } fotos e vídeos não foram copiados: continuam só no lugar de origem.
+    }
 
 ## Linha de comando
 

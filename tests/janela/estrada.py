@@ -250,16 +250,17 @@ def pasta_grande(nome):
 _FRASES = {}
 
 
-def frase(idioma, chave, **args):
-    if idioma not in _FRASES:
+def frase(idioma, chave, arquivo="fotos.ftl", **args):
+    """A one-line phrase of the engine's file, or of the screens' (`arquivo="fotos-telas.ftl"`)."""
+    if (idioma, arquivo) not in _FRASES:
         tabela = {}
-        with open(os.path.join(RAIZ_DO_PROJETO, "locales", idioma, "fotos.ftl"), encoding="utf-8") as f:
+        with open(os.path.join(RAIZ_DO_PROJETO, "locales", idioma, arquivo), encoding="utf-8") as f:
             for linha in f:
-                m = re.match(r"^([a-z0-9-]+) = (.*)$", linha.rstrip("\n"))
+                m = re.match(r"^([a-z0-9-]+) = (.*)$", linha.rstrip("\r\n"))
                 if m:
                     tabela[m.group(1)] = m.group(2)
-        _FRASES[idioma] = tabela
-    texto = _FRASES[idioma][chave]
+        _FRASES[(idioma, arquivo)] = tabela
+    texto = _FRASES[(idioma, arquivo)][chave]
     for k, v in args.items():
         texto = texto.replace("{ $" + k + " }", str(v))
     assert "{" not in texto, (chave, texto)
@@ -778,19 +779,35 @@ def estrada_em_japones():
     estrada("ja", "ja")
 
 
+def foco_no_titulo(s):
+    """The text of the stage's heading when it holds the focus, else what does."""
+    return s.executar("const e = document.activeElement;"
+                      " return e && e.matches('.stage h1') ? e.textContent : 'focus on ' + (e ? e.outerHTML.slice(0, 60) : e);")
+
+
 @teste
 def estrada_com_a_organizacao_cancelada():
+    organizacao_cancelada("pt-BR")
+
+
+@teste
+def estrada_com_a_organizacao_cancelada_em_arabe():
+    organizacao_cancelada("ar")
+
+
+def organizacao_cancelada(idioma):
     """Cancel as soon as the copy's first report shows. The run stops before its next file, writes its reports and
-    the done screen shows what was copied; should the run have ended first, everything was copied instead."""
+    the done screen says it was stopped, shows what was copied and how many kept items were not; should the run have
+    ended first, everything was copied instead."""
     raiz = pasta_grande("muitos-arquivos")
-    destino = os.path.join(rodar.ARGS.pasta, "estrada", "destino-organizacao-cancelada")
+    destino = os.path.join(rodar.ARGS.pasta, "estrada", f"destino-organizacao-cancelada-{idioma}")
     shutil.rmtree(destino, ignore_errors=True)
     os.makedirs(destino)
     antes = impressao_das_origens([raiz])
     escolhas([[raiz], destino])
     with sessao() as s:
         esperar_pagina(s)
-        escolher_idioma(s, "pt-BR")
+        escolher_idioma(s, idioma)
         escolher_origens(s, 1, 0)
         s.clicar(".foot .btn-primary")
         esperar_resultado(s)
@@ -803,17 +820,35 @@ def estrada_com_a_organizacao_cancelada():
         s.esperar("return document.querySelector('.bar + p .num') !== null"
                   " && document.querySelector('.bar + p .num').textContent !== ''"
                   " || document.querySelector('.pronto-cab') !== null", limite=60)
-        capturar_rapido(s, "estrada-organizacao-cancelada-1-copiando")
+        capturar_rapido(s, f"estrada-organizacao-cancelada-{idioma}-1-copiando")
         if s.executar("return document.querySelector('.pronto-cab') === null"):
             s.clicar(".foot .end .btn-outline")
         s.esperar("return document.querySelector('.pronto-cab') !== null", limite=120)
-        capturar(s, "estrada-organizacao-cancelada-2-pronto")
+        capturar(s, f"estrada-organizacao-cancelada-{idioma}-2-pronto")
         numeros = [numero_em(t) for t in linhas_do_pronto(s)]
         biblioteca = texto(s, ".pronto-cab ~ .card .pathbox")
+        cabeca = s.executar("""
+            const ic = document.querySelector('.pronto-ic'), h1 = document.querySelector('.pronto-cab h1');
+            const aviso = document.querySelector('.freeopt.parada span');
+            return {classe: ic.className, titulo: h1.textContent, aviso: aviso && aviso.textContent,
+                    icone_no_inicio: document.documentElement.dir === 'rtl'
+                      ? ic.getBoundingClientRect().left > h1.getBoundingClientRect().left
+                      : ic.getBoundingClientRect().left < h1.getBoundingClientRect().left};""")
+        igual(foco_no_titulo(s), cabeca["titulo"], "the focus on the done screen's heading")
         fechar_janela(s)
 
     copiadas = numeros[0]
     parou = copiadas < MUITOS_ARQUIVOS
+    # A stopped run says so, with the kept items left uncopied (none of these files is similar, none fails).
+    if parou:
+        igual(cabeca["classe"], "pronto-ic parada", "the head of a stopped run: no success check")
+        igual(cabeca["titulo"], frase(idioma, "pronto-titulo-interrompida", "fotos-telas.ftl"), "the stopped heading")
+        assert cabeca["aviso"] is not None, "the notice of what was not copied"
+        igual(numero_em(cabeca["aviso"]), MUITOS_ARQUIVOS - copiadas, f"the items not copied: {cabeca['aviso']}")
+    else:
+        igual(cabeca["classe"], "pronto-ic", "a whole run keeps its check")
+        igual(cabeca["aviso"], None, "no notice after a whole run")
+    igual(cabeca["icone_no_inicio"], True, "the icon box at the heading's start")
     print(f"    {copiadas} of {MUITOS_ARQUIVOS} copied before the stop" if parou
           else "    (the organisation ended before the cancel reached it)", flush=True)
     igual(numeros[1:], [0, 0, 0, 0, 0], "nothing identical, similar, written, undated or in albums")
@@ -822,7 +857,7 @@ def estrada_com_a_organizacao_cancelada():
     for p in arquivos_sob(raiz):
         por_sha[sha256(os.path.join(raiz, p))] = p
     nomes = arquivos_sob(biblioteca)
-    relatorios = {"relatorio.json", "diario.txt", frase("pt-BR", "relatorio-arquivo") + ".html"}
+    relatorios = {"relatorio.json", "diario.txt", frase(idioma, "relatorio-arquivo") + ".html"}
     copias = [n for n in nomes if n not in relatorios]
     igual(set(nomes) & relatorios, relatorios, "the reports are written also after a stop")
     igual(len(copias), copiadas, "one file in the library per copy counted")
@@ -838,5 +873,44 @@ def estrada_com_a_organizacao_cancelada():
         if f["copia"] is not None:
             assert os.path.isfile(f["copia"]), f
     igual(rel["resultado"]["copiadas"], copiadas, "relatorio.json: copiadas")
-    conferir_diario("pt-BR", biblioteca, cancelado=parou)
+    conferir_diario(idioma, biblioteca, cancelado=parou)
     igual(impressao_das_origens([raiz]), antes, "the sources after the road")
+
+
+@teste
+def foco_no_titulo_a_cada_tela():
+    """After each change of screen the keyboard's focus is on the new screen's heading (pt-BR, Japanese, Arabic;
+    each screen captured in the light theme, the done screen in the dark one too)."""
+    pasta = rodar.pasta_de_fotos("fotos-foco", quantas=12, copias=2)
+    for idioma in ["pt-BR", "ja", "ar"]:
+        destino = os.path.join(rodar.ARGS.pasta, "estrada", f"destino-foco-{idioma}")
+        shutil.rmtree(destino, ignore_errors=True)
+        os.makedirs(destino)
+        escolhas([[pasta], destino])
+        with sessao() as s:
+            esperar_pagina(s)
+            escolher_idioma(s, idioma)
+            s.executar("document.documentElement.classList.replace('dark', 'light')")
+            escolher_origens(s, 1, 0)
+            vistas = []
+
+            def mudar(css, espera, nome):
+                s.clicar(css)
+                s.esperar(espera, limite=60)
+                s.esperar("return document.activeElement === document.querySelector('.stage h1')", limite=10)
+                vistas.append(foco_no_titulo(s))
+                capturar(s, f"foco-{idioma}-{nome}")
+
+            mudar(".foot .btn-primary", "return document.querySelectorAll('.cat.card').length === 6", "1-resultado")
+            mudar(".foot .btn-primary", "return document.querySelector('.consent') !== null", "2-organizar")
+            s.clicar(".acoes .btn-outline")
+            s.esperar("return document.querySelector('.pathbox').textContent === arguments[0]", destino)
+            mudar(".foot .btn-primary", "return document.querySelector('.pronto-cab') !== null", "3-pronto")
+            s.executar("document.documentElement.classList.replace('light', 'dark')")
+            capturar(s, f"foco-{idioma}-4-pronto-escuro")
+            mudar(".foot .btn-outline", "return document.querySelector('.disks') !== null", "5-origens")
+            telas = "fotos-telas.ftl"
+            igual(vistas, [frase(idioma, "analise-titulo", telas), frase(idioma, "organizar-titulo", telas),
+                           frase(idioma, "pronto-titulo", telas), frase(idioma, "origens-titulo", telas)],
+                  f"the focused headings in {idioma}")
+            fechar_janela(s)

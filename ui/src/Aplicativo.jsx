@@ -1,4 +1,4 @@
-import { useEffect, useReducer, useState } from "react";
+import { useEffect, useReducer, useRef, useState } from "react";
 import { aplicarIdioma, idiomaInicial, traduzir } from "./idiomas.js";
 import BarraDeTitulo from "./componentes/BarraDeTitulo.jsx";
 import Trilho from "./componentes/Trilho.jsx";
@@ -8,7 +8,7 @@ import TelaOrganizar from "./telas/TelaOrganizar.jsx";
 import TelaPronto from "./telas/TelaPronto.jsx";
 import { ponte, textoDaRejeicao } from "./ponte.js";
 import { erroDaAnalise } from "./componentes/regras.js";
-import { ESTADO_INICIAL, fluxo } from "./fluxo.js";
+import { ESTADO_INICIAL, fluxo, vistaAtual } from "./fluxo.js";
 
 export { TELAS } from "./telas/telas.js";
 
@@ -44,12 +44,23 @@ export default function Aplicativo() {
   });
 
   const visao = analise && analise.estado === "ok" ? analise.v : null;
+  const vista = vistaAtual(estado);
+  const palco = useRef(null);
+  const vistaAnterior = useRef(vista);
   const modoEscuro = tema === "escuro" || (tema === null && sistemaEscuro());
 
   // The native side words its texts (errors, folder names, reports) in the page's language.
   useEffect(() => {
     ponte.definirIdioma(idioma).catch(ignorar);
   }, [idioma]);
+
+  // After each change of screen the focus goes to the new screen's heading, so the keyboard and a screen reader start
+  // there and not from the top of the document; the page's first screen leaves the focus where it is.
+  useEffect(() => {
+    if (vistaAnterior.current === vista) return;
+    vistaAnterior.current = vista;
+    palco.current?.querySelector("h1")?.focus({ preventScroll: true });
+  }, [vista]);
 
   useEffect(() => {
     ponte.sobre().then((s) => despachar({ tipo: "sobreRecebido", sobre: s }), ignorar);
@@ -154,7 +165,9 @@ export default function Aplicativo() {
             </div>
           </div>
         </Trilho>
-        <main className="stage">{conteudo}</main>
+        <main className="stage" ref={palco}>
+          {conteudo}
+        </main>
       </div>
     </div>
   );

@@ -117,21 +117,27 @@ const ABAS = {
   },
 };
 
-function resultadoDaOrganizacao(destino) {
+// The sample library of a whole run; `feitos` below TOTAL_COPIA makes it the library of a run stopped after that many
+// items, with the numbers of the part that was built, as the program replies when its run is stopped.
+function resultadoDaOrganizacao(destino, feitos = TOTAL_COPIA) {
   const pasta = `${destino}\\${traduzir("pasta-biblioteca")}`;
+  const parte = (n) => Math.round((n * feitos) / TOTAL_COPIA);
+  const copiadas = parte(13880);
   return {
     pasta,
     relatorio: `${pasta}\\${traduzir("relatorio-arquivo")}.html`,
-    copiadas: 13880,
-    bytes: 34848000000,
-    datas_gravadas: 2210,
-    datas_ajustadas: 13998,
-    sem_data: 522,
-    para_revisar: 640,
-    albuns: 23,
+    copiadas,
+    bytes: feitos * 2400000,
+    datas_gravadas: parte(2210),
+    datas_ajustadas: parte(13998),
+    sem_data: parte(522),
+    para_revisar: feitos - copiadas,
+    albuns: parte(23),
     iguais_deixadas: 3912,
     bytes_economizados: 11800000000,
     problemas: [],
+    interrompida: feitos < TOTAL_COPIA,
+    nao_copiadas: TOTAL_COPIA - feitos,
   };
 }
 
@@ -173,8 +179,9 @@ export const BACKEND_SIMULADO = {
   async organizar(destino) {
     this.cancelado = false;
     for (let passo = 0; passo <= PASSOS_COPIA; passo += 1) {
-      if (this.cancelado) throw traduzir("erro-cancelado");
       const feitos = (TOTAL_COPIA / PASSOS_COPIA) * passo;
+      // Stopped: the library of what was done so far, as the program ends a stopped run.
+      if (this.cancelado) return resultadoDaOrganizacao(destino, feitos);
       const ouvinte = this.organizando;
       ouvinte?.({
         etapa: "copiando",

@@ -68,3 +68,12 @@ export function fluxo(estado, acao) {
   if (!transicao) throw new Error(`unknown transition of the screen flow: ${acao.tipo}`);
   return transicao(estado, acao);
 }
+
+// Which view the stage shows: the screen, and on the analysis and organise screens the form they take (reading, result
+// or error; choosing or copying). A change of it is a change of screen for the person at the keyboard: the focus goes
+// to the new view's heading.
+export function vistaAtual({ tela, analise, feito }) {
+  if (tela === "analise") return `analise:${analise?.estado === "ok" || analise?.estado === "erro" ? analise.estado : "lendo"}`;
+  if (tela === "organizar") return `organizar:${feito.estado === "copiando" ? "copiando" : "escolhendo"}`;
+  return tela;
+}

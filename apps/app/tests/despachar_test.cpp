@@ -159,7 +159,7 @@ TEST_F(Despacho, SobreSugereAPastaDeImagens) {
       {{{"HOME", "/home/ana/"}}, "/home/ana/Pictures"},
       {{{"USERPROFILE", "/perfil/ana"}, {"HOME", "/home/ana"}}, "/perfil/ana/Pictures"},
       {{{"USERPROFILE", ""}, {"HOME", "/home/ana"}}, "Pictures"},
-      {{{"HOME", "/home/jos\xe9"}}, "/home/jos\xEF\xBF\xBD/Pictures"},
+      {{{"HOME", "/home/jos\xe9"}}, "/home/jos\\udce9/Pictures"},  // a Latin-1 name comes back whole
       {{}, "."},
   };
   for (const auto& c : casos) {

@@ -7,6 +7,7 @@
 #include "apoio.hpp"
 #include "imagens_teste.hpp"
 #include "nucleo/frases.hpp"
+#include "nucleo/json_caminho.hpp"
 #include "nucleo/versao.hpp"
 
 namespace {
@@ -314,6 +315,44 @@ TEST(DriverColecao, AnalisarPreviaMiniaturaEOrganizar) {
   EXPECT_EQ(r[5].j["erro"]["mensagem"], nucleo::traduzir_frase_em("en", "erro-nada"));
   EXPECT_TRUE(r[6].j.contains("ok"));  // the failed analysis left the open one in place
   EXPECT_EQ(r[8].j["erro"], nucleo::traduzir_frase_em("en", "erro-nada-aberto"));
+}
+
+TEST(DriverColecao, PastaEDestinoLatin1IdaEVolta) {
+  // Folder names with a Latin-1 byte, as old cameras and systems write them; sobre's suggestion from HOME too.
+  teste::PastaTemporaria pasta;
+  const auto origem = pasta.caminho() / "caf\xe9";
+  const auto destino = pasta.caminho() / "d\xe9stino";
+  teste::gravar(origem / "IMG_20210305_140709.jpg", teste::jpeg_gradiente(64, 48, 1));
+  std::filesystem::create_directories(destino);
+  const auto literal = [](const std::filesystem::path& p) { return nucleo::literal_json_de_caminho(p.native()); };
+  const auto e = rodar_driver(
+      {
+          R"({"cmd": "sobre"})",
+          R"({"cmd": "analisar", "args": {"origens": [)" + literal(origem) + "]}}",
+          R"({"cmd": "organizar", "args": {"destino": )" + literal(destino) +
+              R"(, "separarParecidas": false, "usarDataDoArquivo": false}})",
+          R"({"cmd": "definir_idioma", "args": {"codigo": "en\udce9"}})",
+      },
+      {{"HOME", (pasta.caminho() / "jos\xe9").native()}, {"QORVEL_PHOTOS_IDIOMA", "en"}});
+  EXPECT_EQ(e.status, 0);
+  std::vector<json> r;
+  for (const auto& l : e.linhas) {
+    const auto j = nucleo::ler_json_com_caminhos(l);
+    ASSERT_FALSE(j.is_discarded()) << l;
+    if (j.contains("cmd")) r.push_back(j);
+  }
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_EQ(nucleo::bytes_do_caminho(r[0]["ok"]["pasta_sugerida"]),
+            (pasta.caminho() / "jos\xe9" / "Pictures").native());
+  ASSERT_TRUE(r[1].contains("ok")) << r[1].dump();
+  EXPECT_EQ(r[1]["ok"]["unicas"], 1);
+  ASSERT_TRUE(r[2].contains("ok"));
+  const auto biblioteca = nucleo::bytes_do_caminho(r[2]["ok"]["pasta"]);
+  ASSERT_TRUE(biblioteca);
+  EXPECT_EQ(std::filesystem::path(*biblioteca).parent_path(), destino);
+  EXPECT_TRUE(std::filesystem::is_directory(*biblioteca));
+  EXPECT_EQ(r[2]["ok"]["copiadas"], 1);
+  EXPECT_NE(e.linhas.back().find("expected a string"), std::string::npos) << e.linhas.back();
 }
 
 TEST(DriverColecao, CancelarAlcancaAnaliseEOrganizacaoEmCurso) {

@@ -4,6 +4,7 @@
 #include "apoio.hpp"
 #include "internos.hpp"
 #include "nucleo/frases.hpp"
+#include "nucleo/json_caminho.hpp"
 
 namespace {
 
@@ -66,7 +67,8 @@ TEST_F(Organizar, ChavesDaRespostaEmOrdemEAAnaliseFicaAberta) {
             "\"copiadas\":10,\"bytes\":2000,\"datas_gravadas\":3,\"datas_ajustadas\":4,\"sem_data\":1,"
             "\"para_revisar\":2,\"albuns\":5,\"iguais_deixadas\":6,\"bytes_economizados\":700,\"problemas\":["
             "{\"item\":\"/fotos/a.jpg\",\"motivo\":\"sem permissão\"},"
-            "{\"item\":\"/x/t.zip › b.jpg\",\"motivo\":\"CRC \\\"ruim\\\"\"}]}");
+            "{\"item\":\"/x/t.zip › b.jpg\",\"motivo\":\"CRC \\\"ruim\\\"\"}],"
+            "\"interrompida\":false,\"nao_copiadas\":0}");
   ASSERT_TRUE(opcoes);
   EXPECT_EQ(opcoes->destino, fotos::Caminho(" /destino com espaço "));
   EXPECT_FALSE(opcoes->separarParecidas);
@@ -89,16 +91,30 @@ TEST_F(Organizar, FalhaDoOrganizadorEhSeuTexto) {
   EXPECT_EQ(r.json, json(fotos::Erro::destino("Read-only file system").mostrar()).dump());
 }
 
-TEST_F(Organizar, CaminhoDaBibliotecaQueNaoEhUtf8NaoPodeSerEscrito) {
+TEST_F(Organizar, CaminhosQueNaoSaoUtf8IdaEVoltaSemPerda) {
   abrir();
-  servicos.organizar = [](const auto&, const auto&, auto&, const auto&, auto&) -> ResultadoMotor {
+  servicos.organizar = [this](const auto&, const fotos::OpcoesOrganizar& o, auto&, const auto&,
+                              auto&) -> ResultadoMotor {
+    opcoes = o;
     auto r = um_resultado();
-    r.pasta = "/destino/\xff";
+    r.pasta = o.destino / "Biblioteca";
+    r.relatorio = o.destino / "Biblioteca" / "relat\xf3rio.html";
+    r.problemas = {{"/fotos/caf\xe9.jpg", "sem permiss\xe3o"}};
     return r;
   };
-  const auto r = organizar();
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.json, "\"JSON error: path contains invalid UTF-8 characters\"");
+  // The destination as the page sends it back: a Latin-1 byte in the text form of paths.
+  const auto r = teste::chamar(estado, servicos, "organizar",
+                               nucleo::ler_json_com_caminhos(R"({"destino":"/destino/caf\udce9",)"
+                                                             R"("separarParecidas":true,"usarDataDoArquivo":false})"));
+  ASSERT_TRUE(r.ok) << r.json;
+  ASSERT_TRUE(opcoes);
+  EXPECT_EQ(opcoes->destino.native(), "/destino/caf\xe9");
+  // The library and its report are opened by the page later: every byte comes back. A problem's file is only shown.
+  EXPECT_EQ(
+      r.json.substr(0, r.json.find(",\"copiadas\"")),
+      R"({"pasta":"/destino/caf\udce9/Biblioteca","relatorio":"/destino/caf\udce9/Biblioteca/relat\udcf3rio.html")");
+  const std::string problema = "{\"item\":\"/fotos/caf\uFFFD.jpg\",\"motivo\":\"sem permiss\uFFFDo\"}";
+  EXPECT_NE(r.json.find(problema), std::string::npos) << r.json;
 }
 
 TEST_F(Organizar, LimpaUmCancelamentoAnteriorAntesDeComecar) {
@@ -144,6 +160,29 @@ TEST(OrganizarNoPool, CancelarTerminaARodadaComRespostaDeSucesso) {
   EXPECT_EQ(teste::ler(respostas[1].json)["copiadas"], 1);
 }
 
+TEST(OrganizarNoPool, RodadaParadaDizQueParouENaoCopiadas) {
+  teste::Registro registro;
+  qorvel_photos_app::Estado estado;
+  estado.analise->travar().analise().emplace();
+  qorvel_photos_app::PoolBloqueante pool;
+  auto servicos = teste::servicos_em_linha(registro);
+  servicos.executar = pool.executor();
+  servicos.organizar = [&](const auto&, const auto&, auto&, const auto&, auto&) -> ResultadoMotor {
+    auto r = um_resultado();
+    r.interrompida = true;
+    r.nao_copiadas = 12;
+    return r;
+  };
+  ASSERT_TRUE(qorvel_photos_app::despachar_comando(
+      estado, servicos,
+      {"organizar",
+       {{"destino", "/d"}, {"separarParecidas", false}, {"usarDataDoArquivo", false}},
+       registro.responder()}));
+  const auto respostas = registro.esperar(1);
+  ASSERT_TRUE(respostas[0].ok);
+  EXPECT_TRUE(respostas[0].json.ends_with("],\"interrompida\":true,\"nao_copiadas\":12}")) << respostas[0].json;
+}
+
 }  // namespace
 
 #include "imagens_teste.hpp"
@@ -151,32 +190,39 @@ TEST(OrganizarNoPool, CancelarTerminaARodadaComRespostaDeSucesso) {
 
 namespace {
 
+// An analysis made by hand of one dated photo in PASTA/origem, left open in `estado`.
+void abrir_uma_foto(qorvel_photos_app::Estado& estado, const std::filesystem::path& pasta) {
+  const auto foto = pasta / "origem" / "IMG_20210305_140709.jpg";
+  const auto bytes = teste::jpeg_gradiente(64, 48);
+  teste::gravar(foto, bytes);
+  auto g = estado.analise->travar();
+  auto& a = g.analise().emplace();
+  a.origens = {pasta / "origem"};
+  auto item = teste::item(foto.filename().string(), fotos::FonteData::nome, teste::data(2021, 3, 5, 14, 7, 9));
+  item.onde = fotos::Disco{foto};
+  item.tamanho = bytes.size();
+  item.sha256 = nucleo::hash_bytes(bytes);
+  a.itens.push_back(item);
+  a.unicas = {0};
+  a.resumo.arquivos = a.resumo.fotos = 1;
+  a.resumo.bytes = bytes.size();
+  a.resumo.por_fonte[fotos::FonteData::nome] = 1;
+}
+
+qorvel_photos_app::Resposta organizar_em(qorvel_photos_app::Estado& estado, const qorvel_photos_app::Servicos& servicos,
+                                         const std::filesystem::path& destino) {
+  return teste::chamar(estado, servicos, "organizar",
+                       {{"destino", destino.string()}, {"separarParecidas", false}, {"usarDataDoArquivo", false}});
+}
+
 TEST(OrganizarDeVerdade, AnaliseFeitaAMaoNumaBibliotecaNova) {
   teste::PastaTemporaria pasta;
   teste::Registro registro;
   qorvel_photos_app::Estado estado;
   auto servicos = qorvel_photos_app::servicos_do_sistema(registro.emissor(), [](std::function<void()> f) { f(); });
-  const auto foto = pasta.caminho() / "origem" / "IMG_20210305_140709.jpg";
-  const auto bytes = teste::jpeg_gradiente(64, 48);
-  teste::gravar(foto, bytes);
+  abrir_uma_foto(estado, pasta.caminho());
   std::filesystem::create_directories(pasta.caminho() / "destino");
-  {
-    auto g = estado.analise->travar();
-    auto& a = g.analise().emplace();
-    a.origens = {pasta.caminho() / "origem"};
-    auto item = teste::item(foto.filename().string(), fotos::FonteData::nome, teste::data(2021, 3, 5, 14, 7, 9));
-    item.onde = fotos::Disco{foto};
-    item.tamanho = bytes.size();
-    item.sha256 = nucleo::hash_bytes(bytes);
-    a.itens.push_back(item);
-    a.unicas = {0};
-    a.resumo.arquivos = a.resumo.fotos = 1;
-    a.resumo.bytes = bytes.size();
-    a.resumo.por_fonte[fotos::FonteData::nome] = 1;
-  }
-  const auto r = teste::chamar(
-      estado, servicos, "organizar",
-      {{"destino", (pasta.caminho() / "destino").string()}, {"separarParecidas", false}, {"usarDataDoArquivo", false}});
+  const auto r = organizar_em(estado, servicos, pasta.caminho() / "destino");
   ASSERT_TRUE(r.ok) << r.json;
   const auto j = teste::ler(r.json);
   EXPECT_EQ(j["copiadas"], 1);
@@ -186,6 +232,103 @@ TEST(OrganizarDeVerdade, AnaliseFeitaAMaoNumaBibliotecaNova) {
   ASSERT_FALSE(eventos.empty());
   EXPECT_EQ(eventos.back().first, "organizando");
   EXPECT_EQ(teste::ler(eventos.back().second)["feitos"], teste::ler(eventos.back().second)["total"]);
+  EXPECT_TRUE(estado.analise->travar().analise().has_value());
+}
+
+// The whole road on real files: analisar a folder, then organizar it, stopped after some files by the page's
+// cancelar or by the window closing (which sets the same flag), or not at all. The reply and relatorio.json say
+// whether the run was stopped and how many kept files it left uncopied.
+TEST(OrganizarDeVerdade, ParadaNoMeioChegaARespostaEAoRelatorio) {
+  constexpr int ARQUIVOS = 12;
+  enum class Parada { nenhuma, cancelar, janela_fechada };
+  const struct {
+    Parada como;
+    int quando;  // the progress report (files already handled) at which the stop comes
+  } casos[] = {{Parada::nenhuma, 0}, {Parada::cancelar, 5}, {Parada::janela_fechada, 5}, {Parada::cancelar, 0}};
+  teste::PastaTemporaria pasta;
+  const auto origem = pasta.caminho() / "origem";
+  for (int i = 0; i < ARQUIVOS; ++i) {
+    char nome[64];
+    std::snprintf(nome, sizeof nome, "VID_20210305_1407%02d.mp4", i);
+    teste::gravar(origem / nome,
+                  std::vector<std::uint8_t>(1000 + static_cast<std::size_t>(i), static_cast<std::uint8_t>(i)));
+  }
+  int n = 0;
+  for (const auto& c : casos) {
+    const std::string caso = std::to_string(static_cast<int>(c.como)) + "@" + std::to_string(c.quando);
+    teste::Registro registro;
+    qorvel_photos_app::Estado estado;
+    qorvel_photos_app::PoolBloqueante pool;
+    auto servicos = qorvel_photos_app::servicos_do_sistema(registro.emissor(), pool.executor());
+    // Every progress report goes out (a clock that moves a second per reading), and the one of the chosen file
+    // stops the run the way the page or the window would.
+    auto agora = std::make_shared<std::atomic<std::int64_t>>(0);
+    servicos.relogio = [agora] {
+      return std::chrono::steady_clock::time_point(std::chrono::seconds(agora->fetch_add(1) + 1000));
+    };
+    const auto emitir = registro.emissor();
+    servicos.emitir = [&, emitir](std::string_view evento, const std::string& dados) {
+      emitir(evento, dados);
+      if (evento != "organizando" || c.como == Parada::nenhuma || teste::ler(dados)["feitos"] != c.quando) return;
+      if (c.como == Parada::cancelar) {
+        qorvel_photos_app::despachar_comando(estado, servicos, {"cancelar", {}, [](qorvel_photos_app::Resposta) {}});
+      } else {
+        estado.cancelamento->store(true);
+      }
+    };
+    ASSERT_TRUE(qorvel_photos_app::despachar_comando(
+        estado, servicos, {"analisar", {{"origens", {origem.string()}}}, registro.responder()}));
+    auto respostas = registro.esperar(1);
+    ASSERT_TRUE(respostas[0].ok) << respostas[0].json;
+    ASSERT_EQ(teste::ler(respostas[0].json)["unicas"], ARQUIVOS);
+    const auto destino = pasta.caminho() / ("destino" + std::to_string(n++));
+    ASSERT_TRUE(qorvel_photos_app::despachar_comando(
+        estado, servicos,
+        {"organizar",
+         {{"destino", destino.string()}, {"separarParecidas", false}, {"usarDataDoArquivo", false}},
+         registro.responder()}));
+    respostas = registro.esperar(2);
+    ASSERT_TRUE(respostas[1].ok) << caso << ": " << respostas[1].json;
+    const auto j = teste::ler(respostas[1].json);
+    const auto bytes = apoio::ler(std::filesystem::path(j["pasta"].get<std::string>()) / "relatorio.json");
+    const auto relatorio = teste::ler(std::string(bytes.begin(), bytes.end()));
+    const auto copiadas = j["copiadas"].get<std::uint64_t>();
+    const auto nao_copiadas = j["nao_copiadas"].get<std::uint64_t>();
+    EXPECT_EQ(j["interrompida"], c.como != Parada::nenhuma) << caso;
+    EXPECT_TRUE(j["problemas"].empty()) << caso;
+    EXPECT_EQ(copiadas + nao_copiadas, static_cast<std::uint64_t>(ARQUIVOS)) << caso;
+    if (c.como == Parada::nenhuma) {
+      EXPECT_EQ(nao_copiadas, 0u);
+    } else {
+      // Nothing from the reported file on was begun.
+      EXPECT_GE(nao_copiadas, static_cast<std::uint64_t>(ARQUIVOS - c.quando)) << caso;
+    }
+    // The same in relatorio.json, where the files not copied have no copy.
+    EXPECT_EQ(relatorio["resultado"]["interrompida"], j["interrompida"]) << caso;
+    EXPECT_EQ(relatorio["resultado"]["nao_copiadas"], nao_copiadas) << caso;
+    std::uint64_t sem_copia = 0;
+    for (const auto& foto : relatorio["fotos"]) sem_copia += foto["copia"].is_null() ? 1 : 0;
+    EXPECT_EQ(sem_copia, nao_copiadas) << caso;
+  }
+}
+
+// A destination inside the source is refused as any failure of the organiser is: its text in the user's language,
+// nothing written, the analysis still open.
+TEST(OrganizarDeVerdade, DestinoDentroDaOrigemEhRecusadoSemGravarNada) {
+  teste::PastaTemporaria pasta;
+  teste::Registro registro;
+  qorvel_photos_app::Estado estado;
+  auto servicos = qorvel_photos_app::servicos_do_sistema(registro.emissor(), [](std::function<void()> f) { f(); });
+  abrir_uma_foto(estado, pasta.caminho());
+  const auto destino = pasta.caminho() / "origem" / "biblioteca";
+  const auto r = organizar_em(estado, servicos, destino);
+  ASSERT_FALSE(r.ok) << r.json;
+  nucleo::ArgumentosDaFrase na_origem;
+  na_origem.adicionar("origem", (pasta.caminho() / "origem").string());
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("erro", nucleo::traduzir_frase("erro-destino-na-origem", &na_origem));
+  EXPECT_EQ(teste::ler(r.json), nucleo::traduzir_frase("erro-destino", &args));
+  EXPECT_FALSE(std::filesystem::exists(destino));
   EXPECT_TRUE(estado.analise->travar().analise().has_value());
 }
 

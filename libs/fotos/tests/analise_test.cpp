@@ -203,6 +203,51 @@ TEST(Analisar, SemFotosNemVideosEhNada) {
   EXPECT_EQ(r.erro().tipo, Erro::Tipo::Nada);
 }
 
+// A source that holds nothing but a damaged archive is no "nothing found": the analysis holds that one problem,
+// counted among the files and the problems but not as a photo or a video, kept nowhere.
+TEST(Analisar, SoUmZipDanificadoEhUmProblemaNaoNada) {
+  PastaTemporaria pasta;
+  gravar(pasta / "takeout-001.zip", std::string("PK\x03\x04 cut short"));
+  for (const auto& origem : {pasta / "takeout-001.zip", pasta.caminho()}) {
+    SCOPED_TRACE(origem.native());
+    std::atomic<bool> cancelar{false};
+    auto progresso = Progresso::mudo();
+    auto r = analisar({origem}, cancelar, progresso);
+    ASSERT_TRUE(r.ok()) << r.erro().mostrar();
+    ASSERT_EQ(r->itens.size(), 1u);
+    const Item& item = r->itens[0];
+    EXPECT_EQ(item.nome, "takeout-001.zip");
+    EXPECT_EQ(item.onde, Onde(Disco{pasta / "takeout-001.zip"}));
+    EXPECT_EQ(item.erro, nucleo::traduzir_frase("zip-nao-e-zip"));
+    EXPECT_EQ(item.tipo, TipoMidia::outro);
+    EXPECT_TRUE(r->unicas.empty());
+    EXPECT_EQ(r->resumo.arquivos, 1u);
+    EXPECT_EQ(r->resumo.com_problema, 1u);
+    EXPECT_EQ(r->resumo.fotos + r->resumo.videos, 0u);
+    EXPECT_EQ(r->resumo.bytes, 0u);
+    EXPECT_EQ(r->resumo.zips, 0u);
+  }
+}
+
+// The problems of the scan follow the items read, whose indices they leave as they were.
+TEST(Analisar, ProblemasDaVarreduraVemDepoisDosItens) {
+  PastaTemporaria pasta;
+  gravar(pasta / "a.zip", std::string("not an archive"));
+  gravar(pasta / "b.png", png_bytes(20, 20, sobe));
+  std::atomic<bool> cancelar{false};
+  auto progresso = Progresso::mudo();
+  auto r = analisar({pasta.caminho()}, cancelar, progresso);
+  ASSERT_TRUE(r.ok());
+  ASSERT_EQ(r->itens.size(), 2u);
+  EXPECT_EQ(r->itens[0].nome, "b.png");
+  EXPECT_FALSE(r->itens[0].erro);
+  EXPECT_EQ(r->itens[1].nome, "a.zip");
+  EXPECT_TRUE(r->itens[1].erro);
+  EXPECT_EQ(r->unicas, std::vector<Indice>{0});
+  EXPECT_EQ(r->resumo.com_problema, 1u);
+  EXPECT_EQ(r->resumo.fotos, 1u);
+}
+
 TEST(Analisar, UmaEntradaComOitoLeitores) {
   PastaTemporaria pasta;
   gravar(pasta / "unica.png", png_bytes(20, 10, sobe));

@@ -24,7 +24,13 @@ TEST(NomeSeguro, TornaQualquerTextoUmComponenteDeCaminho) {
       {"foto. . .", "foto"},
       {"a\tb", "a_b"},
       {".config", "_config"},  // a leading dot would hide the name
-      {" .jpg", "_jpg"},
+      // A name that is only an extension keeps it; a hidden name with its own extension loses only the dot.
+      {" .jpg", "_.jpg"},
+      {".JPG", "_.JPG"},
+      {" .mov ", "_.mov"},
+      {"\u3000.heic", "_.heic"},
+      {".hidden.jpg", "_hidden.jpg"},
+      {". .jpg", "_ .jpg"},
       {"..foto.jpg", "_.foto.jpg"},
       {"foto.de.2020.jpg", "foto.de.2020.jpg"},
       {"a/b\\c|d\"e<f>g", "a_b_c_d_e_f_g"},
@@ -59,7 +65,7 @@ TEST(CaminhoDaCopia, PegaOPrimeiroNomeLivre) {
 TEST(Reserva, NuncaTruncaUmParcialQueJaExiste) {
   PastaTemporaria pasta;
   gravar(pasta / "foto.jpg.parcial", bytes_de("de outra foto"));
-  auto r = reservar_copia(pasta.caminho(), "foto.jpg");
+  auto r = reservar_copia(AT_FDCWD, pasta.caminho(), "foto.jpg");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r->parcial, pasta / "foto (2).jpg.parcial");
   ASSERT_TRUE(fechar(r->fd).ok());
@@ -69,24 +75,24 @@ TEST(Reserva, NuncaTruncaUmParcialQueJaExiste) {
 TEST(Reserva, NomeLongoTemParcialMaisCurtoENomeFinalIntacto) {
   PastaTemporaria pasta;
   const std::string nome = std::string(251, 'a') + ".jpg";  // 255 bytes: the partial name cannot just add to it
-  auto r = reservar_copia(pasta.caminho(), nome);
+  auto r = reservar_copia(AT_FDCWD, pasta.caminho(), nome);
   ASSERT_TRUE(r.ok()) << r.erro().message();
   EXPECT_EQ(r->parcial, pasta / (std::string(243, 'a') + ".jpg.parcial"));
   ASSERT_TRUE(fechar(r->fd).ok());
-  auto final = dar_nome_final(pasta.caminho(), *r);
+  auto final = dar_nome_final(AT_FDCWD, pasta.caminho(), *r);
   ASSERT_TRUE(final.ok()) << final.erro().message();
   EXPECT_EQ(*final, pasta / nome);
 }
 
 TEST(Reserva, ONomeTomadoNoMeioDoCaminhoPassaAoSeguinte) {
   PastaTemporaria pasta;
-  auto r = reservar_copia(pasta.caminho(), "foto.jpg");
+  auto r = reservar_copia(AT_FDCWD, pasta.caminho(), "foto.jpg");
   ASSERT_TRUE(r.ok());
   ASSERT_TRUE(escrever_tudo(r->fd, reinterpret_cast<const std::uint8_t*>("nova"), 4).ok());
   ASSERT_TRUE(fechar(r->fd).ok());
   // Someone else takes foto.jpg between the reservation and the rename.
   gravar(pasta / "foto.jpg", bytes_de("alheia"));
-  auto final = dar_nome_final(pasta.caminho(), *r);
+  auto final = dar_nome_final(AT_FDCWD, pasta.caminho(), *r);
   ASSERT_TRUE(final.ok());
   EXPECT_EQ(*final, pasta / "foto (2).jpg");
   EXPECT_EQ(ler_texto(pasta / "foto.jpg"), "alheia");
@@ -97,7 +103,7 @@ TEST(Reserva, ONomeTomadoNoMeioDoCaminhoPassaAoSeguinte) {
 TEST(GravarArquivoNovo, RecusaSubstituir) {
   PastaTemporaria pasta;
   gravar(pasta / "relatorio.json", bytes_de("antigo"));
-  auto r = gravar_arquivo_novo(pasta / "relatorio.json", "novo");
+  auto r = gravar_arquivo_novo(AT_FDCWD, pasta / "relatorio.json", "novo");
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro(), std::errc::file_exists);
   EXPECT_EQ(ler_texto(pasta / "relatorio.json"), "antigo");

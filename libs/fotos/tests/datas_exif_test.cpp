@@ -4,6 +4,7 @@
 #include <tiffio.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "apoio/datas.hpp"
@@ -175,13 +176,10 @@ TEST(DataExif, BlocoDanificadoNaoDaData) {
         {"IFD0 offset outside", [&](Bytes& b) { escrever_em(b, 4, 100000, 4, le); }},
         {"IFD0 points at itself as next", [&](Bytes& b) { escrever_em(b, proximo_ifd0, ifd0, 4, le); }},
         {"next IFD outside", [&](Bytes& b) { escrever_em(b, proximo_ifd0, 0xFFFFFFF0u, 4, le); }},
-        {"Exif pointer outside", [&](Bytes& b) { escrever_em(b, ifd0 + 2 + 24 + 8, 0x7FFFFFFF, 4, le); }},
-        {"Exif pointer to IFD0 (a loop)", [&](Bytes& b) { escrever_em(b, ifd0 + 2 + 24 + 8, ifd0, 4, le); }},
         {"value offset outside", [&](Bytes& b) { escrever_em(b, exif + 2 + 8, 0xFFFFFFFFu, 4, le); }},
         {"huge count", [&](Bytes& b) { escrever_em(b, exif + 2 + 4, 0xFFFFFFFFu, 4, le); }},
         {"entry count past the end", [&](Bytes& b) { escrever_em(b, exif, 0xFFFF, 2, le); }},
         {"bad magic", [&](Bytes& b) { escrever_em(b, 2, 43, 2, le); }},
-        {"Exif pointer of type ASCII", [&](Bytes& b) { escrever_em(b, ifd0 + 2 + 24 + 2, 2, 2, le); }},
     };
     for (const auto& d : danos) {
       SCOPED_TRACE(d.nome);
@@ -189,6 +187,128 @@ TEST(DataExif, BlocoDanificadoNaoDaData) {
       d.aplicar(b);
       EXPECT_EQ(fotos::data_exif(b), std::nullopt);
       EXPECT_EQ(fotos::data_exif(jpeg_com_exif(b)), std::nullopt);
+    }
+  }
+}
+
+// A pointer to a directory that holds no date tag (GPS, Interoperability) that is malformed, or leads to a broken
+// directory, leaves only that directory out; a malformed Exif pointer leaves the Exif directory out and IFD0's
+// DateTime decides. Blocks built by montar_tiff with IFD0 = {Make, DateTime, extra...} and Exif = {original,
+// digitized, extra...}; IFD0's DateTime is 2001-01-01 01:01:01.
+TEST(DataExif, PonteiroRuimSoTiraOSubdiretorio) {
+  const DataHoraLocal DATA_IFD0 = data(2001, 1, 1, 1, 1, 1);
+  constexpr std::uint16_t TAG_GPS = 0x8825, TAG_INTEROP = 0xA005, TIPO_LONG = 4;
+  const auto numero = [](std::uint64_t v, bool le) {
+    Bytes b;
+    anexar(b, v, 4, le);
+    return b;
+  };
+  const auto bloco = [](bool le, std::vector<CampoTiff> ifd0_extra, std::vector<CampoTiff> exif_extra) {
+    std::vector<CampoTiff> ifd0 = {ascii(0x010F, "Camera"), ascii(TAG_DATA, "2001:01:01 01:01:01")};
+    std::vector<CampoTiff> exif = {ascii(TAG_DATA_ORIGINAL, "2019:05:04 12:30:00"),
+                                   ascii(TAG_DATA_DIGITALIZADA, "2002:02:02 02:02:02")};
+    ifd0.insert(ifd0.end(), ifd0_extra.begin(), ifd0_extra.end());
+    exif.insert(exif.end(), exif_extra.begin(), exif_extra.end());
+    return montar_tiff(le, ifd0, exif);
+  };
+  // The Exif pointer is the last entry of IFD0: after Make, DateTime and the extra fields.
+  const auto ponteiro_exif = [](std::size_t extras) { return std::size_t{8} + 2 + 12 * (2 + extras); };
+  // An offset whose two bytes are the block's last: a directory there has no room for its next-offset field.
+  const auto no_fim = [&](bool le, std::uint16_t tag, bool no_exif) {
+    const CampoTiff provisorio{tag, TIPO_LONG, 1, numero(0, le)};
+    const std::size_t tamanho = (no_exif ? bloco(le, {}, {provisorio}) : bloco(le, {provisorio}, {})).size();
+    const CampoTiff campo{tag, TIPO_LONG, 1, numero(tamanho - 2, le)};
+    return no_exif ? bloco(le, {}, {campo}) : bloco(le, {campo}, {});
+  };
+  struct Caso {
+    const char* nome;
+    std::function<Bytes(bool)> montar;
+    std::optional<DataHoraLocal> esperado;
+  };
+  const std::vector<Caso> casos = {
+      {"GPS pointer with count 0",
+       [&](bool le) {
+         return bloco(le, {{TAG_GPS, TIPO_LONG, 0, numero(0, le)}}, {});
+       },
+       MAIO},
+      {"GPS pointer of type ASCII",
+       [&](bool le) {
+         return bloco(le, {{TAG_GPS, 2, 4, numero(40, le)}}, {});
+       },
+       MAIO},
+      {"GPS pointer outside the block",
+       [&](bool le) {
+         return bloco(le, {{TAG_GPS, TIPO_LONG, 1, numero(0x7FFFFFF0, le)}}, {});
+       },
+       MAIO},
+      {"GPS pointer to IFD0 (a loop)",
+       [&](bool le) {
+         return bloco(le, {{TAG_GPS, TIPO_LONG, 1, numero(8, le)}}, {});
+       },
+       MAIO},
+      {"GPS directory cut short", [&](bool le) { return no_fim(le, TAG_GPS, false); }, MAIO},
+      {"Interoperability pointer with count 0",
+       [&](bool le) {
+         return bloco(le, {}, {{TAG_INTEROP, TIPO_LONG, 0, numero(0, le)}});
+       },
+       MAIO},
+      {"Interoperability pointer outside the block",
+       [&](bool le) {
+         return bloco(le, {}, {{TAG_INTEROP, TIPO_LONG, 1, numero(0xFFFFFFF0u, le)}});
+       },
+       MAIO},
+      {"Interoperability directory cut short", [&](bool le) { return no_fim(le, TAG_INTEROP, true); }, MAIO},
+      {"Exif pointer stored as ASCII text",
+       [&](bool le) {
+         Bytes b = bloco(le, {}, {});
+         escrever_em(b, ponteiro_exif(0) + 2, 2, 2, le);
+         return b;
+       },
+       DATA_IFD0},
+      {"Exif pointer with count 0",
+       [&](bool le) {
+         Bytes b = bloco(le, {}, {});
+         escrever_em(b, ponteiro_exif(0) + 4, 0, 4, le);
+         return b;
+       },
+       DATA_IFD0},
+      {"Exif pointer outside the block",
+       [&](bool le) {
+         Bytes b = bloco(le, {}, {});
+         escrever_em(b, ponteiro_exif(0) + 8, 0x7FFFFFFF, 4, le);
+         return b;
+       },
+       DATA_IFD0},
+      {"Exif pointer to IFD0 (a loop)",
+       [&](bool le) {
+         Bytes b = bloco(le, {}, {});
+         escrever_em(b, ponteiro_exif(0) + 8, 8, 4, le);
+         return b;
+       },
+       DATA_IFD0},
+      {"Exif pointer as ASCII text and a GPS pointer with count 0",
+       [&](bool le) {
+         Bytes b = bloco(le, {{TAG_GPS, TIPO_LONG, 0, numero(0, le)}}, {});
+         escrever_em(b, ponteiro_exif(1) + 2, 2, 2, le);
+         return b;
+       },
+       DATA_IFD0},
+      // Faults of the Exif directory's own entries still reject the whole block, a broken GPS pointer or not.
+      {"a value of the Exif directory outside the block, beside a GPS pointer with count 0",
+       [&](bool le) {
+         Bytes b = bloco(le, {{TAG_GPS, TIPO_LONG, 0, numero(0, le)}}, {});
+         const std::size_t exif = ponteiro_exif(1) + 12 + 4;
+         escrever_em(b, exif + 2 + 8, 0xFFFFFFF0u, 4, le);
+         return b;
+       },
+       std::nullopt},
+  };
+  for (const auto& c : casos) {
+    for (const bool le : {true, false}) {
+      SCOPED_TRACE(std::string(c.nome) + (le ? " II" : " MM"));
+      const Bytes tiff = c.montar(le);
+      EXPECT_EQ(fotos::data_exif(tiff), c.esperado);
+      EXPECT_EQ(fotos::data_exif(jpeg_com_exif(tiff)), c.esperado);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <algorithm>
@@ -408,15 +409,32 @@ long pico_de_memoria_kb() {
 
 // 8352 x 8352 is 209 MB of RGB, inside the allowance, announced by 120 bytes that hold one macroblock row: the
 // decoding fails at once, and the output image it would have filled must not have been written beforehand (such
-// files once cost 1.2 s of CPU and 209 MB each, on every reading thread at once).
+// files once cost 1.2 s of CPU and 209 MB each, on every reading thread at once). The decoding runs in a child
+// process, whose peak starts at what it holds when it starts: the peak of this process depends on the tests that
+// ran before in it.
 TEST(Decodificar, WebpCortadoNaoOcupaAMemoriaDaImagemAnunciada) {
   const Bytes b = webp_com_tamanho(8352, 8352);
   ASSERT_LT(b.size(), 1000u);
-  const long antes = pico_de_memoria_kb();
-  Descarte d;
-  EXPECT_FALSE(decodificar(b, d));
-  EXPECT_FALSE(decodificar(b, d));
-  EXPECT_LT(pico_de_memoria_kb() - antes, 64 * 1024) << "KB";
+  // The child's growth in KB, written where the parent can read it.
+  void* mapa = ::mmap(nullptr, sizeof(long), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mapa, MAP_FAILED);
+  auto* crescimento = static_cast<long*>(mapa);
+  *crescimento = -1;
+  const auto recusou = apoio::em_processo_filho(
+      [&] {
+        const long antes = pico_de_memoria_kb();
+        Descarte d;
+        const bool recusadas = !decodificar(b, d) && !decodificar(b, d);
+        *crescimento = pico_de_memoria_kb() - antes;
+        return recusadas;
+      },
+      std::chrono::minutes(2));
+  const long kb = *crescimento;
+  ::munmap(mapa, sizeof(long));
+  ASSERT_TRUE(recusou.has_value()) << "the decoding did not end";
+  EXPECT_TRUE(*recusou) << "a cut WebP was decoded";
+  ASSERT_GE(kb, 0);
+  EXPECT_LT(kb, 64 * 1024) << "KB";
 }
 
 TEST(Decodificar, FormatoVemDoConteudo) {

@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,5 +169,23 @@ inline std::string caminho_do_fd(int fd) {
 }
 
 using FusoHorario = apoio::FusoFixo;
+
+// A reporter that passes every report to `antes_do_item(feitos)`: the run calls it before each kept item (on the
+// run's thread), so a test can change the disk between two items. Its clock moves a second per look, so that no
+// report is held back.
+inline Progresso progresso_a_cada_item(std::function<void(std::uint64_t feitos)> antes_do_item) {
+  auto agora = std::make_shared<std::chrono::steady_clock::time_point>();
+  return Progresso(
+      [antes_do_item = std::move(antes_do_item)](std::string_view, const std::string& json) {
+        // {"etapa":"copiando","feitos":N,...}
+        const auto p = json.find("\"feitos\":");
+        if (p != std::string::npos) antes_do_item(std::stoull(json.substr(p + 9)));
+      },
+      "organizando",
+      [agora] {
+        *agora += std::chrono::seconds(1);
+        return *agora;
+      });
+}
 
 }  // namespace fotos::teste

@@ -15,6 +15,16 @@ std::size_t contar(std::string_view texto, std::string_view parte) {
   return n;
 }
 
+// A path as the page writes it: a line-break opportunity after each separator.
+std::string com_quebras(std::string_view caminho) {
+  std::string r;
+  for (const char c : caminho) {
+    r.push_back(c);
+    if (c == '/') r += "<wbr>";
+  }
+  return r;
+}
+
 // The text of the last table (all photos).
 std::string_view ultima_tabela(std::string_view pagina) { return pagina.substr(pagina.rfind("<table>")); }
 
@@ -75,12 +85,12 @@ TEST(RelatorioHtml, NomeHostilNaoViraMarcacao) {
   const std::string escapado =
       "/f/&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;&amp;&lt;img src=x onerror=alert(1)&gt;'.jpg";
   // Identical table, similar table, problems, all photos.
-  EXPECT_EQ(contar(html, escapado), 4u);
+  EXPECT_EQ(contar(html, com_quebras(escapado)), 4u);
   EXPECT_NE(html.find("motivo &lt;b&gt;"), std::string::npos);
   if (frase("rel-intro") != "rel-intro") {  // the placeholder catalogue drops arguments
-    EXPECT_NE(html.find("<b>/bib/&lt;i&gt;</b>"), std::string::npos);
+    EXPECT_NE(html.find("<b><bdi dir=\"ltr\">/<wbr>bib/<wbr>&lt;i&gt;</bdi></b>"), std::string::npos);
   }
-  EXPECT_NE(html.find("/f/copia.jpg (0 x 0)"), std::string::npos);
+  EXPECT_NE(html.find("/<wbr>f/<wbr>copia.jpg (0 x 0)"), std::string::npos);
 }
 
 TEST(RelatorioHtml, CabecaECartoesByteAByte) {
@@ -92,9 +102,9 @@ TEST(RelatorioHtml, CabecaECartoesByteAByte) {
       html.starts_with("<!doctype html><html lang=\"pt-BR\" dir=\"ltr\"><head><meta charset=\"utf-8\">"
                        "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">\n<title>" +
                        titulo + "</title><style>\n:root{color-scheme:light dark;"));
-  EXPECT_NE(html.find("font-weight:600}\n</style></head><body><main>\n<h1>" + titulo + "</h1><p class=\"fraco\">"),
+  EXPECT_NE(html.find("margin-bottom:2px}\n</style></head><body><main>\n<h1>" + titulo + "</h1><p class=\"fraco\">"),
             std::string::npos);
-  EXPECT_EQ(contar(html, "\n"), 1u + 1u + 8u + 1u + 1u + 1u + 6u);
+  EXPECT_EQ(contar(html, "\n"), 1u + 1u + 9u + 1u + 1u + 1u + 6u);
   EXPECT_NE(html.find("</p>\n<div class=\"cartoes\">\n<div class=\"c\"><b>0</b>"), std::string::npos);
   EXPECT_NE(html.find("</div>\n</div><h2>"), std::string::npos);
   EXPECT_TRUE(html.ends_with("</table></main></body></html>"));
@@ -111,8 +121,9 @@ TEST(RelatorioHtml, PaginaMinimaTemSoResumoFontesETodas) {
                       escapar_html(frase("rel-fotos")) + "</th></tr></table>"),
             std::string::npos);
   // Not copied, and the date in the pt-BR form.
-  EXPECT_NE(html.find("<td>07/03/2019 12:00<br><span class=\"fraco\">" + escapar_html(frase("fonte-exif")) +
-                      "</span></td><td>" + escapar_html(frase("rel-nao-copiada")) + "</td><td>/f/a.jpg</td>"),
+  EXPECT_NE(html.find("<td><span class=\"hora\">07/03/2019 12:00</span><br><span class=\"fraco\">" +
+                      escapar_html(frase("fonte-exif")) + "</span></td><td>" + escapar_html(frase("rel-nao-copiada")) +
+                      "</td><td>/<wbr>f/<wbr>a.jpg</td>"),
             std::string::npos);
 }
 
@@ -134,7 +145,8 @@ TEST(RelatorioHtml, LimiteDeDuasMilLinhas) {
       EXPECT_TRUE(tabela.ends_with("<tr><td colspan=\"3\" class=\"fraco\">" +
                                    escapar_html(nucleo::traduzir_frase("rel-mais", &um)) +
                                    "</td></tr></table></main></body></html>"));
-      EXPECT_EQ(contar(html, "/f/2000.jpg"), 0u);
+      EXPECT_EQ(contar(html, "f/<wbr>2000.jpg"), 0u);
+      EXPECT_EQ(contar(html, "f/<wbr>1999.jpg"), 1u);
     }
   }
 }
@@ -165,7 +177,8 @@ TEST(RelatorioHtml, GruposParecidosNumeradosComTresDigitos) {
     p.analise.parecidas.push_back({{2 * g + 1}, 2 * g});
   }
   const std::string html = p.html();
-  EXPECT_NE(html.find("<tr><td>007</td><td>/f/g6.jpg (4000 x 3000)</td><td>/f/p6.jpg (0 x 0)</td></tr>"),
+  EXPECT_NE(html.find("<tr><td>007</td><td>/<wbr>f/<wbr>g6.jpg (4000 x 3000)</td><td>/<wbr>f/<wbr>p6.jpg (0 x 0)</td>"
+                      "</tr>"),
             std::string::npos);
 }
 
@@ -188,8 +201,76 @@ TEST(RelatorioHtml, IdiomaDaPaginaEFormaDaData) {
     p.analise.unicas = {0};
     const std::string html = p.html();
     EXPECT_NE(html.find(c.lang_dir), std::string::npos) << c.codigo;
-    EXPECT_NE(html.find(std::string("<td>") + c.data + "<br>"), std::string::npos) << c.codigo;
+    EXPECT_NE(html.find(std::string("<td><span class=\"hora\">") + c.data + "</span><br>"), std::string::npos)
+        << c.codigo;
   }
+}
+
+TEST(RelatorioHtml, ItemSemDataDizIssoUmaVezSo) {
+  Idioma idioma("pt-BR");
+  Pagina p;
+  p.analise.itens = {item_em("/f/sem.jpg"), item_em("/f/com.jpg", data(2019, 3, 7), FonteData::nome)};
+  p.analise.unicas = {0, 1};
+  p.copias = {fs::path("/bib/Fotos organizadas/Sem data/sem.jpg"), std::nullopt};
+  const std::string html = p.html();
+  const auto tabela = ultima_tabela(html);
+  EXPECT_NE(tabela.find("<tr><td>" + escapar_html(frase("fonte-nenhuma")) +
+                        "</td><td>Sem data/<wbr>sem.jpg</td><td>/<wbr>f/<wbr>sem.jpg</td></tr>"),
+            std::string::npos)
+      << tabela;
+  EXPECT_EQ(contar(tabela, frase("fonte-nenhuma")), 1u);
+  EXPECT_EQ(contar(tabela, "class=\"hora\""), 1u);
+}
+
+// The library's path reads left to right in every language, Arabic included, and can wrap between its folders.
+TEST(RelatorioHtml, CaminhoDaBibliotecaIsoladoDaFrase) {
+  for (const char* codigo : {"pt-BR", "ar"}) {
+    Idioma idioma(codigo);
+    Pagina p;
+    p.raiz = "/home/ana/Fotos organizadas (2)";
+    const std::string html = p.html();
+    const std::string isolado = "<b><bdi dir=\"ltr\">/<wbr>home/<wbr>ana/<wbr>Fotos organizadas (2)</bdi></b>";
+    const auto intro = html.find("<p class=\"fraco\">");
+    ASSERT_NE(intro, std::string::npos) << codigo;
+    EXPECT_EQ(html.find(isolado), html.find("<b>", intro)) << codigo;
+    EXPECT_EQ(contar(html, "Fotos organizadas (2)"), 1u) << codigo;
+  }
+}
+
+TEST(RelatorioHtml, RodadaParadaDizIssoNoTopo) {
+  const struct {
+    const char* codigo;
+    std::uint64_t n;
+  } casos[] = {{"pt-BR", 1}, {"pt-BR", 7}, {"en", 1}, {"ar", 7}, {"ja", 7}};
+  for (const auto& c : casos) {
+    Idioma idioma(c.codigo);
+    Pagina p;
+    p.resultado.interrompida = true;
+    p.resultado.nao_copiadas = c.n;
+    nucleo::ArgumentosDaFrase args;
+    args.adicionar("n", c.n);
+    const std::string aviso = "</h1><div class=\"parada\"><b>" + escapar_html(frase("rel-interrompida")) + "</b>" +
+                              escapar_html(nucleo::traduzir_frase("rel-nao-copiadas", &args)) +
+                              "</div><p class=\"fraco\">";
+    const std::string html = p.html();
+    EXPECT_NE(html.find(aviso), std::string::npos) << c.codigo << " " << c.n;
+    // In the language of the page, not the fallback's, and with the count in it.
+    if (std::string_view(c.codigo) != "pt-BR") {
+      EXPECT_EQ(html.find(escapar_html(nucleo::traduzir_frase_em("pt-BR", "rel-interrompida"))), std::string::npos);
+    }
+    const auto inicio = html.find("class=\"parada\"");
+    ASSERT_NE(inicio, std::string::npos) << c.codigo;
+    const std::string_view caixa = std::string_view(html).substr(inicio, html.find("</div>", inicio) - inicio);
+    EXPECT_NE(caixa.find(std::to_string(c.n)), std::string_view::npos) << c.codigo << ": " << caixa;
+  }
+  // The two forms of Portuguese differ by the count.
+  nucleo::ArgumentosDaFrase um, sete;
+  um.adicionar("n", std::uint64_t{1});
+  sete.adicionar("n", std::uint64_t{7});
+  EXPECT_NE(nucleo::traduzir_frase_em("pt-BR", "rel-nao-copiadas", &um).substr(2),
+            nucleo::traduzir_frase_em("pt-BR", "rel-nao-copiadas", &sete).substr(2));
+  Pagina inteira;
+  EXPECT_EQ(inteira.html().find("parada\""), std::string::npos);
 }
 
 TEST(TextoCopia, CaminhoRelativoARaiz) {

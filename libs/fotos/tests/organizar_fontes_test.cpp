@@ -179,6 +179,9 @@ TEST_F(FonteTrocada, ParadaNoMeioDeUmArquivoGrandeNaoTerminaOArquivo) {
       // A large file is left as a whole; one that fits the first block is finished, as before any stop.
       const bool grande = tamanho > MIB;
       EXPECT_EQ(r->copiadas, grande ? 0u : 1u) << caso;
+      // The abandoned file counts as not copied, like the one after it.
+      EXPECT_TRUE(r->interrompida) << caso;
+      EXPECT_EQ(r->nao_copiadas, grande ? 2u : 1u) << caso;
       EXPECT_EQ(fs::exists(raiz / pasta_do_mes(2019, 5) / "grande.mov"), !grande) << caso;
       EXPECT_FALSE(fs::exists(raiz / pasta_do_mes(2019, 5) / "depois.mov")) << caso;
     }

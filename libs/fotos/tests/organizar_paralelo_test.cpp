@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <map>
 #include <random>
 #include <regex>
+
+#include <nlohmann/json.hpp>
 
 #include "exif/exif_jpeg.hpp"
 #include "fixtures_organizar.hpp"
@@ -92,8 +95,16 @@ struct Marca {
 Marca marca_de(const Rodada& r) {
   const fs::path raiz = r.resultado->pasta;
   const std::regex hora(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
+  // The HTML report writes the folder with a line-break opportunity after each separator.
+  std::string raiz_na_pagina;
+  for (const char c : raiz.string()) {
+    raiz_na_pagina.push_back(c);
+    if (c == '/') raiz_na_pagina += "<wbr>";
+  }
   auto limpar = [&](std::string t) {
-    for (std::size_t p; (p = t.find(raiz.string())) != std::string::npos;) t.replace(p, raiz.string().size(), "RAIZ");
+    for (const std::string& r : {raiz.string(), raiz_na_pagina}) {
+      for (std::size_t p; (p = t.find(r)) != std::string::npos;) t.replace(p, r.size(), "RAIZ");
+    }
     return std::regex_replace(t, hora, "HORA");
   };
   Marca m;
@@ -163,6 +174,47 @@ TEST(OrganizacaoParalela, MesmaBibliotecaMesmoDiarioMesmosRelatorios) {
   }
 }
 
+// A stop asked for while the run is under way (here when item 100 is reported): the result and relatorio.json say the
+// run was stopped, and count as not copied exactly the kept items that are neither in the library nor a problem.
+TEST(OrganizacaoParalela, ParadaNoMeioContaOQueFicouSemCopia) {
+  FusoHorario fuso("America/Argentina/Buenos_Aires");
+  PastaTemporaria tmp;
+  const Analise a = colecao(tmp / "origem");
+  const std::uint64_t total = a.unicas.size();
+  constexpr std::uint64_t PARAR_EM = 100;
+  for (const unsigned threads : {0u, 1u, 3u, 8u}) {
+    Diario diario;
+    std::atomic<bool> cancelar{false};
+    // A clock that moves a second per reading, so the throttle lets every report through.
+    auto agora = std::chrono::steady_clock::now();
+    Progresso progresso(
+        [&](std::string_view, const std::string& p) {
+          if (nlohmann::json::parse(p)["feitos"] == PARAR_EM) cancelar.store(true);
+        },
+        "organizando", [&] { return agora += std::chrono::seconds(1); });
+    auto r = organizar_com(a, {tmp / ("destino-" + std::to_string(threads)), true, true}, diario, cancelar, progresso,
+                           threads);
+    ASSERT_TRUE(r.ok()) << threads;
+    EXPECT_TRUE(r->interrompida) << threads;
+    // The two items the analysis could not read are listed last; they are not kept items.
+    ASSERT_GE(r->problemas.size(), 2u) << threads;
+    const std::uint64_t falhas = r->problemas.size() - 2;
+    EXPECT_EQ(r->copiadas + r->para_revisar + falhas + r->nao_copiadas, total) << threads;
+    // Nothing from the item being reported on was begun; with no copying threads, everything before it was.
+    EXPECT_GE(r->nao_copiadas, total - PARAR_EM) << threads;
+    if (threads == 0) {
+      EXPECT_EQ(r->nao_copiadas, total - PARAR_EM);
+      EXPECT_GT(falhas, 0u);
+    }
+    const auto json = nlohmann::json::parse(ler_texto(r->pasta / "relatorio.json"));
+    EXPECT_EQ(json["resultado"]["interrompida"], true) << threads;
+    EXPECT_EQ(json["resultado"]["nao_copiadas"], r->nao_copiadas) << threads;
+    std::uint64_t sem_copia = 0;
+    for (const auto& foto : json["fotos"]) sem_copia += foto["copia"].is_null() ? 1 : 0;
+    EXPECT_EQ(sem_copia, r->nao_copiadas + falhas) << threads;
+  }
+}
+
 // A disk that changes the byte at one offset of a copy with a date: inside the inserted segment, before it, after
 // it, whichever of the copy's writes carries it.
 std::size_t g_estragar_em = 0;
@@ -196,7 +248,7 @@ TEST(OrganizacaoParalela, CopiaComDataEstragadaNoDiscoNaoFica) {
       EXPECT_EQ(r->copiadas, 0u) << onde;
       EXPECT_EQ(r->datas_gravadas, 0u) << onde;
       ASSERT_EQ(r->problemas.size(), 1u) << onde;
-      EXPECT_EQ(r->problemas[0].motivo, std::make_error_code(std::errc::io_error).message()) << onde;
+      EXPECT_EQ(r->problemas[0].motivo, frase("erro-copia-nao-verificada")) << onde;
       EXPECT_FALSE(algum_parcial(r->pasta)) << onde;
       EXPECT_FALSE(fs::exists(r->pasta / pasta_do_mes(2009, 3) / "IMG_1.JPG")) << onde;
     }
@@ -260,9 +312,59 @@ TEST(OrganizacaoParalela, CopiaGrandeProvadaEnquantoEscrita) {
         EXPECT_TRUE(ler(copia) == grande) << c.nome;
       } else {
         ASSERT_EQ(r->problemas.size(), 1u) << c.nome;
-        EXPECT_EQ(r->problemas[0].motivo, frase("erro-mudou")) << c.nome;
+        // The source still is what the analysis saw: the destination is to blame, not the photo.
+        EXPECT_EQ(r->problemas[0].motivo, frase("erro-copia-nao-verificada")) << c.nome;
         EXPECT_FALSE(fs::exists(copia)) << c.nome;
       }
+    }
+  }
+}
+
+// The source changes in place (same size) as the kernel copies it.
+ssize_t copiar_mudando_a_fonte(int de, int para, std::size_t n) {
+  const int fonte = ::open(caminho_do_fd(de).c_str(), O_WRONLY | O_CLOEXEC);
+  if (fonte >= 0) {
+    (void)!::pwrite(fonte, "?", 1, 3);
+    ::close(fonte);
+  }
+  return ::copy_file_range(de, nullptr, para, nullptr, n, 0);
+}
+
+// A copy read back that is not what it should be: when the source, read again, still is what the analysis saw,
+// the destination did not keep what it was given; otherwise the photo changed.
+TEST(OrganizacaoParalela, LeituraDeVoltaDiferenteCulpaODestinoOuAFonte) {
+  struct Caso {
+    const char* nome;
+    ssize_t (*copiar)(int, int, std::size_t);
+    ssize_t (*escrever)(int, const void*, std::size_t);
+    const char* frase;
+  };
+  const Caso casos[] = {
+      {"no nucleo, destino estraga", &copiar_estragando, &escrever_estragando, "erro-copia-nao-verificada"},
+      {"em fluxo, destino estraga", &sem_copia_no_nucleo, &escrever_estragando, "erro-copia-nao-verificada"},
+      {"no nucleo, fonte muda", &copiar_mudando_a_fonte, chamadas_padrao().escrever, "erro-mudou"},
+  };
+  PastaTemporaria tmp;
+  Bytes bytes(5000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 31);
+  for (const Caso& c : casos) {
+    for (const unsigned threads : {0u, 2u}) {
+      const fs::path aqui = tmp / (std::string(c.nome) + std::to_string(threads));
+      const Item it = com_data(item_em_disco(aqui / "origem" / "v.mov", bytes), data(2019, 5, 5));
+      TrocaChamadas troca;
+      g_estragar_em = 3;
+      chamadas_sistema().copiar_intervalo = c.copiar;
+      chamadas_sistema().escrever = c.escrever;
+      Diario diario;
+      std::atomic<bool> cancelar{false};
+      auto progresso = Progresso::mudo();
+      auto r = organizar_com(analise_de({it}), {aqui / "destino", false, false}, diario, cancelar, progresso, threads);
+      ASSERT_TRUE(r.ok()) << c.nome;
+      EXPECT_EQ(r->copiadas, 0u) << c.nome;
+      ASSERT_EQ(r->problemas.size(), 1u) << c.nome;
+      EXPECT_EQ(r->problemas[0].motivo, frase(c.frase)) << c.nome << " with " << threads << " threads";
+      EXPECT_FALSE(algum_parcial(r->pasta)) << c.nome;
+      EXPECT_FALSE(fs::exists(r->pasta / pasta_do_mes(2019, 5) / "v.mov")) << c.nome;
     }
   }
 }

@@ -3,14 +3,23 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <nlohmann/json.hpp>
+
+#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "analise/leitor.hpp"
+#include "apoio/outro_usuario.hpp"
 #include "base/tempo.hpp"
 #include "exif/exif_jpeg.hpp"
 #include "fixtures_organizar.hpp"
+#include "fotos/analise.hpp"
 #include "nucleo/idioma.hpp"
 #include "nucleo/nomes.hpp"
 #include "nucleo/texto.hpp"
+#include "organizar/organizar_interno.hpp"
 
 namespace fotos {
 namespace {
@@ -40,6 +49,13 @@ TEST_F(Organizacao, DuasRodadasFazemDuasBibliotecasCompletas) {
   }
   EXPECT_EQ(r2.resultado->relatorio, segunda / (frase("relatorio-arquivo") + ".html"));
   EXPECT_TRUE(fs::exists(r2.resultado->relatorio));
+  // A run that was not stopped says so, in the result and in its reports.
+  EXPECT_FALSE(r2.resultado->interrompida);
+  EXPECT_EQ(r2.resultado->nao_copiadas, 0u);
+  const std::string json = ler_texto(segunda / "relatorio.json");
+  EXPECT_NE(json.find("\"interrompida\": false,\n    \"nao_copiadas\": 0,\n    \"para_revisar\""), std::string::npos)
+      << json;
+  EXPECT_EQ(ler_texto(r2.resultado->relatorio).find("class=\"parada\""), std::string::npos);
 }
 
 TEST_F(Organizacao, UmaBibliotecaExistenteNuncaEhUsada) {
@@ -53,17 +69,36 @@ TEST_F(Organizacao, UmaBibliotecaExistenteNuncaEhUsada) {
   EXPECT_EQ(ler_texto(biblioteca()), "não sou pasta");
 }
 
-TEST_F(Organizacao, MesmoNomeNoMesmoMes) {
-  const Analise a = analise_de({
-      com_data(item_em_disco(origem / "1" / "foto.jpg", bytes_de("um")), data(2019, 3, 1), FonteData::exif),
-      com_data(item_em_disco(origem / "2" / "foto.jpg", bytes_de("dois")), data(2019, 3, 30), FonteData::exif),
-  });
-  auto r = organizar_em(a, destino);
-  ASSERT_TRUE(r.resultado.ok());
-  const fs::path mes = biblioteca() / pasta_do_mes(2019, 3);
-  EXPECT_EQ(ler_texto(mes / "foto.jpg"), "um");
-  EXPECT_EQ(ler_texto(mes / "foto (2).jpg"), "dois");
-  EXPECT_EQ(r.resultado->copiadas, 2u);
+// Two items of one month whose names meet in its folder: each takes the first name that neither a copy nor a
+// partial file of the library holds, and a file of the library is never truncated.
+TEST_F(Organizacao, NomesQueSeEncontramNoMesmoMes) {
+  struct Caso {
+    const char* nome;
+    std::string primeiro, segundo;                              // the sources' names, in the run's order
+    std::vector<std::pair<std::string, std::string>> na_pasta;  // the month folder afterwards: name and content
+  };
+  const Caso casos[] = {
+      {"mesmo nome", "foto.jpg", "foto.jpg", {{"foto (2).jpg", "dois"}, {"foto.jpg", "um"}}},
+      // The first item is itself named like the partial file of the second.
+      {"nome de parcial", "foto.jpg.parcial", "foto.jpg", {{"foto (2).jpg", "dois"}, {"foto.jpg.parcial", "um"}}},
+      // A name that is only an extension keeps it.
+      {"so extensao", " .jpg", "_.jpg", {{"_ (2).jpg", "dois"}, {"_.jpg", "um"}}},
+  };
+  for (const Caso& c : casos) {
+    const fs::path aqui = tmp / c.nome;
+    const Analise a = analise_de({
+        com_data(item_em_disco(aqui / "1" / c.primeiro, bytes_de("um")), data(2019, 3, 1), FonteData::exif),
+        com_data(item_em_disco(aqui / "2" / c.segundo, bytes_de("dois")), data(2019, 3, 30), FonteData::exif),
+    });
+    auto r = organizar_em(a, aqui / "destino");
+    ASSERT_TRUE(r.resultado.ok()) << c.nome;
+    EXPECT_EQ(r.resultado->copiadas, 2u) << c.nome;
+    const fs::path mes = r.resultado->pasta / pasta_do_mes(2019, 3);
+    std::vector<std::pair<std::string, std::string>> na_pasta;
+    for (const auto& e : fs::directory_iterator(mes)) na_pasta.emplace_back(e.path().filename(), ler_texto(e.path()));
+    std::sort(na_pasta.begin(), na_pasta.end());
+    EXPECT_EQ(na_pasta, c.na_pasta) << c.nome;
+  }
 }
 
 std::string repetir(std::string_view s, std::size_t vezes) {
@@ -146,9 +181,9 @@ TEST_F(Organizacao, NadaNaBibliotecaComecaComPonto) {
   ASSERT_TRUE(r.resultado.ok());
   EXPECT_TRUE(r.resultado->problemas.empty());
   const fs::path marco = biblioteca() / pasta_do_mes(2019, 3);
-  EXPECT_EQ(ler(marco / "_jpg"), jpeg_sem_exif(1));
+  EXPECT_EQ(ler(marco / "_.jpg"), jpeg_sem_exif(1));
   EXPECT_EQ(ler_texto(marco / "_. .png"), "b");
-  EXPECT_EQ(ler(biblioteca() / frase("pasta-albuns") / "_hidden" / "_jpg"), jpeg_sem_exif(1));
+  EXPECT_EQ(ler(biblioteca() / frase("pasta-albuns") / "_hidden" / "_.jpg"), jpeg_sem_exif(1));
   for (const auto& e : fs::recursive_directory_iterator(biblioteca())) {
     EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
   }
@@ -414,7 +449,7 @@ TEST_F(Organizacao, AlbunsSaoLinksDoMesmoArquivo) {
 
 TEST_F(Organizacao, SemLinksOAlbumRecebeUmaCopiaProvada) {
   TrocaChamadas troca;
-  chamadas_sistema().ligar = [](const char*, const char*) {
+  chamadas_sistema().ligar = [](int, const char*, const char*) {
     errno = EPERM;  // what a FAT file system says
     return -1;
   };
@@ -436,7 +471,7 @@ TEST_F(Organizacao, SemLinksOAlbumRecebeUmaCopiaProvada) {
 
 TEST_F(Organizacao, AlbumQueFalhaViraProblemaMasACopiaConta) {
   TrocaChamadas troca;
-  chamadas_sistema().ligar = [](const char*, const char*) {
+  chamadas_sistema().ligar = [](int, const char*, const char*) {
     errno = EPERM;
     return -1;
   };
@@ -570,14 +605,22 @@ TEST_F(Organizacao, DiscoCheioDeVerdadeNumTmpfsPequeno) {
     fs::path p;
     ~Desmonta() { ::umount2(p.c_str(), MNT_DETACH); }
   } desmonta{ponto};
-  Bytes grande(400'000, 0x42);
+  Bytes grande(150'000, 0x42);
   const Analise a = analise_de({
       com_data(item_em_disco(origem / "pequena.png", bytes_de("cabe")), data(2019, 5, 5)),
       com_data(item_em_disco(origem / "grande.mov", grande), data(2019, 5, 5)),
   });
-  auto r = organizar_em(a, ponto);
+  // The library fits when the run begins; another program fills the disk once it has.
+  const Bytes enche(150'000, 0x17);
+  auto progresso = progresso_a_cada_item([&](std::uint64_t feitos) {
+    if (feitos == 0) gravar(ponto / "enche", enche);
+  });
+  Diario diario;
+  std::atomic<bool> cancelar{false};
+  const Rodada r{organizar(a, {ponto, false, false}, diario, cancelar, progresso), Diario{}};
   // The reports fit in what is left, so the run ends with its result.
   ASSERT_TRUE(r.resultado.ok()) << r.resultado.erro().erro;
+  EXPECT_EQ(ler(ponto / "enche"), enche);
   EXPECT_EQ(r.resultado->copiadas, 1u);
   ASSERT_EQ(r.resultado->problemas.size(), 1u);
   EXPECT_EQ(r.resultado->problemas[0].motivo, std::make_error_code(std::errc::no_space_on_device).message());
@@ -595,6 +638,8 @@ TEST_F(Organizacao, ParadaAntesDoPrimeiroItem) {
   EXPECT_EQ(tags, (std::vector<std::string>{"início", "cancelado", "fim"}));
   EXPECT_EQ(r.resultado->copiadas, 0u);
   EXPECT_EQ(r.resultado->bytes, 0u);
+  EXPECT_TRUE(r.resultado->interrompida);
+  EXPECT_EQ(r.resultado->nao_copiadas, 1u);
   EXPECT_EQ(r.resultado->iguais_deixadas, 4u);
   EXPECT_EQ(r.resultado->bytes_economizados, 400u);
   std::vector<std::string> esperados = {r.resultado->relatorio.filename().string(), "diario.txt", "relatorio.json"};
@@ -639,6 +684,57 @@ TEST_F(Organizacao, ProblemasDeLeituraVemDepoisDosDeCopia) {
   nucleo::ArgumentosDaFrase args;
   args.adicionar("erro", std::string("Permission denied"));
   EXPECT_EQ(r.resultado->problemas[1].motivo, nucleo::traduzir_frase("problema-ler", &args));
+}
+
+// From the analysis to the library: a damaged archive and a folder that could not be listed reach the result's
+// problems, the journal, relatorio.json and the HTML report as not copied; the photos beside them are copied.
+TEST_F(Organizacao, ZipDanificadoEPastaIlegivelSaoListadosComoNaoCopiados) {
+  gravar(origem / "boa.jpg", jpeg_sem_exif(1));
+  gravar(origem / "takeout-002.zip", std::string("PK\x03\x04 the rest never came"));
+  gravar(origem / "fechada" / "IMG_1.jpg", jpeg_sem_exif(2));
+  fs::permissions(tmp.caminho(), fs::perms::all);
+  fs::permissions(origem, fs::perms::all);
+  for (const auto& e : fs::recursive_directory_iterator(origem)) fs::permissions(e.path(), fs::perms::all);
+  fs::permissions(origem / "fechada", fs::perms::none);
+  std::optional<nucleo::Resultado<Analise, Erro>> analise;
+  {
+    apoio::ComoOutroUsuario outro;  // root reads any folder: the analysis looks as another user would
+    std::atomic<bool> cancelar{false};
+    auto progresso = Progresso::mudo();
+    analise.emplace(analisar({origem}, cancelar, progresso));
+  }
+  fs::permissions(origem / "fechada", fs::perms::owner_all);
+  ASSERT_TRUE(analise->ok());
+  EXPECT_EQ((*analise)->resumo.com_problema, 2u);
+
+  auto r = organizar_em(**analise, destino);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_EQ(r.resultado->copiadas, 1u);
+  nucleo::ArgumentosDaFrase sistema;
+  sistema.adicionar("erro", std::string("Permission denied"));
+  const auto ler_com = [](const std::string& erro) {
+    nucleo::ArgumentosDaFrase args;
+    args.adicionar("erro", erro);
+    return nucleo::traduzir_frase("problema-ler", &args);
+  };
+  const std::vector<std::pair<std::string, std::string>> esperados = {
+      {(origem / "takeout-002.zip").native(), ler_com(frase("zip-nao-e-zip"))},
+      {(origem / "fechada").native(), ler_com(nucleo::traduzir_frase("pasta-ilegivel", &sistema))},
+  };
+  ASSERT_EQ(r.resultado->problemas.size(), esperados.size());
+  const std::string diario = ler_texto(r.resultado->pasta / "diario.txt");
+  const auto json = nlohmann::json::parse(ler_texto(r.resultado->pasta / "relatorio.json"));
+  const std::string html = ler_texto(r.resultado->relatorio);
+  for (std::size_t k = 0; k < esperados.size(); ++k) {
+    const auto& [item, motivo] = esperados[k];
+    SCOPED_TRACE(item);
+    EXPECT_EQ(r.resultado->problemas[k].item, item);
+    EXPECT_EQ(r.resultado->problemas[k].motivo, motivo);
+    EXPECT_NE(diario.find(item + ": " + motivo), std::string::npos);
+    EXPECT_EQ(json["resultado"]["problemas"][k]["item"], item);
+    EXPECT_EQ(json["resultado"]["problemas"][k]["motivo"], motivo);
+    EXPECT_NE(html.find(item), std::string::npos);
+  }
 }
 
 TEST_F(Organizacao, DestinoQueNaoPodeSerCriado) {
@@ -710,20 +806,6 @@ TEST_F(Organizacao, DiscoCheioNosRelatoriosNaoDeixaArquivoCortado) {
   }
 }
 
-TEST_F(Organizacao, UmParcialDaBibliotecaNuncaEhTruncado) {
-  // The first item is itself named like the partial file of the second.
-  const Analise a = analise_de({
-      com_data(item_em_disco(origem / "1" / "foto.jpg.parcial", bytes_de("sou uma foto")), data(2019, 3, 1)),
-      com_data(item_em_disco(origem / "2" / "foto.jpg", bytes_de("outra")), data(2019, 3, 1), FonteData::exif),
-  });
-  auto r = organizar_em(a, destino);
-  ASSERT_TRUE(r.resultado.ok());
-  const fs::path mes = biblioteca() / pasta_do_mes(2019, 3);
-  EXPECT_EQ(ler_texto(mes / "foto.jpg.parcial"), "sou uma foto");
-  EXPECT_EQ(ler_texto(mes / "foto (2).jpg"), "outra");
-  EXPECT_EQ(r.resultado->copiadas, 2u);
-}
-
 TEST_F(Organizacao, NomesQueNaoSaoUtf8ChegamAoDiarioEAosRelatorios) {
   const fs::path estranho = origem / "caf\xe9.png";  // Latin-1 byte, not UTF-8
   const Analise a = analise_de({com_data(item_em_disco(estranho, bytes_de("x")), data(2019, 1, 1))});
@@ -756,6 +838,133 @@ TEST_F(Organizacao, MudarOIdiomaNoMeioNaoPerdeORelatorio) {
   // Folders chosen after the change carry the new language's names.
   EXPECT_TRUE(fs::exists(r->pasta / sem_data_en / "a.mov"));
   EXPECT_TRUE(fs::exists(r->pasta / mes_en / "b.mov"));
+}
+
+// The error text a refused or failed run shows, as the command layer shows it.
+std::string erro_com(std::string_view id, std::initializer_list<std::pair<std::string_view, std::string>> a) {
+  nucleo::ArgumentosDaFrase args;
+  for (const auto& [nome, valor] : a) args.adicionar(nome, valor);
+  return nucleo::traduzir_frase(id, &args);
+}
+
+// A destination that is a source, or lies inside one (also through a link), is refused before anything is written;
+// a source inside the destination is no problem.
+TEST_F(Organizacao, DestinoDentroDeUmaOrigemEhRecusado) {
+  Analise a = analise_de({com_data(item_em_disco(origem / "album" / "a.png", bytes_de("a")), data(2019, 3, 7))});
+  const fs::path outra = tmp / "outra origem";
+  fs::create_directories(outra);
+  a.origens = {outra, origem};
+  fs::create_directory_symlink(origem / "album", tmp / "atalho");
+  struct Caso {
+    fs::path destino;
+    bool recusado;
+  };
+  const Caso casos[] = {
+      {origem, true},
+      {origem / "album", true},
+      {origem / "nova" / "pasta", true},  // does not exist yet
+      {tmp / "atalho" / "x", true},
+      {origem / ".." / "origem" / "y", true},
+      {tmp / "origem2", false},  // a neighbour whose name begins like the source's
+      {tmp.caminho(), false},
+  };
+  for (const Caso& c : casos) {
+    const auto antes = arquivos_sob(tmp.caminho());
+    auto r = organizar_em(a, c.destino);
+    if (!c.recusado) {
+      ASSERT_TRUE(r.resultado.ok()) << c.destino;
+      EXPECT_EQ(r.resultado->copiadas, 1u) << c.destino;
+      fs::remove_all(r.resultado->pasta);
+      continue;
+    }
+    ASSERT_FALSE(r.resultado.ok()) << c.destino;
+    EXPECT_EQ(r.resultado.erro().tipo, Erro::Tipo::Destino);
+    EXPECT_EQ(r.resultado.erro().erro, erro_com("erro-destino-na-origem", {{"origem", origem.string()}})) << c.destino;
+    EXPECT_TRUE(r.diario.entradas.empty());
+    EXPECT_EQ(arquivos_sob(tmp.caminho()), antes) << c.destino;
+    EXPECT_FALSE(fs::exists(origem / "nova")) << c.destino;
+  }
+}
+
+TEST_F(Organizacao, DestinoSemEspacoEhRecusadoAntesDeTudo) {
+  Item grande = com_data(item_em_disco(origem / "v.mov", bytes_de("pouco")), data(2019, 3, 7));
+  grande.tamanho = std::uint64_t{1} << 60;  // more than any disk here holds
+  const Analise a = analise_de({com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2019, 3, 7)), grande});
+  auto r = organizar_em(a, destino / "ainda" / "nao existe");
+  ASSERT_FALSE(r.resultado.ok());
+  EXPECT_EQ(r.resultado.erro().tipo, Erro::Tipo::Destino);
+  // The free space itself changes with whatever else runs here: the text around it is checked.
+  const std::string precisa = nucleo::tamanho_legivel((std::uint64_t{1} << 60) + 1);
+  const std::string modelo = erro_com("erro-sem-espaco", {{"precisa", precisa}, {"livre", "@"}});
+  const std::string& erro = r.resultado.erro().erro;
+  EXPECT_TRUE(erro.starts_with(modelo.substr(0, modelo.find('@')))) << erro;
+  EXPECT_TRUE(erro.ends_with(modelo.substr(modelo.find('@') + 1))) << erro;
+  EXPECT_TRUE(r.diario.entradas.empty());
+  EXPECT_FALSE(fs::exists(destino));
+}
+
+// The run holds its library folder open: a rename of the destination in the middle of the run changes nothing it
+// writes, and a folder of the same name made meanwhile at the old place is never written into; a removed library
+// ends the run with its own error and nothing written anywhere else.
+TEST_F(Organizacao, ABibliotecaEhSeguradaPeloDescritor) {
+  std::vector<Item> itens;
+  for (int i = 0; i < 8; ++i) {
+    Item it = com_data(item_em_disco(origem / std::to_string(i) / "foto.jpg", bytes_de("foto " + std::to_string(i))),
+                       data(2019, static_cast<unsigned>(1 + i % 3), 7), FonteData::exif);
+    if (i % 2 == 0) it.albuns = {"Viagem"};
+    itens.push_back(std::move(it));
+  }
+  const Analise a = analise_de(itens);
+  for (const bool remover : {false, true}) {
+    for (const unsigned threads : {0u, 2u}) {
+      if (remover && threads > 0) continue;  // a folder cannot be removed for sure while threads write into it
+      const std::string nome = std::string(remover ? "remover" : "renomear") + std::to_string(threads);
+      const fs::path dest = tmp / nome / "destino";
+      const fs::path movido = tmp / nome / "movido";
+      const fs::path lixo = tmp / nome / "lixo";
+      const fs::path antiga = dest / frase("pasta-biblioteca");
+      auto progresso = progresso_a_cada_item([&](std::uint64_t feitos) {
+        if (feitos != 3) return;
+        if (remover) {
+          fs::rename(antiga, lixo);
+          fs::remove_all(lixo);
+        } else {
+          fs::rename(dest, movido);
+        }
+        fs::create_directories(antiga);  // another library, made meanwhile under the old name
+      });
+      Diario diario;
+      std::atomic<bool> cancelar{false};
+      auto r = organizar_com(a, {dest, false, false}, diario, cancelar, progresso, threads);
+      EXPECT_TRUE(fs::is_empty(antiga)) << nome;
+      EXPECT_EQ(arquivos_sob(dest), std::vector<std::string>{}) << nome;
+      if (remover) {
+        EXPECT_FALSE(fs::exists(lixo)) << nome;
+        ASSERT_FALSE(r.ok()) << nome;
+        EXPECT_EQ(r.erro().tipo, Erro::Tipo::Destino);
+        EXPECT_EQ(r.erro().erro, erro_com("erro-biblioteca-removida", {{"pasta", antiga.string()}}));
+        continue;
+      }
+      ASSERT_TRUE(r.ok()) << nome;
+      const fs::path agora = movido / frase("pasta-biblioteca");
+      EXPECT_EQ(r->pasta, agora) << nome;
+      EXPECT_EQ(r->relatorio.parent_path(), agora) << nome;
+      EXPECT_EQ(r->copiadas, itens.size()) << nome;
+      EXPECT_TRUE(r->problemas.empty()) << nome;
+      // Every copy, album link and report lies in the one library folder, where relatorio.json says.
+      const auto json = nlohmann::json::parse(ler_texto(agora / "relatorio.json"));
+      for (const auto& foto : json["fotos"]) {
+        const fs::path copia = foto["copia"].get<std::string>();
+        EXPECT_EQ(fs::relative(copia, agora).begin()->string().substr(0, 4), "2019") << copia;
+        EXPECT_TRUE(fs::exists(copia)) << copia;
+      }
+      const auto na_biblioteca = arquivos_sob(agora);
+      EXPECT_EQ(na_biblioteca.size(), itens.size() + itens.size() / 2 + 3) << nome;
+      EXPECT_FALSE(algum_parcial(agora));
+      EXPECT_TRUE(fs::exists(r->relatorio));
+      EXPECT_TRUE(fs::exists(agora / "diario.txt"));
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analise/pipeline.hpp"
+#include "apoio/em_processo.hpp"
 #include "fixtures_grupos.hpp"
 
 namespace fotos {
@@ -117,14 +118,32 @@ TEST_F(Leitura, LeitorQueMorreNaoPrendeOProgresso) {
       return trabalhador(c);
     };
     auto progresso = Progresso::mudo();
-    const auto inicio = std::chrono::steady_clock::now();
+    // First in a child process, killed if it has not ended long before the interval would: a stage that waits
+    // out the interval fails here instead of holding the suite until its timeout.
+    const auto terminou = apoio::em_processo_filho(
+        [&] {
+          auto p = Progresso::mudo();
+          return !analisar_com(origens(), cancelar, p, opcoes).ok();
+        },
+        3min);
+    ASSERT_TRUE(terminou.has_value()) << caso.descricao << ": the stage did not end with its last reader";
+    EXPECT_TRUE(*terminou) << caso.descricao << ": the run did not fail";
     auto r = analisar_com(origens(), cancelar, progresso, opcoes);
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 30min) << caso.descricao;
     ASSERT_FALSE(r.ok()) << caso.descricao;
     EXPECT_EQ(r.erro().tipo, Erro::Tipo::Origem) << caso.descricao;
     EXPECT_NE(r.erro().erro.find("acabou de entrar"), std::string::npos) << caso.descricao;
   }
 }
+
+// Counts a reading thread as gone once it exits: thread-local objects are destroyed after the whole thread
+// function has returned, so after the stage has counted that reader as ended.
+struct SaidaDaThread {
+  std::atomic<unsigned>* contador = nullptr;
+  ~SaidaDaThread() {
+    if (contador) contador->fetch_add(1);
+  }
+};
+thread_local SaidaDaThread saida_da_thread;
 
 TEST(EtapaDeLeitura, UltimoRelatoTrazAContagemFinalMesmoComRelatorLento) {
   // The readers do all their work while the first report is being sent, and the reporter only returns after
@@ -140,11 +159,11 @@ TEST(EtapaDeLeitura, UltimoRelatoTrazAContagemFinalMesmoComRelatorLento) {
       std::atomic<bool> cancelar{false};
       ContextoLeitura contexto(cancelar, entradas);
       std::atomic<bool> relatando{false};
-      std::atomic<unsigned> terminados{0};
+      std::atomic<unsigned> saidos{0};
       const CorpoLeitor corpo = [&](ContextoLeitura& c) -> nucleo::Resultado<nucleo::Nada, std::string> {
         while (!relatando.load()) std::this_thread::yield();
         for (std::size_t i = c.proxima.fetch_add(1); i < c.n; i = c.proxima.fetch_add(1)) c.feitos.fetch_add(1);
-        terminados.fetch_add(1);
+        saida_da_thread.contador = &saidos;
         return nucleo::Nada{};
       };
       std::vector<std::string> payloads;
@@ -153,11 +172,11 @@ TEST(EtapaDeLeitura, UltimoRelatoTrazAContagemFinalMesmoComRelatorLento) {
           [&](std::string_view, const std::string& p) {
             payloads.push_back(p);
             if (relatando.exchange(true)) return;
-            const auto limite = std::chrono::steady_clock::now() + 10s;
-            while (terminados.load() < caso.leitores && std::chrono::steady_clock::now() < limite)
+            // Every reader's thread has gone, so each was counted as ended before this report returns.
+            const auto limite = std::chrono::steady_clock::now() + 2min;
+            while (saidos.load() < caso.leitores && std::chrono::steady_clock::now() < limite)
               std::this_thread::yield();
-            // Time for the last reader to leave its body and be counted as ended.
-            std::this_thread::sleep_for(20ms);
+            EXPECT_EQ(saidos.load(), caso.leitores) << "the readers did not end";
           },
           "lendo", [&] { return agora += 1s; });
       const auto falhas = etapa_de_leitura(contexto, caso.leitores, progresso, corpo, 1h);

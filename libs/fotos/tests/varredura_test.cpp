@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 #include <random>
@@ -14,12 +16,15 @@
 
 #include "analise/cp437.hpp"
 #include "apoio/entradas_hostis.hpp"
+#include "apoio/outro_usuario.hpp"
 #include "apoio/pasta_temporaria.hpp"
 #include "apoio/zip.hpp"
 #include "base/tempo.hpp"
+#include "nucleo/frases.hpp"
 
 namespace {
 
+using apoio::ComoOutroUsuario;
 using apoio::Compressao;
 using apoio::EntradaZip;
 using apoio::gravar;
@@ -113,23 +118,6 @@ TEST(Caminhada, OrdemPorBytesEProfundidadePrimeiro) {
   EXPECT_EQ(vistos, esperado);
 }
 
-// Permissions do not bind the superuser: a test run as root looks through the eyes of "nobody" meanwhile.
-class ComoOutroUsuario {
- public:
-  ComoOutroUsuario() : trocou_(::geteuid() == 0) {
-    if (trocou_ && ::seteuid(NINGUEM) != 0) throw std::runtime_error("seteuid failed");
-  }
-  ~ComoOutroUsuario() {
-    if (trocou_ && ::seteuid(0) != 0) std::abort();
-  }
-  ComoOutroUsuario(const ComoOutroUsuario&) = delete;
-  ComoOutroUsuario& operator=(const ComoOutroUsuario&) = delete;
-
- private:
-  static constexpr uid_t NINGUEM = 65534;
-  bool trocou_;
-};
-
 TEST(Caminhada, PastaIlegivelPulaSoElaMesma) {
   PastaTemporaria t;
   gravar(t / "a/1.jpg", "x");
@@ -147,6 +135,32 @@ TEST(Caminhada, PastaIlegivelPulaSoElaMesma) {
   }
   fs::permissions(t / "b", fs::perms::owner_all);
   EXPECT_EQ(vistos, (std::vector<std::string>{"1.jpg", "3.jpg"}));
+}
+
+// A folder below a source that cannot be listed is a problem of the scan, with its path and the system's reason;
+// the rest of the source is listed as before. Its subfolders are not reached, so they are not told.
+TEST(Varredura, PastaIlegivelViraProblema) {
+  PastaTemporaria t;
+  gravar(t / "a/1.jpg", "x");
+  gravar(t / "b/2.jpg", "x");
+  gravar(t / "b/c/3.jpg", "x");
+  gravar(t / "d/4.jpg", "x");
+  fs::permissions(t.caminho(), fs::perms::all);
+  for (const auto* p : {"a", "b", "b/c", "d"}) fs::permissions(t / p, fs::perms::all);
+  fs::permissions(t / "b", fs::perms::none);
+  std::optional<fotos::Varredura> v;
+  {
+    ComoOutroUsuario outro;
+    v = varrer({t.caminho()});
+  }
+  fs::permissions(t / "b", fs::perms::owner_all);
+  EXPECT_EQ(locais(*v), (std::vector<std::string>{(t / "a/1.jpg").native(), (t / "d/4.jpg").native()}));
+  ASSERT_EQ(v->problemas.size(), 1u);
+  EXPECT_EQ(v->problemas[0].caminho, (t / "b").native());
+  EXPECT_EQ(v->problemas[0].nome, "b");
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("erro", std::string("Permission denied"));
+  EXPECT_EQ(v->problemas[0].erro, nucleo::traduzir_frase("pasta-ilegivel", &args));
 }
 
 // Everything a walk gives for each path, in order.
@@ -388,6 +402,59 @@ TEST(Varredura, ZipDanificadoNaoConta) {
   EXPECT_EQ(v.zips, 1u);
   EXPECT_EQ(locais(v),
             (std::vector<std::string>{(t / "bom.zip").native() + " \u203A a.jpg", (t / "foto.jpg").native()}));
+  // Each damaged archive is told, once, in the order met; the good one is not.
+  std::vector<std::string> problemas;
+  for (const auto& p : v.problemas) problemas.push_back(p.nome);
+  EXPECT_EQ(problemas, (std::vector<std::string>{"cortado.zip", "quebrado.zip", "vazio.zip"}));
+}
+
+// Bytes of a valid archive, for damaging.
+std::string bytes_de_zip(const fs::path& caminho, const std::vector<EntradaZip>& entradas) {
+  gravar_zip(caminho, entradas);
+  std::ifstream f(caminho, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// A .zip that is not a readable archive is a problem of the scan with the reason in the user's language, whether
+// it was chosen itself or met inside a folder; nothing of it is listed and it is not counted.
+TEST(Varredura, ZipIlegivelViraProblema) {
+  PastaTemporaria t;
+  const std::string bom = bytes_de_zip(t / "modelo.zip", {{"a.jpg", "x"}, {"b.jpg.json", JSON_TAKEOUT}});
+  fs::remove(t / "modelo.zip");
+  const auto fim_central = bom.rfind("PK\x05\x06");
+  ASSERT_NE(fim_central, std::string::npos);
+  const auto com_diretorio_em = [&](std::uint32_t offset) {
+    std::string b = bom;
+    for (int k = 0; k < 4; ++k) b[fim_central + 16 + k] = static_cast<char>((offset >> (8 * k)) & 0xFF);
+    return b;
+  };
+  struct Caso {
+    const char* nome;
+    std::string bytes;
+    std::string motivo;
+  };
+  const std::vector<Caso> casos = {
+      {"texto.zip", "just some text, not an archive", nucleo::traduzir_frase("zip-nao-e-zip")},
+      {"vazio.zip", "", nucleo::traduzir_frase("zip-nao-e-zip")},
+      {"so_cabecalho.zip", "PK\x03\x04 then nothing of an archive", nucleo::traduzir_frase("zip-nao-e-zip")},
+      {"cortado_no_meio.zip", bom.substr(0, bom.size() / 2), nucleo::traduzir_frase("zip-nao-e-zip")},
+      {"sem_o_ultimo_byte.zip", bom.substr(0, bom.size() - 1), nucleo::traduzir_frase("zip-nao-e-zip")},
+      {"diretorio_fora.zip", com_diretorio_em(0x00FFFFFF), nucleo::traduzir_frase("zip-danificado")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    gravar(t / "pasta" / c.nome, c.bytes);
+    for (const auto& origem : {t / "pasta" / c.nome, t / "pasta"}) {
+      const auto v = varrer({origem});
+      EXPECT_TRUE(v.entradas.empty());
+      EXPECT_EQ(v.zips, 0u);
+      ASSERT_EQ(v.problemas.size(), 1u);
+      EXPECT_EQ(v.problemas[0].caminho, (t / "pasta" / c.nome).native());
+      EXPECT_EQ(v.problemas[0].nome, c.nome);
+      EXPECT_EQ(v.problemas[0].erro, c.motivo);
+    }
+    fs::remove(t / "pasta" / c.nome);
+  }
 }
 
 // Random damage to an archive never crashes the scan; whatever it lists stays within the archive's entries.

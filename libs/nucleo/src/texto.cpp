@@ -108,6 +108,58 @@ bool utf8_valido(std::string_view bytes) {
   return true;
 }
 
+namespace {
+// U+DC80 + byte in UTF-8: ED, then B2 or B3 (the byte's top bit pair), then 10 and its low six bits.
+constexpr unsigned char PRIMEIRO_DO_ESCAPE = 0xED;
+}  // namespace
+
+std::string caminho_em_texto(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const PontoUtf8 p = decodificar_utf8(bytes, i);
+    if (p.tamanho) {
+      out.append(bytes.substr(i, p.tamanho));
+      i += p.tamanho;
+      continue;
+    }
+    // One surrogate per byte, not one per invalid sequence: the bytes must come back exactly.
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    out.push_back(static_cast<char>(PRIMEIRO_DO_ESCAPE));
+    out.push_back(static_cast<char>(0xB2 | ((b >> 6) & 1)));
+    out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+    ++i;
+  }
+  return out;
+}
+
+std::optional<unsigned char> byte_escapado(std::string_view texto, std::size_t i) {
+  if (i + 3 > texto.size()) return std::nullopt;
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(texto[i + k]); };
+  if (b(0) != PRIMEIRO_DO_ESCAPE || (b(1) != 0xB2 && b(1) != 0xB3) || !continuacao_utf8(texto[i + 2]))
+    return std::nullopt;
+  return static_cast<unsigned char>(0x80 | ((b(1) & 1) << 6) | (b(2) & 0x3F));
+}
+
+std::optional<std::string> caminho_de_texto(std::string_view texto) {
+  std::string out;
+  out.reserve(texto.size());
+  std::size_t i = 0;
+  while (i < texto.size()) {
+    if (const auto byte = byte_escapado(texto, i)) {
+      out.push_back(static_cast<char>(*byte));
+      i += 3;
+      continue;
+    }
+    const PontoUtf8 p = decodificar_utf8(texto, i);
+    if (!p.tamanho) return std::nullopt;
+    out.append(texto.substr(i, p.tamanho));
+    i += p.tamanho;
+  }
+  return out;
+}
+
 std::string minusculas_unicode(std::string_view texto) {
   // Plain ASCII (most names and extensions) lower-cases the same without the Unicode tables.
   if (std::all_of(texto.begin(), texto.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))

@@ -131,7 +131,9 @@ TEST(ArquivosFtl, ChavesDePluralPorIdioma) {
         EXPECT_EQ(chaves, chaves_esperadas(codigo)) << codigo << " " << m.id;
       }
     }
-    EXPECT_EQ(plurais, (std::vector<std::string>{"rel-lidos", "rel-iguais", "rel-parecidas", "rel-datas"})) << codigo;
+    EXPECT_EQ(plurais,
+              (std::vector<std::string>{"rel-lidos", "rel-iguais", "rel-parecidas", "rel-datas", "rel-nao-copiadas"}))
+        << codigo;
   }
 }
 

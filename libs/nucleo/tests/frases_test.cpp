@@ -38,7 +38,24 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
       {"erro-origem", "Não foi possível ler a pasta escolhida: { $erro }"},
       {"erro-destino", "Não foi possível gravar na pasta de destino: { $erro }"},
       {"erro-mudou", "a foto mudou depois da análise (o SHA-256 não confere); analise de novo"},
+      {"erro-copia-nao-verificada",
+       "a cópia não pôde ser verificada no destino (o que foi lido de volta não confere com a foto); verifique o "
+       "disco de destino"},
+      {"erro-destino-na-origem",
+       "o destino fica dentro da origem escolhida { $origem }: a biblioteca seria gravada no meio dos originais, que "
+       "nunca são alterados, e a próxima análise contaria as cópias como fotos novas. Escolha um destino fora das "
+       "origens."},
+      {"erro-sem-espaco",
+       "espaço livre insuficiente: a biblioteca precisa de { $precisa } e o disco de destino tem { $livre } livres. "
+       "Nada foi copiado."},
+      {"erro-biblioteca-removida",
+       "a pasta da biblioteca { $pasta } foi apagada durante a organização; a cópia parou e nenhum relatório foi "
+       "gravado"},
       {"erro-nao-lido", "não lido"},
+      {"zip-nao-e-zip", "não é um arquivo .zip"},
+      {"zip-danificado", "o .zip está danificado ou incompleto"},
+      {"zip-ilegivel", "o .zip não pôde ser aberto ({ $erro })"},
+      {"pasta-ilegivel", "a pasta não pôde ser lida ({ $erro })"},
       {"erro-nada-aberto", "Nenhuma análise aberta."},
       {"fonte-exif", "gravada pela câmera"},
       {"fonte-google", "do Google Fotos (Takeout)"},
@@ -257,7 +274,9 @@ TEST_F(Frases, NenhumTextoTemMarcasDeIsolamento) {
   for (const auto codigo : nucleo::CODIGOS_IDIOMA) {
     for (const auto& m : nucleo::catalogo::frases_por_idioma().front().mensagens()) {
       ArgumentosDaFrase a;
-      for (const char* v : {"erro", "pasta", "album", "tamanho", "caminho"}) a.adicionar(v, std::string("x"));
+      for (const char* v : {"erro", "pasta", "album", "tamanho", "caminho", "origem", "precisa", "livre"}) {
+        a.adicionar(v, std::string("x"));
+      }
       for (const char* v : {"n", "copiadas", "revisar", "iguais", "fotos", "videos", "sem_data", "gravadas"}) {
         a.adicionar(v, std::uint64_t{3});
       }

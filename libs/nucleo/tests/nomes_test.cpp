@@ -1,9 +1,15 @@
 #include "nucleo/nomes.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <locale>
+#include <optional>
 #include <string>
 
 #include "nucleo/idioma.hpp"
@@ -155,13 +161,70 @@ TEST_F(TamanhoLegivel, UnidadesIguaisEmTodosOsIdiomas) {
   }
 }
 
-TEST_F(TamanhoLegivel, LocaleDoCNaoMudaOSeparador) {
-  const char* antes = std::setlocale(LC_ALL, nullptr);
-  const std::string salvo = antes ? antes : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "pt_BR.UTF-8")) {
-    EXPECT_EQ(em("en", 1536), "1.5 KB");
+// A comma-decimal locale made for the test alone (the machine may have none installed): localedef writes it into
+// a temporary folder that LOCPATH points to. A locale that cannot be made fails the test: a skipped check would let
+// a formatter that follows the process's locale pass.
+class LocaleComVirgula {
+ public:
+  LocaleComVirgula() {
+    const char* locpath = std::getenv("LOCPATH");
+    if (locpath) locpath_antes_ = locpath;
+    const char* antes = std::setlocale(LC_ALL, nullptr);
+    c_antes_ = antes ? antes : "C";
+    const std::string destino = (pasta_.caminho() / NOME).string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::execlp("localedef", "localedef", "-i", "de_DE", "-f", "UTF-8", destino.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int estado = -1;
+    if (pid > 0) ::waitpid(pid, &estado, 0);
+    // localedef exits 1 for warnings only; the folder with LC_NUMERIC in it is what counts.
+    gerado_ = pid > 0 && WIFEXITED(estado) && WEXITSTATUS(estado) <= 1 && fs::exists(fs::path(destino) / "LC_NUMERIC");
+    if (!gerado_) return;
+    ::setenv("LOCPATH", pasta_.caminho().c_str(), 1);
+    ativo_ = std::setlocale(LC_ALL, NOME) != nullptr;
+    if (ativo_) std::locale::global(std::locale(NOME));
   }
-  std::setlocale(LC_ALL, salvo.c_str());
+  ~LocaleComVirgula() {
+    std::setlocale(LC_ALL, c_antes_.c_str());
+    std::locale::global(std::locale::classic());
+    if (locpath_antes_) {
+      ::setenv("LOCPATH", locpath_antes_->c_str(), 1);
+    } else {
+      ::unsetenv("LOCPATH");
+    }
+  }
+  LocaleComVirgula(const LocaleComVirgula&) = delete;
+  LocaleComVirgula& operator=(const LocaleComVirgula&) = delete;
+
+  static constexpr const char* NOME = "de_DE.UTF-8";
+  bool gerado() const { return gerado_; }
+  bool ativo() const { return ativo_; }
+
+ private:
+  nucleo_teste::PastaTemporaria pasta_;
+  std::optional<std::string> locpath_antes_;
+  std::string c_antes_;
+  bool gerado_ = false;
+  bool ativo_ = false;
+};
+
+TEST_F(TamanhoLegivel, LocaleDoProcessoNaoMudaOSeparador) {
+  {
+    LocaleComVirgula virgula;
+    ASSERT_TRUE(virgula.gerado()) << "localedef could not make " << LocaleComVirgula::NOME
+                                  << " (scripts/setup.sh installs the locales package it reads)";
+    ASSERT_TRUE(virgula.ativo()) << "setlocale refused the locale localedef made";
+    // The locale is really in force, for C and for C++ formatting alike.
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    ASSERT_EQ(std::use_facet<std::numpunct<char>>(std::locale()).decimal_point(), ',');
+
+    EXPECT_EQ(em("en", 1536), "1.5 KB");
+    EXPECT_EQ(em("ja", 5ull * 1024 * 1024 * 1024), "5.0 GB");
+    EXPECT_EQ(em("pt-BR", 1536), "1,5 KB");
+    EXPECT_EQ(em("en", 1023), "1023 B");  // no digit grouping either
+  }
   EXPECT_EQ(em("en", 1536), "1.5 KB");
 }
 

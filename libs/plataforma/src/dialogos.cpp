@@ -6,7 +6,7 @@
 
 #include <gtk/gtk.h>
 
-#include "nucleo/texto.hpp"
+#include "nucleo/json_caminho.hpp"
 
 namespace plataforma {
 namespace {
@@ -48,8 +48,8 @@ void ao_responder(GtkNativeDialog* dialogo, gint resposta, gpointer dados) {
     GSList* lista = filtrar_existentes(gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialogo)), espera->pastas);
     lembrar_pasta_do_seletor(GTK_FILE_CHOOSER(dialogo));
     for (GSList* i = lista; i; i = i->next) {
-      // File names are bytes; the page gets text. A name that is not UTF-8 arrives with U+FFFD in its place.
-      caminhos.push_back(nucleo::utf8_com_substituicao(static_cast<const char*>(i->data)));
+      // File names are bytes, kept as they are: the reply writes those that are not UTF-8 in the page's text form.
+      caminhos.emplace_back(static_cast<const char*>(i->data));
     }
     g_slist_free_full(lista, g_free);
   }
@@ -114,9 +114,8 @@ std::string padrao_sem_caixa(std::string_view extensao) {
 
 std::string resposta_do_seletor(const std::vector<std::string>& caminhos, bool cancelado, bool multiplos) {
   if (cancelado || caminhos.empty()) return "null";
-  if (!multiplos)
-    return nlohmann::json(caminhos.front()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  return nlohmann::json(caminhos).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (!multiplos) return nucleo::literal_json_de_caminho(caminhos.front());
+  return nucleo::lista_json_de_caminhos(caminhos);
 }
 
 std::string titulo_do_seletor(std::string_view titulo) { return nucleo::citar(titulo, TITULO_MAXIMO); }

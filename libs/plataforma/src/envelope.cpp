@@ -1,5 +1,6 @@
 #include "plataforma/envelope.hpp"
 
+#include "nucleo/json_caminho.hpp"
 #include "nucleo/texto.hpp"
 
 namespace plataforma {
@@ -23,7 +24,8 @@ std::string script_de_evento(std::string_view evento, std::string_view payload) 
 }
 
 nucleo::Resultado<nlohmann::json, std::string> ler_argumentos(std::string_view comando, std::string_view texto) {
-  auto j = nlohmann::json::parse(texto, nullptr, false);
+  // Paths picked on this machine may hold bytes that are not UTF-8: the page sends them back as "\udcXX".
+  auto j = nucleo::ler_json_com_caminhos(texto);
   if (j.is_discarded() || !j.is_object()) {
     return nucleo::Falha{"invalid arguments of `" + nucleo::citar(comando) + "`: expected the JSON text of an object"};
   }

@@ -5,26 +5,42 @@
 
 #include <nlohmann/json.hpp>
 
+#include "nucleo/json_caminho.hpp"
+
 namespace plataforma {
 
+namespace {
+
+// The reply text of one answer; none when it is not a path, a list of paths or null.
+std::optional<std::string> resposta_da_escolha(const nlohmann::json& e) {
+  if (e.is_null()) return "null";
+  if (const auto caminho = nucleo::bytes_do_caminho(e)) return nucleo::literal_json_de_caminho(*caminho);
+  if (!e.is_array()) return std::nullopt;
+  std::vector<std::string> caminhos;
+  for (const auto& c : e) {
+    auto caminho = nucleo::bytes_do_caminho(c);
+    if (!caminho) return std::nullopt;
+    caminhos.push_back(std::move(*caminho));
+  }
+  return nucleo::lista_json_de_caminhos(caminhos);
+}
+
+}  // namespace
+
 nucleo::Resultado<std::vector<std::string>, std::string> ler_escolhas(std::string_view texto) {
-  const auto j = nlohmann::json::parse(texto, nullptr, false);
+  // Read as the page's calls are: a path's bytes that are not UTF-8 may be written "\udcXX".
+  const auto j = nucleo::ler_json_com_caminhos(texto);
   if (j.is_discarded() || !j.is_array()) {
     return nucleo::Falha{std::string(VARIAVEL_ESCOLHAS) + ": expected a JSON list of answers"};
   }
   std::vector<std::string> respostas;
   for (std::size_t i = 0; i < j.size(); ++i) {
-    const auto& e = j[i];
-    bool valida = e.is_null() || e.is_string();
-    if (e.is_array()) {
-      valida = true;
-      for (const auto& c : e) valida = valida && c.is_string();
-    }
-    if (!valida) {
+    auto resposta = resposta_da_escolha(j[i]);
+    if (!resposta) {
       return nucleo::Falha{std::string(VARIAVEL_ESCOLHAS) + ": answer " + std::to_string(i) +
                            " is not a path text, a list of path texts or null"};
     }
-    respostas.push_back(e.dump());
+    respostas.push_back(std::move(*resposta));
   }
   return respostas;
 }

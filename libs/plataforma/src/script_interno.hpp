@@ -28,8 +28,19 @@ inline constexpr const char* SCRIPT_INTERNO = R"js((() => {
         .then(abrir)
         .then(() => undefined);
     },
+    // A listener that throws does not keep the event from the listeners after it; its error still reaches the
+    // page's console, thrown again on its own.
     emitir: (evento, payload) => {
-      for (const o of [...ouvintes.values()]) if (o.evento === evento) o.retorno(payload);
+      for (const o of [...ouvintes.values()]) {
+        if (o.evento !== evento) continue;
+        try {
+          o.retorno(payload);
+        } catch (erro) {
+          queueMicrotask(() => {
+            throw erro;
+          });
+        }
+      }
     },
   };
   Object.defineProperty(window, "__QORVEL_INTERNO__", { value: Object.freeze(interno) });

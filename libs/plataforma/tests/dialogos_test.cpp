@@ -68,6 +68,9 @@ TEST(Seletores, RespostaNullTextoOuLista) {
   EXPECT_EQ(plataforma::resposta_do_seletor({"/home/u/Fotos"}, false, false), R"("/home/u/Fotos")");
   EXPECT_EQ(plataforma::resposta_do_seletor({"/a", "/b c"}, false, true), R"(["/a","/b c"])");
   EXPECT_EQ(plataforma::resposta_do_seletor({"/só"}, false, true), R"(["/só"])");
+  // Names that are not UTF-8 (a Latin-1 folder) keep every byte, in the page's text form.
+  EXPECT_EQ(plataforma::resposta_do_seletor({"/caf\xe9"}, false, false), R"("/caf\udce9")");
+  EXPECT_EQ(plataforma::resposta_do_seletor({"/a", "/f\xe9rias/\xff"}, false, true), R"(["/a","/f\udce9rias/\udcff"])");
 }
 
 TEST(Seletores, SoAsOrigensNaoCriamPastas) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "nucleo/json_caminho.hpp"
+
 namespace {
 
 TEST(Envelope, RespostaEntraComoEstaComAOrdemDasChaves) {
@@ -31,7 +33,12 @@ TEST(Envelope, ArgumentosSaoUmObjetoJson) {
   auto ok = plataforma::ler_argumentos("previa", R"({"aba":"iguais","inicio":0,"quantos":24})");
   ASSERT_TRUE(ok);
   EXPECT_EQ((*ok)["quantos"], 24);
-  for (const char* ruim : {"", "[]", "null", "\"{}\"", "{", "{\"a\":1} x", "42"}) {
+  // A path picked on this machine comes back with its bytes that are not UTF-8 as "\udcXX".
+  auto caminho = plataforma::ler_argumentos("organizar", R"({"destino":"/d/caf\udce9"})");
+  ASSERT_TRUE(caminho);
+  EXPECT_EQ(nucleo::bytes_do_caminho((*caminho)["destino"]), "/d/caf\xe9");
+  for (const char* ruim : {"", "[]", "null", "\"{}\"", "{", "{\"a\":1} x", "42", R"({"a\udce9":1})",
+                           R"({"a":"\udc41"})", R"({"a":"\udce9)"}) {
     const auto r = plataforma::ler_argumentos("previa", ruim);
     ASSERT_FALSE(r) << ruim;
     EXPECT_EQ(r.erro(), "invalid arguments of `previa`: expected the JSON text of an object");

@@ -11,10 +11,12 @@ namespace {
 TEST(Escolhas, CadaAberturaTomaAProximaRespostaEDepoisNull) {
   apoio::PastaTemporaria pasta;
   const auto arquivo = (pasta.caminho() / "escolhas.json").string();
-  std::ofstream(arquivo) << R"(["/fotos/2019", ["/a/takeout-1.zip", "/a/takeout-2.ZIP"], null, []])";
+  // Python's json.dump writes a Latin-1 folder name (os.fsdecode) with "\udcXX": the picker answers the same.
+  std::ofstream(arquivo) << R"(["/fotos/2019", ["/a/takeout-1.zip", "/a/takeout-2.ZIP"], null, [], "/caf\udce9",)"
+                            R"( ["/f\u00e9rias", "/f\udce9rias.zip"]])";
   plataforma::FilaDeEscolhas fila(arquivo);
-  const char* esperadas[] = {
-      R"("/fotos/2019")", R"(["/a/takeout-1.zip","/a/takeout-2.ZIP"])", "null", "[]", "null", "null"};
+  const char* esperadas[] = {R"("/fotos/2019")", R"(["/a/takeout-1.zip","/a/takeout-2.ZIP"])", "null", "[]",
+                             R"("/caf\udce9")",  R"(["/férias","/f\udce9rias.zip"])",          "null", "null"};
   for (const char* e : esperadas) {
     const auto r = fila.proxima();
     ASSERT_TRUE(r) << r.erro();
@@ -29,6 +31,7 @@ TEST(Escolhas, ArquivoRuimRespondeComOMotivoEmCadaAbertura) {
       {"[1]", "QORVEL_PHOTOS_ESCOLHAS: answer 0 is not a path text, a list of path texts or null"},
       {R"(["/a", ["/b", 2]])", "QORVEL_PHOTOS_ESCOLHAS: answer 1 is not a path text, a list of path texts or null"},
       {R"([{"caminho": "/a"}])", "QORVEL_PHOTOS_ESCOLHAS: answer 0 is not a path text, a list of path texts or null"},
+      {R"(["/a\udc41"])", "QORVEL_PHOTOS_ESCOLHAS: expected a JSON list of answers"},  // not a byte's escape
   };
   for (const auto& [texto, erro] : casos) {
     const auto r = plataforma::ler_escolhas(texto);

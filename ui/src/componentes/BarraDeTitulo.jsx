@@ -1,3 +1,4 @@
+import { useEffect, useId, useRef, useState } from "react";
 import { ATRIBUTO_DE_ARRASTE, ponte } from "../ponte.js";
 import { NOMES_DOS_IDIOMAS, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "./Icone.jsx";
@@ -12,6 +13,124 @@ function parDoIdioma(par) {
 }
 
 const ignorar = () => {};
+
+// Keys that open a list's popup when it is closed.
+const ABREM_A_LISTA = new Set([" ", "Enter", "F4"]);
+
+// The language list. The list itself stays a `select` (its value, its options, a pick by the keyboard's arrows), but
+// its popup is drawn by the page: the web view's own popup is drawn by the desktop's theme, light over the page's
+// dark theme.
+function ListaDeIdiomas({ idioma, onIdioma }) {
+  const [aberta, setAberta] = useState(false);
+  const [ativo, setAtivo] = useState(0);
+  const lista = useRef(null);
+  const caixa = useRef(null);
+  const id = useId();
+  const pares = NOMES_DOS_IDIOMAS.map(parDoIdioma);
+
+  const abrir = () => {
+    setAtivo(Math.max(0, pares.findIndex(([codigo]) => codigo === idioma)));
+    setAberta(true);
+  };
+  const fechar = (devolverFoco) => {
+    setAberta(false);
+    if (devolverFoco) caixa.current?.querySelector("select")?.focus();
+  };
+  const escolher = (codigo) => {
+    fechar(true);
+    if (codigo !== idioma) onIdioma(codigo);
+  };
+
+  // Open, the list takes the focus; a press anywhere else closes it.
+  useEffect(() => {
+    if (!aberta) return undefined;
+    lista.current?.focus();
+    const fora = (e) => {
+      if (!caixa.current?.contains(e.target)) setAberta(false);
+    };
+    document.addEventListener("mousedown", fora);
+    return () => document.removeEventListener("mousedown", fora);
+  }, [aberta]);
+
+  const teclaNaLista = (e) => {
+    const ultimo = pares.length - 1;
+    const mover = { ArrowDown: ativo + 1, ArrowUp: ativo - 1, Home: 0, End: ultimo }[e.key];
+    if (mover !== undefined) setAtivo(Math.min(ultimo, Math.max(0, mover)));
+    else if (e.key === "Enter" || e.key === " ") escolher(pares[ativo][0]);
+    else if (e.key === "Escape") fechar(true);
+    else if (e.key === "Tab") fechar(false);
+    else return;
+    if (e.key !== "Tab") e.preventDefault();
+  };
+
+  return (
+    <label className="tb-lang" title={traduzir("tb-idioma")} ref={caixa}>
+      <Icone i={ICONES.idioma} s={15} />
+      <select
+        aria-label={traduzir("tb-idioma")}
+        aria-haspopup="listbox"
+        aria-expanded={aberta}
+        value={idioma}
+        onChange={(e) => {
+          // A pick made on the list itself (its arrows, an automated pick of an option) closes the popup.
+          setAberta(false);
+          onIdioma(e.target.value);
+        }}
+        onMouseDown={(e) => {
+          if (e.button !== 0) return;
+          e.preventDefault();
+          if (aberta) fechar(true);
+          else abrir();
+        }}
+        onKeyDown={(e) => {
+          if (ABREM_A_LISTA.has(e.key) || (e.altKey && e.key === "ArrowDown")) {
+            e.preventDefault();
+            abrir();
+          }
+        }}
+      >
+        {pares.map(([codigo, nome]) => (
+          <option key={codigo} value={codigo} lang={codigo}>
+            {nome}
+          </option>
+        ))}
+      </select>
+      {aberta && (
+        <ul
+          className="tb-lang-lista"
+          role="listbox"
+          aria-label={traduzir("tb-idioma")}
+          aria-activedescendant={`${id}-${ativo}`}
+          tabIndex={-1}
+          ref={lista}
+          onKeyDown={teclaNaLista}
+          onBlur={(e) => {
+            if (!caixa.current?.contains(e.relatedTarget)) setAberta(false);
+          }}
+        >
+          {pares.map(([codigo, nome], i) => (
+            <li
+              key={codigo}
+              id={`${id}-${i}`}
+              role="option"
+              lang={codigo}
+              aria-selected={codigo === idioma}
+              className={i === ativo ? "on" : undefined}
+              onMouseEnter={() => setAtivo(i)}
+              onMouseDown={(e) => e.preventDefault()}
+              onClick={(e) => {
+                e.preventDefault();
+                escolher(codigo);
+              }}
+            >
+              {nome}
+            </li>
+          ))}
+        </ul>
+      )}
+    </label>
+  );
+}
 
 export default function BarraDeTitulo({ idioma, onIdioma, modoEscuro, onTema }) {
   const janela = (acao) => ponte.controlarJanela(acao).catch(ignorar);
@@ -29,23 +148,7 @@ export default function BarraDeTitulo({ idioma, onIdioma, modoEscuro, onTema }) 
         <span>{traduzir("tb-selo")}</span>
       </span>
       <div className="tb-actions" {...ARRASTO}>
-        <label className="tb-lang" title={traduzir("tb-idioma")}>
-          <Icone i={ICONES.idioma} s={15} />
-          <select
-            aria-label={traduzir("tb-idioma")}
-            value={idioma}
-            onChange={(e) => onIdioma(e.target.value)}
-          >
-            {NOMES_DOS_IDIOMAS.map((par) => {
-              const [codigo, nome] = parDoIdioma(par);
-              return (
-                <option key={codigo} value={codigo} lang={codigo}>
-                  {nome}
-                </option>
-              );
-            })}
-          </select>
-        </label>
+        <ListaDeIdiomas idioma={idioma} onIdioma={onIdioma} />
         <button
           type="button"
           className="tb-btn"

@@ -25,12 +25,30 @@ export function CaixaDeCaminho({ caminho, children }) {
   );
 }
 
-// A failure, its text exactly as received.
+// A failure, its text exactly as received; a screen reader says it as it appears.
 export function CaixaDeErro({ texto, ref }) {
   return (
-    <div className="erro-box" ref={ref}>
+    <div className="erro-box" role="alert" ref={ref}>
       <Icone i={ICONES.alerta} s={16} />
       <span>{texto}</span>
+    </div>
+  );
+}
+
+// A progress bar filled to `pct` per cent; assistive technology reads it as a progress bar named by the element
+// whose id is `rotulo` (the screen's heading), with `texto` ("1.536 de 18.432") as its value.
+export function BarraDeProgresso({ pct, rotulo, texto }) {
+  return (
+    <div
+      className="bar"
+      role="progressbar"
+      aria-valuemin={0}
+      aria-valuemax={100}
+      aria-valuenow={pct}
+      aria-valuetext={texto || undefined}
+      aria-labelledby={rotulo}
+    >
+      <i style={{ width: `${pct}%` }} />
     </div>
   );
 }

@@ -111,6 +111,13 @@ export const ICONES = {
     </>
   ),
   check: <path d="M5 12l5 5L20 7" />,
+  // a square inside a circle: a run stopped before its end
+  pararCirculo: (
+    <>
+      <circle cx="12" cy="12" r="9" />
+      <rect x="9" y="9" width="6" height="6" rx="1" />
+    </>
+  ),
   info: (
     <>
       <circle cx="12" cy="12" r="10" />

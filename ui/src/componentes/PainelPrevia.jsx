@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useId, useRef, useState } from "react";
 import { ponte } from "../ponte.js";
 import {
   FRASE_DA_FONTE,
@@ -32,6 +32,7 @@ const ignorar = () => {};
 export function FotoPrevia({ f, marca, fraca = false }) {
   const [miniatura, setMiniatura] = useState(null);
   const caixa = useRef(null);
+  const idDaDica = useId();
 
   // Ask for the thumbnail once, the first time the picture box shows; a tile that never shows asks nothing.
   useEffect(() => {
@@ -55,14 +56,12 @@ export function FotoPrevia({ f, marca, fraca = false }) {
   const medidas = textoDasMedidas(f.largura, f.altura);
   const tamanho = formatarTamanho(f.tamanho);
   const data = formatarDataHora(f.data);
-  const dica = [
-    f.onde,
-    medidas + tamanho,
-    traduzir("mini-data", { data, fonte: traduzir(FRASE_DA_FONTE[f.fonte_data]) }),
-  ].join("\n");
+  const linhaDaData = traduzir("mini-data", { data, fonte: traduzir(FRASE_DA_FONTE[f.fonte_data]) });
+  const dica = [f.onde, medidas + tamanho, linhaDaData].join("\n");
 
+  // A stop of the Tab key: focused, the tile shows over its picture what the pointer's tooltip shows.
   return (
-    <figure className={fraca ? "foto fraca" : "foto"} title={dica}>
+    <figure className={fraca ? "foto fraca" : "foto"} title={dica} tabIndex={0} aria-describedby={idDaDica}>
       <div className="mini-foto" ref={caixa}>
         {miniatura !== null ? (
           <img src={miniatura} alt={f.nome} />
@@ -72,6 +71,13 @@ export function FotoPrevia({ f, marca, fraca = false }) {
         {typeof marca === "string" && marca !== "" && (
           <span className={fraca ? "mini-marca" : "mini-marca fica"}>{marca}</span>
         )}
+        <span className="mini-dica" id={idDaDica}>
+          <TextoLtr>{f.onde}</TextoLtr>
+          <small>
+            <TextoLtr>{medidas + tamanho}</TextoLtr>
+          </small>
+          <small>{linhaDaData}</small>
+        </span>
       </div>
       <figcaption>
         <b>{f.nome}</b>

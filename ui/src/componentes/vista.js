@@ -10,3 +10,16 @@ export function useTrazerAoSurgir(presente) {
   }, [presente]);
   return ref;
 }
+
+// While `ativo`, the Escape key calls `acao` (the stop of a run, as its stop button does), wherever the focus is.
+// A key another control has used already (a list closing its popup) is left to it.
+export function useEsc(ativo, acao) {
+  useEffect(() => {
+    if (!ativo) return undefined;
+    const aoTeclar = (e) => {
+      if (e.key === "Escape" && !e.defaultPrevented) acao();
+    };
+    document.addEventListener("keydown", aoTeclar);
+    return () => document.removeEventListener("keydown", aoTeclar);
+  }, [ativo, acao]);
+}

@@ -1,10 +1,11 @@
-import { useState } from "react";
+import { useId, useState } from "react";
 import { ponte } from "../ponte.js";
 import { formatarNumero, formatarTamanho, porcentagem, traduzir } from "../idiomas.js";
 import Icone, { GIRANDO, ICONES } from "../componentes/Icone.jsx";
 import PainelPrevia from "../componentes/PainelPrevia.jsx";
 import TextoLtr from "../componentes/TextoLtr.jsx";
-import { CaixaDeErro } from "../componentes/Blocos.jsx";
+import { BarraDeProgresso, CaixaDeErro } from "../componentes/Blocos.jsx";
+import { useEsc } from "../componentes/vista.js";
 import { BotaoSeguir, BotaoVoltar, Rodape, Tela } from "../componentes/Moldura.jsx";
 import { textoDoPasso } from "./telas.js";
 
@@ -18,11 +19,16 @@ const FRASES_DAS_ETAPAS = {
 const SEPARADOR = " · ";
 const ignorar = () => {};
 
+const parar = () => ponte.cancelar().catch(ignorar);
+
 function VisaoLendo({ p }) {
   const pct = p ? porcentagem(p.feitos, p.total) : null;
+  const contas = pct !== null ? traduzir("x-de-y", { x: formatarNumero(p.feitos), y: formatarNumero(p.total) }) : "";
+  const titulo = useId();
+  useEsc(true, parar);
   const rodape = (
     <Rodape>
-      <button type="button" className="btn btn-outline" onClick={() => ponte.cancelar().catch(ignorar)}>
+      <button type="button" className="btn btn-outline" onClick={parar}>
         {traduzir("cancelar")}
       </button>
     </Rodape>
@@ -30,16 +36,16 @@ function VisaoLendo({ p }) {
   return (
     <Tela wrap="wrap lendo" rodape={rodape}>
       <Icone i={ICONES.carregando} s={36} style={GIRANDO} />
-      <h1 className="h2">{traduzir((p && FRASES_DAS_ETAPAS[p.etapa]) || "etapa-comecando")}</h1>
+      <h1 className="h2" tabIndex={-1} id={titulo}>
+        {traduzir((p && FRASES_DAS_ETAPAS[p.etapa]) || "etapa-comecando")}
+      </h1>
       {pct !== null && (
         <>
           <div style={{ width: "min(420px, 100%)" }}>
-            <div className="bar">
-              <i style={{ width: `${pct}%` }} />
-            </div>
+            <BarraDeProgresso pct={pct} rotulo={titulo} texto={contas} />
           </div>
-          <p className="muted small num" style={{ marginTop: 6 }}>
-            {traduzir("x-de-y", { x: formatarNumero(p.feitos), y: formatarNumero(p.total) })}
+          <p className="muted small num" style={{ marginTop: 6 }} aria-live="polite">
+            {contas}
           </p>
         </>
       )}
@@ -65,7 +71,9 @@ function VisaoErro({ erro, onVoltar, onTentar }) {
   return (
     <Tela rodape={rodape}>
       <div className="eyebrow">{textoDoPasso("analise")}</div>
-      <h1 className="h1">{traduzir(vazio ? "erro-vazio-titulo" : "erro-ler-titulo")}</h1>
+      <h1 className="h1" tabIndex={-1}>
+        {traduzir(vazio ? "erro-vazio-titulo" : "erro-ler-titulo")}
+      </h1>
       <CaixaDeErro texto={erro.mensagem} />
       {vazio && <p className="lead">{traduzir("erro-vazio-lead")}</p>}
     </Tela>
@@ -188,7 +196,9 @@ function VisaoResultado({ v, aba, setAba, onVoltar, onSeguir }) {
   return (
     <Tela wrap="wrap wide" rodape={rodape}>
       <div className="eyebrow">{sobrancelha}</div>
-      <h1 className="h1">{traduzir("analise-titulo")}</h1>
+      <h1 className="h1" tabIndex={-1}>
+        {traduzir("analise-titulo")}
+      </h1>
       <div className="cats">
         {cartoes(v).map((c) => (
           <Cartao key={c.titulo} c={c} aba={aba} setAba={setAba} />

@@ -1,22 +1,23 @@
+import { useId } from "react";
 import { ponte } from "../ponte.js";
 import { formatarNumero, formatarTamanho, porcentagem, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "../componentes/Icone.jsx";
 import CaixaOpcao from "../componentes/CaixaOpcao.jsx";
-import { Bloco, CaixaDeCaminho, CaixaDeErro } from "../componentes/Blocos.jsx";
+import { Bloco, BarraDeProgresso, CaixaDeCaminho, CaixaDeErro } from "../componentes/Blocos.jsx";
 import { BotaoSeguir, BotaoVoltar, Rodape, Tela } from "../componentes/Moldura.jsx";
-import { useTrazerAoSurgir } from "../componentes/vista.js";
+import { useEsc, useTrazerAoSurgir } from "../componentes/vista.js";
 import { textoDoPasso } from "./telas.js";
 
 const ignorar = () => {};
+const parar = () => ponte.cancelar().catch(ignorar);
 
 // The copy progress: the bar, then the file being copied and the counts beside it.
-function Progresso({ p, ref }) {
+function Progresso({ p, rotulo, ref }) {
   const pct = (p && porcentagem(p.feitos, p.total)) ?? 0;
+  const contas = p ? traduzir("x-de-y", { x: formatarNumero(p.feitos), y: formatarNumero(p.total) }) : "";
   return (
     <Bloco ref={ref}>
-      <div className="bar">
-        <i style={{ width: `${pct}%` }} />
-      </div>
+      <BarraDeProgresso pct={pct} rotulo={rotulo} texto={contas} />
       <p
         className="muted small"
         style={{ marginTop: 8, display: "flex", justifyContent: "space-between", gap: 12 }}
@@ -24,8 +25,8 @@ function Progresso({ p, ref }) {
         <span className="mono" style={{ overflow: "hidden", textOverflow: "ellipsis", whiteSpace: "nowrap" }}>
           {p && p.atual ? p.atual : traduzir("organizar-comecando")}
         </span>
-        <span className="num">
-          {p ? traduzir("x-de-y", { x: formatarNumero(p.feitos), y: formatarNumero(p.total) }) : ""}
+        <span className="num" aria-live="polite">
+          {contas}
         </span>
       </p>
     </Bloco>
@@ -50,6 +51,8 @@ export default function TelaOrganizar({
   const biblioteca = traduzir("pasta-biblioteca");
   const progresso = useTrazerAoSurgir(copiando);
   const caixaDeErro = useTrazerAoSurgir(feito.estado === "erro");
+  const titulo = useId();
+  useEsc(copiando, parar);
 
   const trocar = () => {
     ponte.escolherDestino(traduzir("organizar-dialogo")).then((caminho) => {
@@ -60,7 +63,7 @@ export default function TelaOrganizar({
   const rodape = (
     <Rodape voltar={<BotaoVoltar frase="voltar" disabled={copiando} onClick={onVoltar} />}>
       {copiando ? (
-        <button type="button" className="btn btn-outline" onClick={() => ponte.cancelar().catch(ignorar)}>
+        <button type="button" className="btn btn-outline" onClick={parar}>
           {traduzir("cancelar")}
         </button>
       ) : (
@@ -72,7 +75,9 @@ export default function TelaOrganizar({
   return (
     <Tela rodape={rodape}>
       <div className="eyebrow">{textoDoPasso("organizar")}</div>
-      <h1 className="h1">{traduzir(copiando ? "organizar-titulo-copiando" : "organizar-titulo")}</h1>
+      <h1 className="h1" tabIndex={-1} id={titulo}>
+        {traduzir(copiando ? "organizar-titulo-copiando" : "organizar-titulo")}
+      </h1>
       <p className="lead">{traduzir("organizar-lead", { pasta: biblioteca })}</p>
       <Bloco titulo={traduzir("organizar-criar-em", { pasta: biblioteca })}>
         <CaixaDeCaminho caminho={destino}>
@@ -102,7 +107,7 @@ export default function TelaOrganizar({
           })}
         </CaixaOpcao>
       </Bloco>
-      {copiando && <Progresso p={feito.p} ref={progresso} />}
+      {copiando && <Progresso p={feito.p} rotulo={titulo} ref={progresso} />}
       {feito.estado === "erro" && <CaixaDeErro texto={feito.erro} ref={caixaDeErro} />}
     </Tela>
   );

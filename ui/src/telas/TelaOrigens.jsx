@@ -84,7 +84,9 @@ export default function TelaOrigens({ origens, onOrigens, onLer }) {
     <Tela estiloDoWrap={{ position: "relative" }} rodape={rodape}>
       <div className="welcome-glow" />
       <div className="eyebrow">{textoDoPasso("origens")}</div>
-      <h1 className="h1">{traduzir("origens-titulo")}</h1>
+      <h1 className="h1" tabIndex={-1}>
+        {traduzir("origens-titulo")}
+      </h1>
       <p className="lead">{traduzir("origens-lead")}</p>
       <div className="disks">
         <Disco

@@ -49,8 +49,20 @@ function linhas(r) {
   ];
 }
 
+// The head of the screen: a run stopped before its end says so first, whatever else happened; then one with problems;
+// the plain check mark only for a run that went through cleanly.
+function cabecaDoPronto(interrompida, comProblemas) {
+  if (interrompida) return { classe: "pronto-ic parada", icone: ICONES.pararCirculo, titulo: "pronto-titulo-interrompida" };
+  if (comProblemas) return { classe: "pronto-ic aviso", icone: ICONES.aviso, titulo: "pronto-titulo-avisos" };
+  return { classe: "pronto-ic", icone: ICONES.checkCirculo, titulo: "pronto-titulo" };
+}
+
 export default function TelaPronto({ r, onRecomecar }) {
   const comProblemas = r.problemas.length > 0;
+  // A reply without the member (an older native side) is a run that went to its end.
+  const interrompida = r.interrompida === true;
+  const naoCopiadas = typeof r.nao_copiadas === "number" ? r.nao_copiadas : 0;
+  const cabeca = cabecaDoPronto(interrompida, comProblemas);
   const rodape = (
     <Rodape>
       <button type="button" className="btn btn-outline" onClick={onRecomecar}>
@@ -63,14 +75,22 @@ export default function TelaPronto({ r, onRecomecar }) {
     <Tela rodape={rodape}>
       <div className="eyebrow">{textoDoPasso("pronto")}</div>
       <div className="pronto-cab">
-        <span className={comProblemas ? "pronto-ic aviso" : "pronto-ic"}>
-          <Icone i={comProblemas ? ICONES.aviso : ICONES.checkCirculo} s={28} />
+        <span className={cabeca.classe}>
+          <Icone i={cabeca.icone} s={28} />
         </span>
         <div>
-          <h1 className="h1">{traduzir(comProblemas ? "pronto-titulo-avisos" : "pronto-titulo")}</h1>
+          <h1 className="h1" tabIndex={-1}>
+            {traduzir(cabeca.titulo)}
+          </h1>
           <p className="lead">{traduzir("pronto-lead")}</p>
         </div>
       </div>
+      {interrompida && (
+        <div className="freeopt parada">
+          <Icone i={ICONES.aviso} s={16} />
+          <span>{contagem("pronto-interrompida", naoCopiadas)}</span>
+        </div>
+      )}
       <Bloco titulo={traduzir("pronto-pasta")}>
         <CaixaDeCaminho caminho={r.pasta}>
           <button

@@ -303,30 +303,179 @@ export const testes = [
       await esperarElemento(page, ".cats .cat", 6);
     },
   },
-  {
-    nome: "cancelling an organisation shows its text and allows a new start",
+  ...[
+    ["pt-BR", "claro", "Organização interrompida antes do fim", "fotos e vídeos que iriam para a biblioteca não foram copiados"],
+    ["ar", "escuro", "توقّف التنظيم قبل اكتماله", "الصور والفيديوهات التي لم تُنسخ إلى المكتبة"],
+  ].map(([idioma, tema, titulo, aviso]) => ({
+    nome: `a stopped organisation ends on a done screen that says so (${idioma}, ${tema})`,
     async rodar({ page, endereco }) {
-      await abrir(page, endereco);
+      await abrir(page, endereco, { idioma, tema });
       await analisarAmostra(page);
       await clicar(page, ".foot .btn-primary");
       await esperarElemento(page, ".consent", 2);
       await clicar(page, ".foot .btn-primary");
       await esperarElemento(page, ".bar");
+      // Three reports (0, 726, 1452 done), then the stop, seen at the next step: 2178 items handled, the rest not copied.
       await page.clock.runFor(300);
       await clicar(page, ".foot .end .btn-outline");
       await page.clock.runFor(200);
-      await esperarElemento(page, ".erro-box");
-      ok((await texto(page, ".erro-box span")).length > 0, "the cancel text is shown");
-      ok(!(await existe(page, ".bar")), "no progress card after the run");
-      igual(await texto(page, ".h1"), "Onde montar a biblioteca?");
-      igual(await texto(page, ".step.current .step-s"), "Não deu certo");
-      ok(await page.locator(".foot .btn-primary").isEnabled());
-      // Going back and on again forgets the error.
-      await clicar(page, ".foot .btn-ghost");
-      await esperarElemento(page, ".cats");
+      await esperarElemento(page, ".pronto-cab");
+      igual(await passoAtual(page), 3);
+      igual(await texto(page, ".pronto-cab h1"), titulo);
+      igual(await page.evaluate(() => document.querySelector(".pronto-ic").className), "pronto-ic parada");
+      const locale = idioma === "ar" ? "ar-u-nu-latn" : "pt-BR";
+      const resto = await numero(page, 14520 - 2178, locale);
+      const linha = await texto(page, ".freeopt.parada span");
+      ok(linha.includes(aviso) && linha.includes(resto), `the notice names what was not copied: ${linha}`);
+      // Copied and put apart for review make the 2178 handled.
+      const copiadas = Math.round((13880 * 2178) / 14520);
+      ok((await textos(page, ".itens li b"))[0].includes(await numero(page, copiadas, locale)));
+      // The warning tone of the theme: neither the success green nor the error red.
+      const cores = await page.evaluate(() => {
+        const c = (s, p) => getComputedStyle(document.querySelector(s))[p];
+        return [c(".pronto-ic", "backgroundColor"), c(".pronto-ic", "color"), c(".freeopt.parada", "backgroundColor")];
+      });
+      iguais(
+        cores,
+        tema === "claro"
+          ? ["rgb(254, 243, 226)", "rgb(166, 84, 7)", "rgb(254, 243, 226)"]
+          : ["rgb(52, 36, 10)", "rgb(251, 191, 36)", "rgb(52, 36, 10)"],
+      );
+      // The icon box stands at the start of the heading's line: left in pt-BR, right in Arabic.
+      const caixa = (sel) => page.locator(sel).first().boundingBox();
+      const [icone, cabeca] = [await caixa(".pronto-ic"), await caixa(".pronto-cab h1")];
+      ok(idioma === "ar" ? icone.x > cabeca.x : icone.x < cabeca.x, "the icon box at the inline start");
+      // The focus came to the new heading; start over leaves no trace of the stop.
+      igual(await page.evaluate(() => document.activeElement === document.querySelector(".pronto-cab h1")), true);
+      await clicar(page, ".foot .btn-outline");
+      await esperarElemento(page, ".disks");
       await clicar(page, ".foot .btn-primary");
-      await esperarElemento(page, ".consent", 2);
-      ok(!(await existe(page, ".erro-box")));
+      await page.clock.runFor(3000);
+      await esperarElemento(page, ".cats .cat", 6);
+      await organizarAmostra(page);
+      igual(await conta(page, ".pronto-ic.parada, .freeopt.parada"), 0, "a whole run after a stopped one");
+    },
+  })),
+  {
+    nome: "Escape stops the analysis, and the focus follows each change of screen to its heading",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      await escolherOrigens(page);
+      await page.locator(".foot .btn-primary").focus();
+      await page.keyboard.press("Enter");
+      await esperarElemento(page, ".wrap.lendo");
+      const focado = () => page.evaluate(() => (document.activeElement.matches(".stage h1") ? document.activeElement.textContent : null));
+      igual(await focado(), "Procurando fotos e vídeos");
+      await page.clock.runFor(450);
+      await page.keyboard.press("Escape");
+      await page.clock.runFor(250);
+      await esperarElemento(page, ".disks");
+      igual(await focado(), "Onde estão suas fotos?");
+      igual(await conta(page, ".lista .linha"), 3, "the sources stay");
+      // The heading takes the focus without a ring: it is no control.
+      igual(await page.evaluate(() => getComputedStyle(document.activeElement).boxShadow), "none");
+    },
+  },
+  {
+    nome: "a tile reached with the keyboard shows where its file is, inside its picture",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      await analisarAmostra(page);
+      await esperarElemento(page, ".previa-cat .grupo", 20);
+      ok(!(await page.locator(".grupo .mini-dica").first().isVisible()), "nothing over the pictures by default");
+      await page.locator(".cat").nth(4).focus();
+      await page.keyboard.press("Shift+Tab");
+      await page.keyboard.press("Shift+Tab");
+      await page.keyboard.press("Shift+Tab");
+      await page.keyboard.press("Tab");
+      await page.keyboard.press("Tab");
+      await page.keyboard.press("Tab");
+      // From the last card with a tab, Tab goes on to the first tile.
+      await page.keyboard.press("Tab");
+      const dica = page.locator(".grupo:first-child .foto:first-child .mini-dica");
+      await esperar(page, () => document.activeElement.matches(".grupo:first-child .foto:first-child"), null, "the first tile has the focus");
+      ok(await dica.isVisible(), "the first tile shows its place");
+      ok(limpo(await dica.textContent()).startsWith("C:\\Users\\veluno\\Downloads\\takeout-001.zip › "));
+      const [d, f] = [await dica.boundingBox(), await page.locator(".grupo:first-child .mini-foto").first().boundingBox()];
+      iguais([d.x, d.y, d.width, d.height], [f.x, f.y, f.width, f.height], "over its own picture, not cut by the row");
+      await page.keyboard.press("Tab");
+      ok(!(await dica.isVisible()), "gone with the focus");
+      ok(await page.locator(".grupo:first-child .foto:nth-child(2) .mini-dica").isVisible());
+    },
+  },
+  {
+    nome: "below the minimum size the page scrolls to every control; at the minimum nothing scrolls",
+    async rodar({ page, endereco }) {
+      const rolagem = () =>
+        page.evaluate(() => {
+          const r = document.scrollingElement;
+          return [r.scrollWidth - r.clientWidth, r.scrollHeight - r.clientHeight];
+        });
+      await page.setViewportSize({ width: 1024, height: 560 });
+      await abrir(page, endereco);
+      iguais(await rolagem(), [0, 0]);
+      await page.setViewportSize({ width: 1366, height: 768 });
+      iguais(await rolagem(), [0, 0]);
+      // GDK_DPI_SCALE=1.5 on a 1366 x 768 screen leaves the page 853 x 485 CSS pixels.
+      await page.setViewportSize({ width: 853, height: 485 });
+      const [x, y] = await rolagem();
+      ok(x >= 1024 - 853 && y >= 560 - 485, `the page scrolls: ${x}, ${y}`);
+      iguais(
+        await page.evaluate(() => [document.querySelector(".app").offsetWidth, document.querySelector(".app").offsetHeight]),
+        [1024, 560],
+        "the layout of the minimum",
+      );
+      await escolherOrigens(page);
+      // The footer's main button and the window's close button are out of view at first, and reachable.
+      for (const seletor of [".foot .btn-primary", ".winctl .close"]) {
+        await page.locator(seletor).scrollIntoViewIfNeeded();
+        const caixa = await page.locator(seletor).boundingBox();
+        ok(caixa.x >= 0 && caixa.y >= 0 && caixa.x + caixa.width <= 853 && caixa.y + caixa.height <= 485, `${seletor} in view: ${JSON.stringify(caixa)}`);
+      }
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".wrap.lendo");
+    },
+  },
+  {
+    nome: "Japanese: the rail's source badge wraps instead of cutting its text",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco, { idioma: "ja" });
+      await analisarAmostra(page);
+      const badge = await page.evaluate(() => {
+        const b = document.querySelector(".srcbadge b");
+        return { texto: b.textContent, cabe: b.scrollWidth <= b.clientWidth && b.scrollHeight <= b.clientHeight, altura: b.clientHeight };
+      });
+      igual(limpo(badge.texto), "3 件のフォルダーとファイル");
+      ok(badge.cabe && badge.altura > 18, `whole, on two lines: ${JSON.stringify(badge)}`);
+      for (const seletor of [".step-t", ".step-s", ".rail-label", ".srcbadge small", ".srcbadge .sb-l"]) {
+        const cortados = await page.evaluate(
+          (s) => [...document.querySelectorAll(s)].filter((e) => e.scrollWidth > e.clientWidth + 1).map((e) => e.textContent),
+          seletor,
+        );
+        iguais(cortados, [], `${seletor} is not cut`);
+      }
+    },
+  },
+  {
+    nome: "focus rings in the title bar are drawn inside each control",
+    esquema: "dark",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      const aneis = [];
+      for (let k = 0; k < 5; k += 1) {
+        await page.keyboard.press("Tab");
+        aneis.push(
+          await page.evaluate(() => {
+            const e = document.activeElement;
+            const alvo = e.tagName === "SELECT" ? e.closest(".tb-lang") : e;
+            return [e.closest(".titlebar") !== null, getComputedStyle(alvo).boxShadow];
+          }),
+        );
+      }
+      for (const [naBarra, sombra] of aneis) {
+        ok(naBarra, "the first stops of Tab are the title bar's");
+        ok(/^rgba\(150, 124, 214, 0\.8\) 0px 0px 0px 2px inset$/.test(sombra), sombra);
+      }
     },
   },
   {
@@ -419,7 +568,7 @@ export const testes = [
     },
   },
   {
-    nome: "a short window brings the copy progress and the organise error into view",
+    nome: "a short window brings the copy progress into view",
     async rodar({ page, endereco }) {
       await page.setViewportSize({ width: 1024, height: 560 });
       await abrir(page, endereco);
@@ -429,11 +578,6 @@ export const testes = [
       await clicar(page, ".foot .btn-primary");
       await esperarElemento(page, ".bar");
       ok(await inteiroNaVista(page, ".card.bloco:has(.bar)"), "the progress card is in view");
-      await page.clock.runFor(300);
-      await clicar(page, ".foot .end .btn-outline");
-      await page.clock.runFor(200);
-      await esperarElemento(page, ".erro-box");
-      ok(await inteiroNaVista(page, ".erro-box"), "the error box is in view");
     },
   },
   {
@@ -540,6 +684,48 @@ export const testes = [
       await esperar(page, () => document.documentElement.dir === "ltr");
       igual(await page.evaluate(() => localStorage.getItem("idioma")), "pt-BR");
       igual(await texto(page, ".h1"), "Onde estão suas fotos?");
+    },
+  },
+  {
+    nome: "the language list's popup is the page's own, in the page's theme, by mouse and keyboard",
+    esquema: "dark",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      const lista = page.locator(".tb-lang-lista");
+      await page.locator(".tb-lang select").click();
+      ok(await lista.isVisible(), "a press opens the page's list");
+      igual(await page.locator(".tb-lang select").getAttribute("aria-expanded"), "true");
+      iguais(
+        await page.evaluate(() => {
+          const c = getComputedStyle(document.querySelector(".tb-lang-lista"));
+          return [c.backgroundColor, c.color];
+        }),
+        ["rgb(19, 19, 27)", "rgb(236, 236, 242)"],
+        "dark surface, light text",
+      );
+      iguais(await textos(page, ".tb-lang-lista li[aria-selected='true']"), ["Português (Brasil)"]);
+      await page.locator(".tb-lang-lista li[lang='de']").click();
+      await esperar(page, () => document.documentElement.lang === "de");
+      ok(!(await lista.isVisible()), "a pick closes it");
+      igual(await page.evaluate(() => localStorage.getItem("idioma")), "de");
+
+      // The keyboard: Enter opens, arrows move, Enter picks; Escape closes and changes nothing.
+      await page.locator(".tb-lang select").focus();
+      await page.keyboard.press("Enter");
+      ok(await lista.isVisible());
+      await page.keyboard.press("ArrowUp");
+      await page.keyboard.press("Enter");
+      await esperar(page, () => document.documentElement.lang === "fr");
+      igual(await page.evaluate(() => document.activeElement.tagName), "SELECT", "the focus back on the list");
+      await page.keyboard.press(" ");
+      await page.keyboard.press("End");
+      await page.keyboard.press("Escape");
+      ok(!(await lista.isVisible()));
+      igual(await page.evaluate(() => document.documentElement.lang), "fr");
+      // A press elsewhere closes it too.
+      await page.locator(".tb-lang select").click();
+      await page.locator(".h1").click();
+      ok(!(await lista.isVisible()));
     },
   },
   {

@@ -9,6 +9,7 @@ import {
   existe,
   igual,
   iguais,
+  inteiroNaVista,
   lidoDaEsquerda,
   numero,
   ok,
@@ -349,6 +350,23 @@ export const testes = [
       await liberar(page, "organizar", { erro: "não foi possível criar a pasta D:\\x: acesso negado" });
       await esperarTexto(page, ".erro-box span", "não foi possível criar a pasta D:\\x: acesso negado");
       igual(await passoAtual(page), 2);
+    },
+  },
+  {
+    nome: "a short window brings the organise error into view",
+    interno: { respostas: { sobre: SOBRE, analisar: { ok: RESULTADO } }, segurar: ["organizar"] },
+    async rodar({ page, endereco }) {
+      await page.setViewportSize({ width: 1024, height: 560 });
+      await abrir(page, endereco);
+      await comecar(page);
+      await esperarElemento(page, ".cats");
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".consent", 2);
+      await clicar(page, ".foot .btn-primary");
+      await esperar(page, () => window.__STUB_INTERNO__.pendentes("organizar") === 1);
+      await liberar(page, "organizar", { erro: "não foi possível criar a pasta D:\\x: acesso negado" });
+      await esperarElemento(page, ".erro-box");
+      ok(await inteiroNaVista(page, ".erro-box"), "the error box is in view");
     },
   },
   {

@@ -218,13 +218,35 @@ describe("organizar", () => {
     expect(run.valor.pasta).toBe("D:\\Fotos\\Fotos organizadas");
   });
 
-  it("a cancel rejects with the cancelled phrase as text", async () => {
+  it("a whole run is not stopped and leaves nothing uncopied", async () => {
+    const run = acompanhar(amostra.BACKEND_SIMULADO.organizar("D:\\Fotos"));
+    await vi.advanceTimersByTimeAsync(120 * 21);
+    expect(run.valor).toMatchObject({ interrompida: false, nao_copiadas: 0, copiadas: 13880, para_revisar: 640 });
+  });
+
+  // As the program ends a stopped run: a reply, not a rejection, with the numbers of the part that was built.
+  it.each([
+    // cancel made after the report of step k: the run stops at step k + 1, 726 items further
+    [0, 726],
+    [9, 7260],
+  ])("a cancel after report %d ends with the library of %d items, the rest uncopied", async (passo, feitos) => {
     const { BACKEND_SIMULADO } = amostra;
+    const relatos = [];
+    BACKEND_SIMULADO.organizando = (a) => relatos.push(a);
     const run = acompanhar(BACKEND_SIMULADO.organizar("D:\\Fotos"));
-    await vi.advanceTimersByTimeAsync(500);
+    await vi.advanceTimersByTimeAsync(120 * passo + 10);
+    expect(relatos).toHaveLength(passo + 1);
     BACKEND_SIMULADO.cancelado = true;
     await vi.advanceTimersByTimeAsync(120);
-    expect(run.erro).toBe(idiomas.traduzir("erro-cancelado"));
-    expect(typeof run.erro).toBe("string");
+    expect(run.erro).toBeUndefined();
+    expect(relatos).toHaveLength(passo + 1);
+    const r = run.valor;
+    expect(r.interrompida).toBe(true);
+    expect(r.nao_copiadas).toBe(14520 - feitos);
+    expect(r.copiadas + r.para_revisar).toBe(feitos);
+    expect(r.copiadas).toBeGreaterThan(0);
+    expect(r.copiadas).toBeLessThan(13880);
+    expect(r.bytes).toBe(feitos * 2400000);
+    expect(r.pasta).toBe("D:\\Fotos\\Fotos organizadas");
   });
 });

@@ -39,6 +39,9 @@ const ORGANIZADO = {
   problemas: [],
 };
 
+// A suggested destination, so that the organise screen's start button is enabled.
+const SOBRE = { ok: { versao: "1", pasta_sugerida: "C:\\Imagens" } };
+
 let stub;
 let raiz;
 let conteiner;
@@ -329,5 +332,186 @@ describe("organisation", () => {
     await clicar(".foot .btn-primary");
     expect(texto(".pathbox")).toBe("C:\\Imagens");
     expect($$(".consent").map((c) => c.getAttribute("aria-checked"))).toEqual(["true", "true"]);
+  });
+});
+
+describe("done screen", () => {
+  const PROBLEMA = { item: "C:\\Fotos\\ruim.jpg", motivo: "não deu para ler" };
+
+  // How the head reads for each kind of end: the icon box's classes, whether the check mark is drawn, the heading,
+  // and the notice of a stopped run (null: none).
+  it.each([
+    ["a whole run", {}, "pronto-ic", true, "Biblioteca pronta", null],
+    ["a reply that predates the stop members", { interrompida: undefined, nao_copiadas: undefined }, "pronto-ic", true, "Biblioteca pronta", null],
+    ["a whole run with a problem", { problemas: [PROBLEMA] }, "pronto-ic aviso", false, "Biblioteca pronta, com alguns avisos", null],
+    [
+      "a stopped run",
+      { interrompida: true, nao_copiadas: 1234 },
+      "pronto-ic parada",
+      false,
+      "Organização interrompida antes do fim",
+      "1.234 fotos e vídeos que iriam para a biblioteca não foram copiados. Esta biblioteca está incompleta.",
+    ],
+    [
+      "a run stopped one item short, with a problem",
+      { interrompida: true, nao_copiadas: 1, problemas: [PROBLEMA] },
+      "pronto-ic parada",
+      false,
+      "Organização interrompida antes do fim",
+      "1 foto ou vídeo que iria para a biblioteca não foi copiado. Esta biblioteca está incompleta.",
+    ],
+    [
+      "a run stopped after its last copy",
+      { interrompida: true, nao_copiadas: 0 },
+      "pronto-ic parada",
+      false,
+      "Organização interrompida antes do fim",
+      "0 fotos e vídeos que iriam para a biblioteca não foram copiados. Esta biblioteca está incompleta.",
+    ],
+  ])("%s", async (_nome, extra, classe, comCheck, titulo, aviso) => {
+    const r = { ...ORGANIZADO, interrompida: false, nao_copiadas: 0, ...extra };
+    await montar({ respostas: { analisar: { ok: RESULTADO }, organizar: { ok: r }, sobre: SOBRE } });
+    await comecarAnalise();
+    await clicar(".foot .btn-primary");
+    await clicar(".foot .btn-primary");
+    expect($(".pronto-ic").className).toBe(classe);
+    // The check-in-a-circle drawing is the only one with a circle and a check path.
+    const check = $(".pronto-ic svg circle") !== null && $(".pronto-ic svg path[d^='M8 12']") !== null;
+    expect(check).toBe(comCheck);
+    expect(texto(".pronto-cab h1")).toBe(titulo);
+    expect(aviso === null ? $(".freeopt.parada") : texto(".freeopt.parada span")).toBe(aviso);
+    // Whatever the end, the six lines and the problems as received.
+    expect($$(".card.bloco:not(:has(.h3)) > .itens li")).toHaveLength(6);
+    expect($$(".card.bloco:has(.h3) li")).toHaveLength(r.problemas.length);
+  });
+});
+
+describe("keyboard and screen reader", () => {
+  const foco = () => document.activeElement;
+
+  it("each change of screen moves the focus to the new screen's heading; the first screen leaves it", async () => {
+    await montar({
+      respostas: { analisar: { ok: RESULTADO }, organizar: { ok: ORGANIZADO }, sobre: SOBRE },
+      segurar: ["analisar", "organizar"],
+    });
+    expect(foco()).toBe(document.body);
+    const vistas = [];
+    const anotar = () => vistas.push(foco() === $(".stage h1") ? limpo(foco().textContent) : foco().outerHTML.slice(0, 80));
+    await comecarAnalise();
+    anotar();
+    await act(async () => stub.liberar("analisar"));
+    await assentar();
+    anotar();
+    await clicar(".foot .btn-primary");
+    anotar();
+    await clicar(".foot .btn-primary");
+    anotar();
+    // A report while copying changes the numbers, not the view: the focus stays.
+    $(".foot .end .btn-outline").focus();
+    await emitir("organizando", { etapa: "copiando", feitos: 1, total: 2, atual: "a.jpg" });
+    expect(foco()).toBe($(".foot .end .btn-outline"));
+    await act(async () => stub.liberar("organizar"));
+    await assentar();
+    anotar();
+    await clicar(".foot .btn-outline");
+    anotar();
+    expect(vistas).toEqual([
+      "Começando",
+      "Isto é o que encontrei",
+      "Onde montar a biblioteca?",
+      "Montando a biblioteca",
+      "Biblioteca pronta",
+      "Onde estão suas fotos?",
+    ]);
+    expect($$("h1").every((h) => h.getAttribute("tabindex") === "-1")).toBe(true);
+  });
+
+  it("progress bars are progress bars named by the heading, with their counts announced", async () => {
+    await montar({ respostas: { analisar: { ok: RESULTADO }, sobre: SOBRE }, segurar: ["analisar", "organizar"] });
+    await comecarAnalise();
+    await emitir("lendo", { etapa: "lendo", feitos: 1234, total: 3000, atual: "a.jpg" });
+    const barra = $(".wrap.lendo .bar");
+    expect([barra.getAttribute("role"), barra.getAttribute("aria-valuemin"), barra.getAttribute("aria-valuemax")]).toEqual([
+      "progressbar",
+      "0",
+      "100",
+    ]);
+    expect(barra.getAttribute("aria-valuenow")).toBe("41");
+    expect(limpo(barra.getAttribute("aria-valuetext"))).toBe("1.234 de 3.000");
+    expect(document.getElementById(barra.getAttribute("aria-labelledby"))).toBe($(".wrap.lendo h1"));
+    expect($(".wrap.lendo .num").getAttribute("aria-live")).toBe("polite");
+
+    await act(async () => stub.liberar("analisar"));
+    await assentar();
+    await clicar(".foot .btn-primary");
+    await clicar(".foot .btn-primary");
+    const copia = $(".bloco .bar");
+    expect(copia.getAttribute("aria-valuenow")).toBe("0");
+    expect(copia.getAttribute("aria-valuetext")).toBeNull();
+    expect($(".bloco p .num").getAttribute("aria-live")).toBe("polite");
+    await emitir("organizando", { etapa: "copiando", feitos: 1, total: 8, atual: "a.jpg" });
+    expect(copia.getAttribute("aria-valuenow")).toBe("13");
+    expect(limpo(copia.getAttribute("aria-valuetext"))).toBe("1 de 8");
+    expect(document.getElementById(copia.getAttribute("aria-labelledby")).textContent).toBe("Montando a biblioteca");
+  });
+
+  it("errors are alerts, on both screens", async () => {
+    await montar({ respostas: { analisar: { erro: "disco sumiu" }, sobre: SOBRE } });
+    await comecarAnalise();
+    expect($(".erro-box").getAttribute("role")).toBe("alert");
+    stub.definirResposta("analisar", { ok: RESULTADO });
+    stub.definirResposta("organizar", { erro: "sem espaço" });
+    await clicar(".foot .btn-primary");
+    await clicar(".foot .btn-primary");
+    await clicar(".foot .btn-primary");
+    expect($(".erro-box").getAttribute("role")).toBe("alert");
+    expect(texto(".erro-box span")).toBe("sem espaço");
+  });
+
+  const esc = async (alvo = document.body) => {
+    await act(async () => {
+      alvo.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
+    });
+    await assentar();
+  };
+  const cancelamentos = () => comandos().filter((c) => c === "cancelar").length;
+
+  it("Escape asks for the stop while a run goes, and only then", async () => {
+    await montar({ respostas: { analisar: { ok: RESULTADO }, sobre: SOBRE }, segurar: ["analisar", "organizar"] });
+    await esc();
+    expect(cancelamentos()).toBe(0);
+    await comecarAnalise();
+    await esc();
+    expect(cancelamentos()).toBe(1);
+    await act(async () => stub.liberar("analisar"));
+    await assentar();
+    await esc();
+    await clicar(".foot .btn-primary");
+    await esc();
+    expect(cancelamentos()).toBe(1);
+    await clicar(".foot .btn-primary");
+    // Wherever the focus is: here on an option of the screen.
+    await esc($(".consent"));
+    expect(cancelamentos()).toBe(2);
+    expect($(".bloco .bar")).not.toBeNull();
+  });
+
+  it("a preview tile is a stop of the Tab key, described by where its file is", async () => {
+    const PAGINA = {
+      total: 1,
+      grupos: [
+        {
+          fica: { indice: 0, nome: "a.jpg", onde: "C:\\Fotos\\a.jpg", tamanho: 2048, largura: 10, altura: 20, data: null, fonte_data: "nenhuma" },
+          outras: [],
+        },
+      ],
+    };
+    await montar({ respostas: { analisar: { ok: RESULTADO }, previa: { ok: PAGINA } } });
+    await comecarAnalise();
+    const tile = $(".previa-cat .foto");
+    expect(tile.getAttribute("tabindex")).toBe("0");
+    const dica = document.getElementById(tile.getAttribute("aria-describedby"));
+    expect(limpo(dica.textContent)).toBe("C:\\Fotos\\a.jpg10 x 20 · 2,0 KBData: sem data (sem data)");
+    expect(tile.getAttribute("title").split("\n")[0]).toBe("C:\\Fotos\\a.jpg");
   });
 });

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "internos.hpp"
+#include "nucleo/json_caminho.hpp"
 #include "nucleo/texto.hpp"
 
 namespace qorvel_photos_app {
@@ -22,6 +23,7 @@ std::string descrever(const nlohmann::json& v) {
     case nlohmann::json::value_t::string: texto = "string "; break;
     case nlohmann::json::value_t::array: return "an array";
     case nlohmann::json::value_t::object: return "an object";
+    case nlohmann::json::value_t::binary: return "a path with bytes that are not UTF-8";
     default: return "an unknown value";
   }
   std::string valor = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -66,6 +68,14 @@ Argumento<std::string> argumento_texto(const nlohmann::json& args, std::string_v
   return v->get<std::string>();
 }
 
+Argumento<std::string> argumento_caminho(const nlohmann::json& args, std::string_view comando, std::string_view chave) {
+  const auto* v = buscar(args, chave);
+  if (!v) return nucleo::Falha{texto_argumento_ausente(comando, chave)};
+  auto bytes = nucleo::bytes_do_caminho(*v);
+  if (!bytes) return nucleo::Falha{texto_argumento_invalido(comando, chave, esperado("a string", *v))};
+  return std::move(*bytes);
+}
+
 Argumento<std::uint64_t> argumento_natural(const nlohmann::json& args, std::string_view comando,
                                            std::string_view chave) {
   const auto* v = buscar(args, chave);
@@ -91,24 +101,25 @@ Argumento<bool> argumento_logico(const nlohmann::json& args, std::string_view co
   return v->get<bool>();
 }
 
-Argumento<std::vector<std::string>> argumento_lista_textos(const nlohmann::json& args, std::string_view comando,
-                                                           std::string_view chave) {
+Argumento<std::vector<std::string>> argumento_lista_caminhos(const nlohmann::json& args, std::string_view comando,
+                                                             std::string_view chave) {
   const auto* v = buscar(args, chave);
   if (!v) return nucleo::Falha{texto_argumento_ausente(comando, chave)};
   if (!v->is_array()) {
     return nucleo::Falha{texto_argumento_invalido(comando, chave, esperado("an array of strings", *v))};
   }
-  std::vector<std::string> textos;
-  textos.reserve(v->size());
+  std::vector<std::string> caminhos;
+  caminhos.reserve(v->size());
   for (std::size_t i = 0; i < v->size(); ++i) {
     const auto& e = (*v)[i];
-    if (!e.is_string()) {
+    auto bytes = nucleo::bytes_do_caminho(e);
+    if (!bytes) {
       return nucleo::Falha{
           texto_argumento_invalido(comando, chave, esperado("a string", e) + " at position " + std::to_string(i))};
     }
-    textos.push_back(e.get<std::string>());
+    caminhos.push_back(std::move(*bytes));
   }
-  return textos;
+  return caminhos;
 }
 
 }  // namespace qorvel_photos_app

@@ -64,7 +64,7 @@ bool despachar_comando(Estado& estado, const Servicos& servicos, Mensagem m) {
   switch (*comando) {
     case Comando::sobre: responder(m.responder, comando_sobre(servicos.variavel)); break;
     case Comando::abrir: {
-      QORVEL_ARGUMENTO(caminho, argumento_texto(args, nome, "caminho"));
+      QORVEL_ARGUMENTO(caminho, argumento_caminho(args, nome, "caminho"));
       responder(m.responder, comando_abrir(servicos.abrir, *caminho));
       break;
     }
@@ -87,7 +87,7 @@ bool despachar_comando(Estado& estado, const Servicos& servicos, Mensagem m) {
       break;
     }
     case Comando::analisar: {
-      QORVEL_ARGUMENTO(origens, argumento_lista_textos(args, nome, "origens"));
+      QORVEL_ARGUMENTO(origens, argumento_lista_caminhos(args, nome, "origens"));
       comando_analisar(estado, servicos, std::move(*origens), std::move(m.responder));
       break;
     }
@@ -97,7 +97,7 @@ bool despachar_comando(Estado& estado, const Servicos& servicos, Mensagem m) {
       break;
     }
     case Comando::organizar: {
-      QORVEL_ARGUMENTO(destino, argumento_texto(args, nome, "destino"));
+      QORVEL_ARGUMENTO(destino, argumento_caminho(args, nome, "destino"));
       QORVEL_ARGUMENTO(separar, argumento_logico(args, nome, "separarParecidas"));
       QORVEL_ARGUMENTO(usar_data, argumento_logico(args, nome, "usarDataDoArquivo"));
       comando_organizar(estado, servicos, std::move(*destino), *separar, *usar_data, std::move(m.responder));

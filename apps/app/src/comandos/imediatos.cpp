@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "internos.hpp"
+#include "nucleo/json_caminho.hpp"
 #include "nucleo/texto.hpp"
 
 namespace qorvel_photos_app {
@@ -24,13 +25,14 @@ std::string pasta_sugerida(const LerVariavel& variavel) {
   if (!valor) return ".";
   // The path join: "Pictures" alone for an empty value, no second "/" after a trailing one.
   const std::filesystem::path pasta = std::filesystem::path(*valor) / "Pictures";
-  return nucleo::mostrar_caminho(pasta);
+  return pasta.native();
 }
 
 Resposta comando_sobre(const LerVariavel& variavel) {
   JsonOrdenado j;
   j["versao"] = std::string(VERSAO);
-  j["pasta_sugerida"] = pasta_sugerida(variavel);
+  // The page offers it as the destination and sends it back: every byte of it must survive the trip.
+  j["pasta_sugerida"] = nucleo::caminho_json(pasta_sugerida(variavel));
   return resposta_ok(j);
 }
 

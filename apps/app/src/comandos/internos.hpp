@@ -22,18 +22,22 @@ template <class T>
 using Argumento = nucleo::Resultado<T, std::string>;
 
 Argumento<std::string> argumento_texto(const nlohmann::json& args, std::string_view comando, std::string_view chave);
+// A path: its bytes, also when the page sent them in the text form of paths that are not UTF-8
+// (nucleo/json_caminho.hpp). Every other argument takes only text.
+Argumento<std::string> argumento_caminho(const nlohmann::json& args, std::string_view comando, std::string_view chave);
 Argumento<std::uint64_t> argumento_natural(const nlohmann::json& args, std::string_view comando,
                                            std::string_view chave);
 Argumento<bool> argumento_logico(const nlohmann::json& args, std::string_view comando, std::string_view chave);
-Argumento<std::vector<std::string>> argumento_lista_textos(const nlohmann::json& args, std::string_view comando,
-                                                           std::string_view chave);
+Argumento<std::vector<std::string>> argumento_lista_caminhos(const nlohmann::json& args, std::string_view comando,
+                                                             std::string_view chave);
 
 std::string texto_argumento_ausente(std::string_view comando, std::string_view chave);
 std::string texto_argumento_invalido(std::string_view comando, std::string_view chave, std::string_view mensagem);
 std::string texto_nao_encontrado(std::string_view comando);
 
 // ---- replies
-// Compact JSON, keys in declared order; text that is not valid UTF-8 is written with U+FFFD in its place.
+// Compact JSON, keys in declared order; text that is not valid UTF-8 is written with U+FFFD in its place, but for
+// the paths placed with nucleo::caminho_json, which keep every byte in their text form.
 std::string json_compacto(const JsonOrdenado& j);
 Resposta resposta_ok(const JsonOrdenado& j);
 Resposta resposta_erro_texto(std::string_view texto);
@@ -51,7 +55,7 @@ void comando_organizar(Estado& estado, const Servicos& servicos, std::string des
 
 inline constexpr std::uint64_t LIMITE_PAGINA = 200;
 
-// The folder `sobre` suggests: USERPROFILE, else HOME, joined with "Pictures"; "." when neither is set.
+// The folder `sobre` suggests, as bytes: USERPROFILE, else HOME, joined with "Pictures"; "." when neither is set.
 std::string pasta_sugerida(const LerVariavel& variavel);
 
 // ---- background jobs

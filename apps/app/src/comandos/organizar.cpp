@@ -2,21 +2,20 @@
 #include "fotos/json.hpp"
 #include "internos.hpp"
 #include "nucleo/frases.hpp"
-#include "nucleo/texto.hpp"
+#include "nucleo/json_caminho.hpp"
 
 namespace qorvel_photos_app {
 namespace {
 
 constexpr std::string_view EVENTO_ORGANIZACAO = "organizando";
-// The text the page gets when the library's own path cannot be written as JSON text.
-constexpr std::string_view ERRO_CAMINHO_INVALIDO = "JSON error: path contains invalid UTF-8 characters";
 
-// The reply text of a finished run; an error text when the library's own path cannot be written as JSON text.
-nucleo::Resultado<std::string, std::string> resposta_organizacao(const fotos::ResultadoOrganizacao& r) {
-  if (!nucleo::utf8_valido(r.pasta.native()) || !nucleo::utf8_valido(r.relatorio.native())) {
-    return nucleo::Falha{std::string(ERRO_CAMINHO_INVALIDO)};
-  }
-  return json_compacto(fotos::resultado_organizacao_json(r));
+// The reply text of a finished run. The library folder and the report are paths the page opens: they go in the
+// text form that keeps every byte, also under a destination whose name is not UTF-8.
+std::string resposta_organizacao(const fotos::ResultadoOrganizacao& r) {
+  JsonOrdenado j = fotos::resultado_organizacao_json(r);
+  j["pasta"] = nucleo::caminho_json(r.pasta.native());
+  j["relatorio"] = nucleo::caminho_json(r.relatorio.native());
+  return json_compacto(j);
 }
 
 Resposta tarefa_organizar(SlotAnalise& slot, const std::atomic<bool>& cancelamento, const std::string& destino,
@@ -38,9 +37,7 @@ Resposta tarefa_organizar(SlotAnalise& slot, const std::atomic<bool>& cancelamen
   }();
   guarda.liberar();
   if (!resultado) return resposta_erro_texto(resultado.erro().mostrar());
-  auto json = resposta_organizacao(resultado.valor());
-  if (!json) return resposta_erro_texto(json.erro());
-  return {true, std::move(json.valor())};
+  return {true, resposta_organizacao(resultado.valor())};
 }
 
 }  // namespace

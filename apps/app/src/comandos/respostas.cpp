@@ -1,11 +1,10 @@
 // JSON writers shared by the replies.
 #include "internos.hpp"
+#include "nucleo/json_caminho.hpp"
 
 namespace qorvel_photos_app {
 
-std::string json_compacto(const JsonOrdenado& j) {
-  return j.dump(-1, ' ', false, JsonOrdenado::error_handler_t::replace);
-}
+std::string json_compacto(const JsonOrdenado& j) { return nucleo::escrever_json(j); }
 
 Resposta resposta_ok(const JsonOrdenado& j) { return {true, json_compacto(j)}; }
 

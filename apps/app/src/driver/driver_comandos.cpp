@@ -7,7 +7,8 @@
 // Output, one compact JSON line per happening, in order, flushed at once:
 //   {"evento": NAME, "dados": PAYLOAD}  {"cmd": NAME, "ok": VALUE}  {"cmd": NAME, "erro": VALUE}
 //   {"erro_entrada": LINE} for a line that is not one of the above
-// PAYLOAD and VALUE are the exact texts the page would receive. At the end of the input the driver waits for every
+// PAYLOAD and VALUE are the exact texts the page would receive. Paths whose bytes are not UTF-8 are written, in
+// and out, with each such byte as "\udcXX" (docs/ponte.md). At the end of the input the driver waits for every
 // pending reply and exits 0.
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "nucleo/json_caminho.hpp"
 #include "nucleo/texto.hpp"
 #include "qorvel_photos_app/comandos.hpp"
 #include "qorvel_photos_app/partida.hpp"
@@ -93,7 +95,8 @@ int main() {
   std::string linha;
   while (std::getline(std::cin, linha)) {
     if (nucleo::aparar_espacos(linha).empty()) continue;
-    const auto entrada = nlohmann::json::parse(linha, nullptr, false);
+    // As the window reads the page's calls: paths may carry bytes that are not UTF-8 as "\udcXX".
+    const auto entrada = nucleo::ler_json_com_caminhos(linha);
     const auto recusar = [&] { saida.linha("{\"erro_entrada\":" + texto_json(linha) + "}"); };
     if (!entrada.is_object()) {
       recusar();

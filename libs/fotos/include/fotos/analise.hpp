@@ -11,16 +11,12 @@
 
 namespace fotos {
 
-// The most reading threads one analysis starts.
-inline constexpr unsigned MAX_TRABALHADORES = 8;
-// Used when the platform cannot tell how many threads run in parallel.
-inline constexpr unsigned TRABALHADORES_SEM_CONTAGEM = 4;
 // Pause of the calling thread between two reading-stage reports.
 inline constexpr std::chrono::milliseconds INTERVALO_PROGRESSO{120};
 // A date further than this many whole hours from the file time counts as corrected.
 inline constexpr std::int64_t MAIS_DE_UM_DIA_EM_HORAS = 24;
 
-// Lists the sources, reads every photo and video on up to MAX_TRABALHADORES threads, dates them, groups exact
+// Lists the sources, reads every photo and video on up to eight threads (MAX_TRABALHADORES), dates them, groups exact
 // copies and similar photos and counts the summary. Blocks until the run is over; call it off the window's thread.
 // `cancelamento` is only read; once it is seen set the run ends with Cancelado and returns nothing.
 // Fails with Cancelado, Nada (nothing found) or Origem (a source unreadable, or a reading thread that died).

@@ -13,8 +13,8 @@ namespace fotos {
 nlohmann::ordered_json resumo_json(const Resumo& resumo);
 
 // pasta, relatorio, copiadas, bytes, datas_gravadas, datas_ajustadas, sem_data, para_revisar, albuns,
-// iguais_deixadas, bytes_economizados, problemas (each with item and motivo). Paths and problem texts go in
-// through the lossy display rule: what is not UTF-8 becomes U+FFFD.
+// iguais_deixadas, bytes_economizados, problemas (each with item and motivo), interrompida, nao_copiadas. Paths and
+// problem texts go in through the lossy display rule: what is not UTF-8 becomes U+FFFD.
 nlohmann::ordered_json resultado_organizacao_json(const ResultadoOrganizacao& resultado);
 
 }  // namespace fotos

@@ -33,6 +33,8 @@ struct ResultadoOrganizacao {
   std::uint64_t iguais_deixadas = 0;  // from the analysis summary
   std::uint64_t bytes_economizados = 0;
   std::vector<Problema> problemas;  // in the order they arose
+  bool interrompida = false;        // the run was stopped (cancel, or the window closed) before its end
+  std::uint64_t nao_copiadas = 0;   // kept items that the stop left uncopied (neither copied nor a problem)
 };
 
 }  // namespace fotos

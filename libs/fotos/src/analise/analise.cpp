@@ -67,6 +67,17 @@ Item montar(Entrada&& entrada, Desfecho desfecho, const SidecarGoogle* sidecar, 
   return item;
 }
 
+// A damaged archive or an unreadable folder as an item: counted among the files and the problems, not a photo or
+// a video, with no size of its own, copied nowhere and listed among the organisation's problems.
+Item item_do_problema(ProblemaVarredura&& problema) {
+  Item item;
+  item.nome = std::move(problema.nome);
+  item.onde = Disco{CaminhoGuardado(std::move(problema.caminho))};
+  item.tipo = TipoMidia::outro;
+  item.erro = std::move(problema.erro);
+  return item;
+}
+
 }  // namespace
 
 Item montar_item(const Entrada& entrada, Desfecho desfecho, const SidecarsPorPasta& sidecars) {
@@ -126,22 +137,28 @@ nucleo::Resultado<Analise, Erro> analisar_com(const std::vector<Caminho>& origen
   if (!varrido) return nucleo::Falha{std::move(varrido.erro())};
   Varredura& varredura = *varrido;
   const std::size_t n = varredura.entradas.size();
-  // Before any look at the cancel flag: a run cancelled in its last archive with nothing found ends as Nada.
-  if (n == 0) return nucleo::Falha{Erro::nada()};
+  // Before any look at the cancel flag: a run cancelled in its last archive with nothing found ends as Nada. A
+  // source whose only content is a damaged archive or an unreadable folder is no "nothing found": the analysis
+  // then holds just those problems.
+  if (n == 0 && varredura.problemas.empty()) return nucleo::Falha{Erro::nada()};
 
   ContextoLeitura contexto(cancelamento, varredura.entradas);
-  const unsigned threads = opcoes.trabalhadores ? opcoes.trabalhadores : contar_trabalhadores_da_plataforma();
-  const CorpoLeitor corpo = opcoes.corpo ? opcoes.corpo : CorpoLeitor(&trabalhador);
-  const std::vector<std::string> falhas = etapa_de_leitura(contexto, threads, progresso, corpo, opcoes.intervalo);
+  if (n > 0) {
+    const unsigned threads = opcoes.trabalhadores ? opcoes.trabalhadores : contar_trabalhadores_da_plataforma();
+    const CorpoLeitor corpo = opcoes.corpo ? opcoes.corpo : CorpoLeitor(&trabalhador);
+    const std::vector<std::string> falhas = etapa_de_leitura(contexto, threads, progresso, corpo, opcoes.intervalo);
 
-  if (cancelamento.load()) return nucleo::Falha{Erro::cancelado()};
-  {
-    std::lock_guard l(contexto.tabela.trava);
-    if (contexto.tabela.envenenada) return nucleo::Falha{Erro::origem(std::string(TEXTO_TRAVA_ENVENENADA))};
+    if (cancelamento.load()) return nucleo::Falha{Erro::cancelado()};
+    {
+      std::lock_guard l(contexto.tabela.trava);
+      if (contexto.tabela.envenenada) return nucleo::Falha{Erro::origem(std::string(TEXTO_TRAVA_ENVENENADA))};
+    }
+    // A reader that died would leave its entry unread with no reason given: the whole run fails instead.
+    if (!falhas.empty()) return nucleo::Falha{Erro::origem("a reading thread failed: " + falhas.front())};
+    progresso.informar(Andamento{Etapa::comparando, 0, n, {}});
+  } else if (cancelamento.load()) {
+    return nucleo::Falha{Erro::cancelado()};
   }
-  // A reader that died would leave its entry unread with no reason given: the whole run fails instead.
-  if (!falhas.empty()) return nucleo::Falha{Erro::origem("a reading thread failed: " + falhas.front())};
-  progresso.informar(Andamento{Etapa::comparando, 0, n, {}});
 
   // A cancel is still heard in every stage after the reading.
   // Items are made on several threads, each over slices of the entries; the side-file indices are all built
@@ -149,7 +166,7 @@ nucleo::Resultado<Analise, Erro> analisar_com(const std::vector<Caminho>& origen
   // entry of that folder, and the entries of a folder share their list: a slice works it out once per list.
   std::optional<IndicesSidecars> sidecars(std::in_place, varredura.sidecars);
   Analise analise;
-  reservar_preparado(analise.itens, n, opcoes.trabalhadores);
+  reservar_preparado(analise.itens, n + varredura.problemas.size(), opcoes.trabalhadores);
   analise.itens.resize(n);
   std::atomic<bool> parou{false};
   em_paralelo(
@@ -175,6 +192,8 @@ nucleo::Resultado<Analise, Erro> analisar_com(const std::vector<Caminho>& origen
       },
       opcoes.trabalhadores);
   if (parou.load()) return nucleo::Falha{Erro::cancelado()};
+  // What the scan could not read follows the items read: each is a problem of the analysis, never a photo.
+  for (auto& p : varredura.problemas) analise.itens.push_back(item_do_problema(std::move(p)));
   const auto marcar = [&](std::string_view etapa) {
     if (opcoes.marcar) opcoes.marcar(etapa);
   };

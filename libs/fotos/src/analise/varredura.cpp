@@ -20,6 +20,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "analise/cp437.hpp"
 #include "analise/zip_diretorio.hpp"
@@ -28,6 +29,7 @@
 #include "base/paralelo.hpp"
 #include "base/tempo.hpp"
 #include "fotos/analise.hpp"
+#include "nucleo/frases.hpp"
 #include "nucleo/texto.hpp"
 
 namespace fotos {
@@ -133,14 +135,27 @@ struct ZipAberto {
   std::uint64_t tamanho = 0;
   std::vector<LocalZip> locais;
 };
-std::optional<ZipAberto> abrir_zip(const std::string& caminho) {
+// Why an archive could not be opened: libzip's error code, or the system's error number of the open itself.
+struct FalhaZip {
+  int zip = ZIP_ER_OK;
+  int sistema = 0;
+};
+
+nucleo::Resultado<ZipAberto, FalhaZip> abrir_zip(const std::string& caminho) {
   const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return nucleo::Falha{FalhaZip{ZIP_ER_OK, errno}};
   struct stat st {};
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  int recusa = 0;
+  if (::fstat(fd, &st) != 0) {
+    recusa = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    recusa = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;  // only a regular file is read: a FIFO would block
+  } else if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    recusa = errno;
+  }
+  if (recusa != 0) {
     ::close(fd);
-    return std::nullopt;
+    return nucleo::Falha{FalhaZip{ZIP_ER_OK, recusa}};
   }
   ZipAberto a;
   a.tamanho = static_cast<std::uint64_t>(st.st_size);
@@ -152,7 +167,7 @@ std::optional<ZipAberto> abrir_zip(const std::string& caminho) {
   a.za.reset(zip_fdopen(fd, ZIP_RDONLY, &erro));  // owns the descriptor from here on when it succeeds
   if (!a.za) {
     ::close(fd);
-    return std::nullopt;
+    return nucleo::Falha{FalhaZip{erro, 0}};
   }
   if (static_cast<zip_int64_t>(a.sobrepostas.size()) != zip_get_num_entries(a.za.get(), 0)) {
     a.sobrepostas.clear();
@@ -160,6 +175,25 @@ std::optional<ZipAberto> abrir_zip(const std::string& caminho) {
   }
   if (!a.fd) a.locais.clear();
   return a;
+}
+
+// The reason an archive could not be opened, in the user's language: the two faults of real downloads (not an
+// archive at all, an archive cut short or damaged) in words of its own, any other with the library's text.
+std::string motivo_zip(const FalhaZip& falha) {
+  if (falha.zip == ZIP_ER_NOZIP) return nucleo::traduzir_frase("zip-nao-e-zip");
+  if (falha.zip == ZIP_ER_INCONS) return nucleo::traduzir_frase("zip-danificado");
+  std::string texto;
+  if (falha.zip == ZIP_ER_OK) {
+    texto = std::error_code(falha.sistema, std::generic_category()).message();
+  } else {
+    zip_error_t erro;
+    zip_error_init_with_code(&erro, falha.zip);
+    texto = zip_error_strerror(&erro);
+    zip_error_fini(&erro);
+  }
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("erro", texto);
+  return nucleo::traduzir_frase("zip-ilegivel", &args);
 }
 
 constexpr std::uint32_t ASSINATURA_LOCAL = 0x04034b50;
@@ -258,6 +292,8 @@ class Varredor {
   // Parses the side files still waiting and files them; call once the walk is over.
   void ler_sidecars_pendentes();
   Varredura resultado() && { return std::move(v_); }
+  // A folder below a source that could not be listed (whole or in part) is recorded, never passed over in silence.
+  void pasta_ilegivel(PastaIlegivel pasta);
   // Opens the archive at `caminho` on a helper thread, for when the scan gets to it; one at a time. `origem`: the
   // position of the source it is; descartar_zip_antes drops it once the scan has gone past that source.
   bool adiantando_zip() const { return adiantado_.valid(); }
@@ -291,7 +327,7 @@ class Varredor {
   void arquivo_midia(std::string caminho, const Pastas& pastas, std::string nome, TipoMidia tipo,
                      const MetadadosArquivo* meta);
   void arquivo_zip(const std::string& caminho, const std::string& nome);
-  std::optional<ZipAberto> abrir(const std::string& caminho);
+  nucleo::Resultado<ZipAberto, FalhaZip> abrir(const std::string& caminho);
 
   const std::atomic<bool>& cancelamento_;
   Progresso& progresso_;
@@ -302,7 +338,7 @@ class Varredor {
   std::vector<SidecarPendente> pendentes_;
   std::string caminho_adiantado_;
   std::size_t origem_adiantada_ = 0;
-  std::future<std::optional<ZipAberto>> adiantado_;  // last member: waited for before the rest goes
+  std::future<nucleo::Resultado<ZipAberto, FalhaZip>> adiantado_;  // last member: waited for before the rest goes
 };
 
 void Varredor::adiantar_zip(std::string caminho, std::size_t origem) {
@@ -317,10 +353,10 @@ void Varredor::adiantar_zip(std::string caminho, std::size_t origem) {
 }
 
 void Varredor::descartar_zip_antes(std::size_t origem) {
-  if (adiantado_.valid() && origem_adiantada_ < origem) adiantado_.get();
+  if (adiantado_.valid() && origem_adiantada_ < origem) (void)adiantado_.get();
 }
 
-std::optional<ZipAberto> Varredor::abrir(const std::string& caminho) {
+nucleo::Resultado<ZipAberto, FalhaZip> Varredor::abrir(const std::string& caminho) {
   if (adiantado_.valid() && caminho == caminho_adiantado_) return adiantado_.get();
   return abrir_zip(caminho);
 }
@@ -356,6 +392,13 @@ void Varredor::ler_sidecars_pendentes() {
       for (auto& r : registros) destino.push_back(std::move(r));
     }
   }
+}
+
+void Varredor::pasta_ilegivel(PastaIlegivel pasta) {
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("erro", std::error_code(pasta.erro, std::generic_category()).message());
+  std::string nome = nucleo::utf8_com_substituicao(nome_final(pasta.caminho));
+  v_.problemas.push_back({std::move(pasta.caminho), std::move(nome), nucleo::traduzir_frase("pasta-ilegivel", &args)});
 }
 
 bool Varredor::candidato(std::string caminho, bool ligacao, std::string chave, const Pastas& pastas,
@@ -479,7 +522,11 @@ void ler_metadados(std::vector<Entrada>& entradas) {
 void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) {
   progresso_.informar({Etapa::listando, static_cast<std::uint64_t>(v_.entradas.size()), 0, nome});
   auto aberto = abrir(caminho);
-  if (!aberto) return;
+  if (!aberto) {
+    // Its photos would be missing from the library without a word: it is a problem of the analysis instead.
+    v_.problemas.push_back({caminho, nome, motivo_zip(aberto.erro())});
+    return;
+  }
   auto& za = aberto->za;
   ++v_.zips;
   const zip_int64_t total = zip_get_num_entries(za.get(), 0);
@@ -617,21 +664,29 @@ struct NomeListado {
   std::optional<MetadadosArquivo> meta = std::nullopt;  // a plain file's, read with its folder; absent when unread
 };
 
-// One folder's names in byte order; `aberta` false when it could not be listed.
+// One folder's names in byte order; `aberta` false when it could not be listed. `erro`: the system's error number
+// when it could not be opened or its listing broke off (what was listed before is kept).
 struct Listagem {
   bool aberta = false;
+  int erro = 0;
   std::vector<NomeListado> nomes;
 };
 
 Listagem listar_pasta(const std::string& pasta) {
   Listagem l;
   DIR* d = ::opendir(pasta.c_str());
-  if (!d) return l;  // an unreadable folder is skipped with all below it
+  if (!d) {
+    l.erro = errno;  // an unreadable folder is skipped with all below it
+    return l;
+  }
   l.aberta = true;
   for (;;) {
     errno = 0;
     const dirent* e = ::readdir(d);
-    if (!e) break;  // end, or an error: keep what was listed
+    if (!e) {
+      l.erro = errno;  // 0 at the end; an error keeps what was listed
+      break;
+    }
     const std::string_view n(e->d_name);
     if (n == "." || n == "..") continue;
     l.nomes.push_back({std::string(n), e->d_type});
@@ -779,6 +834,7 @@ struct Caminhada::Estado {
   };
   explicit Estado(unsigned threads) : adiantador(threads) {}
   std::vector<Nivel> pilha;
+  std::vector<PastaIlegivel> ilegiveis;  // not yet taken by the caller
   // The path last given.
   bool ligacao = false;
   std::size_t nivel = 0;
@@ -788,6 +844,7 @@ struct Caminhada::Estado {
 
   void entrar(std::string pasta, std::string canonica, Adiantador::Chave chave_pasta) {
     Listagem l = adiantador.obter(chave_pasta, pasta);
+    if (l.erro != 0) ilegiveis.push_back({pasta, l.erro});
     if (!l.aberta) return;  // an unreadable folder is skipped with all below it
     pilha.push_back({std::move(pasta), std::move(canonica), std::move(chave_pasta), std::move(l.nomes), 0, {}, false});
   }
@@ -878,6 +935,7 @@ const MetadadosArquivo* Caminhada::metadados() const {
   return meta ? &*meta : nullptr;
 }
 std::string& Caminhada::caminho() { return estado_->caminho; }
+std::vector<PastaIlegivel> Caminhada::tomar_ilegiveis() { return std::exchange(estado_->ilegiveis, {}); }
 
 // ---- entry point ------------------------------------------------------------------------------------------------
 
@@ -914,6 +972,7 @@ nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& or
                                 caminhada.pastas(), caminhada.metadados()))
           return nucleo::Falha{Erro::cancelado()};
       }
+      for (auto& pasta : caminhada.tomar_ilegiveis()) varredor.pasta_ilegivel(std::move(pasta));
     } else if (S_ISREG(st.st_mode)) {
       struct stat proprio {};
       const bool ligacao = ::lstat(origem.c_str(), &proprio) == 0 && S_ISLNK(proprio.st_mode);

@@ -71,8 +71,16 @@ struct MetadadosArquivo {
   std::optional<DataHoraLocal> modificado;
 };
 
+// A folder below a source that could not be listed, or whose listing broke off: its path as walked and the
+// system's error number.
+struct PastaIlegivel {
+  std::string caminho;
+  int erro = 0;
+};
+
 // Depth-first walk over one folder yielding plain files (and links to plain files) in byte order of their names.
-// A folder that cannot be listed is skipped with everything below it; links to folders are not followed.
+// A folder that cannot be listed is skipped with everything below it (and told by tomar_ilegiveis); links to folders
+// are not followed.
 // The folders ahead of the walk are listed by `threads` threads (0: a few, as the platform allows; 1: none, all on
 // the caller's thread); what it yields and in what order never depends on them.
 class Caminhada {
@@ -98,22 +106,34 @@ class Caminhada {
   // Its size and last-write time as read when its folder was listed; nothing for a link or when they could not
   // be read then.
   const MetadadosArquivo* metadados() const;
+  // The folders met so far that could not be listed (whole, or past some of their names), in the order met;
+  // each is given once.
+  std::vector<PastaIlegivel> tomar_ilegiveis();
 
  private:
   struct Estado;
   std::unique_ptr<Estado> estado_;
 };
 
+// A part of a source that the scan could not read: a .zip that is not a readable archive, or a folder that could
+// not be listed. It becomes an item of the analysis that carries the reason as its error.
+struct ProblemaVarredura {
+  std::string caminho;  // as walked
+  std::string nome;     // its final name (U+FFFD for invalid bytes)
+  std::string erro;     // why, in the user's language
+};
+
 // The outcome of a scan.
 struct Varredura {
   std::vector<Entrada> entradas;  // entry i becomes item i of the analysis
   SidecarsPorPasta sidecars;
-  std::uint64_t zips = 0;  // archives opened and walked
+  std::uint64_t zips = 0;                    // archives opened and walked
+  std::vector<ProblemaVarredura> problemas;  // in the order met
 };
 
-// Scans the sources in order. Fails with Origem when a source cannot be read, with Cancelado when the flag is set
-// before a candidate path. A file reached both through a symbolic link and under its own path is listed under
-// its own path, wherever the link was met; a link whose file is reached no other way is listed where it was met.
+// Scans the sources in order. Fails with Origem when a chosen source cannot be read, with Cancelado when the flag is
+// set before a candidate path. A file reached both through a symbolic link and under its own path is listed under its
+// own path, wherever the link was met; a link whose file is reached no other way is listed where it was met.
 [[nodiscard]] nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& origens,
                                                                 const std::atomic<bool>& cancelamento,
                                                                 Progresso& progresso);

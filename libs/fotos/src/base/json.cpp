@@ -45,6 +45,8 @@ nlohmann::ordered_json resultado_organizacao_json(const ResultadoOrganizacao& r)
   j["iguais_deixadas"] = r.iguais_deixadas;
   j["bytes_economizados"] = r.bytes_economizados;
   j["problemas"] = std::move(problemas);
+  j["interrompida"] = r.interrompida;
+  j["nao_copiadas"] = r.nao_copiadas;
   return j;
 }
 

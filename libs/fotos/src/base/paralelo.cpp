@@ -8,8 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "fotos/analise.hpp"
-
 namespace fotos {
 
 unsigned contar_trabalhadores(unsigned paralelos) {

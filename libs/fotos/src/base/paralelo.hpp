@@ -7,6 +7,11 @@
 
 namespace fotos {
 
+// The most threads one stage starts (the reading threads of an analysis among them).
+inline constexpr unsigned MAX_TRABALHADORES = 8;
+// Used when the platform cannot tell how many threads run in parallel.
+inline constexpr unsigned TRABALHADORES_SEM_CONTAGEM = 4;
+
 // The threads for a platform that runs `paralelos` threads at once (0: it cannot tell): at most MAX_TRABALHADORES.
 unsigned contar_trabalhadores(unsigned paralelos);
 // The same for this machine.

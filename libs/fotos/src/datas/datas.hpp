@@ -17,9 +17,6 @@
 
 namespace fotos {
 
-// The date pattern of EXIF, read from photos and written into copies (always 19 characters for years 0..9999).
-inline constexpr const char* FORMATO_EXIF = "%Y:%m:%d %H:%M:%S";
-
 inline constexpr std::int32_t ANO_MINIMO = 1990;
 inline constexpr std::int64_t MARGEM_FUTURO = 86400;  // seconds a date may lie after the present local time
 inline constexpr std::int32_t ANO_MINIMO_MS = 2005;   // earliest local year of a millisecond file name

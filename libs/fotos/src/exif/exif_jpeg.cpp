@@ -8,7 +8,6 @@
 
 #include "base/bytes.hpp"
 #include "base/tempo.hpp"
-#include "datas/datas.hpp"
 
 namespace fotos {
 namespace {

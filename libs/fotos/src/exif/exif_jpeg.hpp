@@ -12,6 +12,9 @@
 
 namespace fotos {
 
+// The date pattern of EXIF, written into copies (always 19 characters for years 0..9999).
+inline constexpr const char* FORMATO_EXIF = "%Y:%m:%d %H:%M:%S";
+
 inline constexpr std::uint8_t MARCADOR_APP1 = 0xE1;
 // The six bytes that open the data of an Exif APP1 segment (and, with some writers, PNG and WebP Exif chunks).
 inline constexpr std::array<std::uint8_t, 6> IDENTIFICADOR_EXIF = {'E', 'x', 'i', 'f', 0, 0};

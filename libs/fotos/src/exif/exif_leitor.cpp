@@ -6,6 +6,7 @@
 
 #include "base/bytes.hpp"
 #include "exif/exif_jpeg.hpp"
+#include "nucleo/resultado.hpp"
 
 namespace fotos::exif {
 namespace {
@@ -296,13 +297,18 @@ class LeitorTiff {
   std::uint16_t u16(std::size_t off) const { return le_ ? le16(b_, off) : be16(b_, off); }
   std::uint32_t u32(std::size_t off) const { return le_ ? le32(b_, off) : be32(b_, off); }
 
-  // Reads one directory into `out`; gives the next directory's offset, or nothing when it is damaged.
-  std::optional<std::uint32_t> diretorio(std::uint32_t off, Diretorio tipo, std::vector<Campo>& out) {
-    if (!visitar(off)) return std::nullopt;
-    if (!cabe(off, 2, b_.size())) return std::nullopt;
+  // How reading one directory ended. `inalcancavel`: the offset does not lead to a directory (outside the block,
+  // or one already read: a loop), which is the pointer's fault; `danificado`: the directory itself is broken.
+  enum class Defeito : std::uint8_t { inalcancavel, danificado };
+
+  // Reads one directory into `out`; gives the next directory's offset, or why it could not be read. Nothing is
+  // added to `out` for a directory that turns out broken.
+  nucleo::Resultado<std::uint32_t, Defeito> diretorio(std::uint32_t off, Diretorio tipo, std::vector<Campo>& out) {
+    if (!cabe(off, 2, b_.size()) || !visitar(off)) return nucleo::Falha{Defeito::inalcancavel};
     const std::size_t n = u16(off);
     const std::size_t tabela = static_cast<std::size_t>(off) + 2;
-    if (!cabe(tabela, n * TAMANHO_ENTRADA_IFD + 4, b_.size())) return std::nullopt;
+    if (!cabe(tabela, n * TAMANHO_ENTRADA_IFD + 4, b_.size())) return nucleo::Falha{Defeito::danificado};
+    const std::size_t antes = out.size();
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t e = tabela + k * TAMANHO_ENTRADA_IFD;
       Campo c;
@@ -317,7 +323,10 @@ class LeitorTiff {
           c.valor = b_.subspan(e + 8, static_cast<std::size_t>(total));
         } else {
           const std::size_t valor = u32(e + 8);
-          if (total > b_.size() || !cabe(valor, static_cast<std::size_t>(total), b_.size())) return std::nullopt;
+          if (total > b_.size() || !cabe(valor, static_cast<std::size_t>(total), b_.size())) {
+            out.resize(antes);
+            return nucleo::Falha{Defeito::danificado};
+          }
           c.valor = b_.subspan(valor, static_cast<std::size_t>(total));
         }
       }
@@ -386,20 +395,28 @@ std::optional<Campos> ler_tiff(std::span<const std::uint8_t> b) {
   std::optional<std::uint32_t> proximo = t.u32(4);
   for (std::size_t k = 0; *proximo != 0; ++k) {
     if (k >= MAXIMO_DIRETORIOS_IMAGEM) return std::nullopt;
-    proximo = t.diretorio(*proximo, Diretorio::ifd0, k == 0 ? r.campos : outros);
-    if (!proximo) return std::nullopt;
+    auto lido = t.diretorio(*proximo, Diretorio::ifd0, k == 0 ? r.campos : outros);
+    if (!lido) return std::nullopt;
+    proximo = *lido;
   }
   if (r.campos.empty() && outros.empty()) {
     // No IFD0 at all is no EXIF block.
     return std::nullopt;
   }
 
-  // Sub-directories of the primary image.
-  const auto sub = [&](const Campo* ponteiro, Diretorio tipo) -> bool {
-    if (!ponteiro) return true;
+  // Sub-directories of the primary image. No date lives in the GPS or Interoperability directory, so a fault
+  // there, or a malformed pointer to one, only leaves that directory out: cameras that write a GPS pointer with
+  // no position, or a stray Interoperability offset, still have their date. A malformed Exif pointer leaves the
+  // Exif directory out (IFD0's DateTime still counts); a reachable Exif directory that is broken rejects the
+  // block, as any fault of IFD0 does.
+  enum class Sub : std::uint8_t { lido, ausente, danificado };
+  const auto sub = [&](std::optional<Campo> ponteiro, Diretorio tipo) -> Sub {
+    if (!ponteiro) return Sub::ausente;
     const auto off = t.ponteiro(*ponteiro);
-    if (!off) return false;
-    return t.diretorio(*off, tipo, r.campos).has_value();
+    if (!off) return Sub::ausente;
+    const auto lido = t.diretorio(*off, tipo, r.campos);
+    if (lido) return Sub::lido;
+    return lido.erro() == LeitorTiff::Defeito::inalcancavel ? Sub::ausente : Sub::danificado;
   };
   // Copies, since r.campos grows while the sub-directories are read.
   const auto copia = [&](Diretorio d, std::uint16_t tag) -> std::optional<Campo> {
@@ -408,10 +425,9 @@ std::optional<Campos> ler_tiff(std::span<const std::uint8_t> b) {
   };
   const auto p_exif = copia(Diretorio::ifd0, TAG_IFD_EXIF);
   const auto p_gps = copia(Diretorio::ifd0, TAG_IFD_GPS);
-  if (!sub(p_exif ? &*p_exif : nullptr, Diretorio::exif)) return std::nullopt;
-  if (!sub(p_gps ? &*p_gps : nullptr, Diretorio::gps)) return std::nullopt;
-  const auto p_interop = copia(Diretorio::exif, TAG_IFD_INTEROP);
-  if (!sub(p_interop ? &*p_interop : nullptr, Diretorio::interop)) return std::nullopt;
+  if (sub(p_exif, Diretorio::exif) == Sub::danificado) return std::nullopt;
+  (void)sub(p_gps, Diretorio::gps);
+  (void)sub(copia(Diretorio::exif, TAG_IFD_INTEROP), Diretorio::interop);
   return r;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A small strict EXIF reader: finds the EXIF block of a JPEG, PNG, WebP, HEIF or TIFF file held in memory, checks
-// the directory structure of the whole block and gives the fields of the primary image's directories. Any
-// structural fault (an offset outside the block, a truncated directory, a loop, more than eight image
-// directories) rejects the whole block.
+// the directory structure of the whole block and gives the fields of the primary image's directories. A structural
+// fault (an offset outside the block, a truncated directory, a loop, more than eight image directories) in the
+// chain of image directories or in the Exif directory rejects the whole block; a GPS or Interoperability directory
+// that is broken or badly pointed to, and an Exif pointer that leads nowhere, only leave that directory out.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -37,7 +38,7 @@ inline constexpr std::size_t MAXIMO_DIRETORIOS_IMAGEM = 8;
 // broken. The span points into `arquivo` or into `reserva` (HEIF items made of several extents are joined there).
 std::optional<std::span<const std::uint8_t>> bloco_exif(std::span<const std::uint8_t> arquivo,
                                                         std::vector<std::uint8_t>& reserva);
-// Parses a TIFF structure; nothing when it is damaged anywhere the reader looks.
+// Parses a TIFF structure; nothing when it is damaged where the date could be (see above).
 std::optional<Campos> ler_tiff(std::span<const std::uint8_t> bloco);
 
 }  // namespace fotos::exif

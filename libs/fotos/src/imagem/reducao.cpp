@@ -56,7 +56,20 @@ void dobrar_colunas(const Soma* somas, const std::vector<Bloco>& colunas, std::u
   }
 }
 
-std::uint16_t media(std::uint64_t soma, std::uint64_t n) { return static_cast<std::uint16_t>((soma + n / 2) / n); }
+// The block rule, the one place it is written: the mean of a block's samples, (sum + n / 2) / n over its n pixels
+// (0 for an empty block).
+std::uint16_t media_do_bloco(std::uint64_t soma, const Bloco& linhas, const Bloco& colunas) {
+  const std::uint64_t n = static_cast<std::uint64_t>(linhas.fim - linhas.inicio) * (colunas.fim - colunas.inicio);
+  return n ? static_cast<std::uint16_t>((soma + n / 2) / n) : 0;
+}
+
+// The same over channel c of a whole image.
+std::uint16_t media_do_bloco(const ImagemCheia& imagem, const Bloco& linhas, const Bloco& colunas, unsigned c) {
+  std::uint64_t soma = 0;
+  for (std::uint32_t y = linhas.inicio; y < linhas.fim; ++y)
+    for (std::uint32_t x = colunas.inicio; x < colunas.fim; ++x) soma += imagem.amostra(x, y, c);
+  return media_do_bloco(soma, linhas, colunas);
+}
 
 float arredondar_limitar(float valor, float maximo) {
   const float r = std::round(valor);  // halves away from zero
@@ -193,11 +206,9 @@ Reduzida Redutor::resultado() const {
   r.amostras.resize(somas.size());
   for (std::uint32_t oy = 0; oy < altura_destino_; ++oy) {
     for (std::uint32_t ox = 0; ox < largura_destino_; ++ox) {
-      const std::uint64_t n =
-          static_cast<std::uint64_t>(linhas_[oy].fim - linhas_[oy].inicio) * (colunas_[ox].fim - colunas_[ox].inicio);
       for (unsigned c = 0; c < nc; ++c) {
         const std::size_t k = (static_cast<std::size_t>(oy) * largura_destino_ + ox) * nc + c;
-        r.amostras[k] = media(somas[k], n);
+        r.amostras[k] = media_do_bloco(somas[k], linhas_[oy], colunas_[ox]);
       }
     }
   }
@@ -215,15 +226,7 @@ Reduzida reduzir_inteira(const ImagemCheia& imagem, std::uint32_t largura_destin
   r.amostras.reserve(static_cast<std::size_t>(largura_destino) * altura_destino * nc);
   for (std::uint32_t oy = 0; oy < altura_destino; ++oy) {
     for (std::uint32_t ox = 0; ox < largura_destino; ++ox) {
-      const Bloco by = linhas[oy];
-      const Bloco bx = colunas[ox];
-      const std::uint64_t n = static_cast<std::uint64_t>(by.fim - by.inicio) * (bx.fim - bx.inicio);
-      for (unsigned c = 0; c < nc; ++c) {
-        std::uint64_t soma = 0;
-        for (std::uint32_t y = by.inicio; y < by.fim; ++y)
-          for (std::uint32_t x = bx.inicio; x < bx.fim; ++x) soma += imagem.amostra(x, y, c);
-        r.amostras.push_back(n ? media(soma, n) : 0);
-      }
+      for (unsigned c = 0; c < nc; ++c) r.amostras.push_back(media_do_bloco(imagem, linhas[oy], colunas[ox], c));
     }
   }
   return r;
@@ -250,12 +253,7 @@ Reduzida reamostrar(const ImagemCheia& imagem, std::uint32_t largura_destino, st
       const bool cheio = by.fim > by.inicio && bx.fim > bx.inicio;
       for (unsigned c = 0; c < nc; ++c) {
         if (cheio) {
-          // The block rule, exactly as in a reduction.
-          std::uint64_t soma = 0;
-          for (std::uint32_t y = by.inicio; y < by.fim; ++y)
-            for (std::uint32_t x = bx.inicio; x < bx.fim; ++x) soma += imagem.amostra(x, y, c);
-          const std::uint64_t n = static_cast<std::uint64_t>(by.fim - by.inicio) * (bx.fim - bx.inicio);
-          r.amostras.push_back(media(soma, n));
+          r.amostras.push_back(media_do_bloco(imagem, by, bx, c));  // exactly as in a reduction
           continue;
         }
         float valor = 0.0f;

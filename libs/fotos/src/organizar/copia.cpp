@@ -1,12 +1,19 @@
 #include "organizar/copia.hpp"
+#include "organizar/escrita.hpp"
 
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <future>
 #include <string>
 
+#include "base/extensoes.hpp"
+#include "exif/exif_jpeg.hpp"
+#include "nucleo/frases.hpp"
+#include "nucleo/hash.hpp"
 #include "nucleo/nomes.hpp"
 #include "nucleo/texto.hpp"
 
@@ -53,18 +60,22 @@ std::string nome_seguro(std::string_view texto) {
   std::string resultado(nucleo::aparar_espacos(trocado));
   while (!resultado.empty() && (resultado.back() == '.' || resultado.back() == ' ')) resultado.pop_back();
   if (resultado.empty()) return "_";
-  // A leading dot would hide the copy or the album from file managers (and from this program's own scan).
-  if (resultado.front() == '.') resultado.front() = '_';
+  // A leading dot would hide the copy or the album from file managers (and from this program's own scan). When
+  // that dot is the one before a photo's or video's extension (".jpg", left of " .jpg" once trimmed), the "_"
+  // goes in front of it, so that the copy keeps the extension it is known by.
+  if (resultado.front() == '.') {
+    const bool so_extensao =
+        resultado.find('.', 1) == std::string::npos && tipo_por_extensao(resultado) != TipoMidia::outro;
+    if (so_extensao) {
+      resultado.insert(0, 1, '_');
+    } else {
+      resultado.front() = '_';
+    }
+  }
   return resultado;
 }
 
 std::string nome_de_pasta(std::string_view texto) { return nucleo::montar_nome(texto, "", ""); }
-
-std::string numero_do_grupo(std::size_t g) {
-  std::string n = std::to_string(g);
-  if (n.size() < 3) n.insert(0, 3 - n.size(), '0');
-  return n;
-}
 
 Caminho caminho_da_copia(const Caminho& pasta, std::string_view nome) {
   const auto partes = partes_do_nome(nome_seguro(nome));
@@ -108,9 +119,31 @@ nucleo::Resultado<std::size_t, ErroLeitura> EscritaDupla::ler(std::uint8_t* buff
   return n;
 }
 
+void AvancoDaCopia::copiados(std::uint64_t n) {
+  {
+    std::lock_guard trava(m_);
+    copiados_ = n;
+  }
+  mudou_.notify_all();
+}
+
+void AvancoDaCopia::terminar(bool completa) {
+  {
+    std::lock_guard trava(m_);
+    (completa ? acabou_ : desistiu_) = true;
+  }
+  mudou_.notify_all();
+}
+
+AvancoDaCopia::Visto AvancoDaCopia::esperar_alem_de(std::uint64_t lidos) {
+  std::unique_lock trava(m_);
+  mudou_.wait(trava, [&] { return acabou_ || desistiu_ || copiados_ > lidos; });
+  return {copiados_, acabou_, desistiu_};
+}
+
 nucleo::Resultado<FimNoNucleo, std::error_code> copiar_no_nucleo(int origem, int destino, std::uint64_t limite,
                                                                  const std::atomic<bool>* parar,
-                                                                 std::atomic<std::uint64_t>* ate_aqui) {
+                                                                 AvancoDaCopia* avanco) {
   std::uint64_t copiados = 0;
   for (;;) {
     if (copiados > limite) return FimNoNucleo::passou_do_limite;
@@ -120,7 +153,7 @@ nucleo::Resultado<FimNoNucleo, std::error_code> copiar_no_nucleo(int origem, int
     const ssize_t n = chamadas_sistema().copiar_intervalo(origem, destino, pedido);
     if (n > 0) {
       copiados += static_cast<std::uint64_t>(n);
-      if (ate_aqui) ate_aqui->store(copiados);
+      if (avanco) avanco->copiados(copiados);
       continue;
     }
     if (n == 0) break;
@@ -153,5 +186,247 @@ nucleo::Resultado<nucleo::Nada, std::error_code> ajustar_datas_arquivo(const Cam
   ::close(fd);
   return ajustado;
 }
+
+std::string FalhaCopia::motivo() const {
+  if (mudou) return nucleo::traduzir_frase("erro-mudou");
+  if (destino_falhou) return nucleo::traduzir_frase("erro-copia-nao-verificada");
+  return codigo ? codigo.message() : texto;
+}
+
+namespace {
+
+// The date-writing way: a JPEG (by extension) with a date not read from its own Exif and no Exif block, small
+// enough to hold in memory (a larger one is streamed like any other file and keeps its bytes).
+bool recebe_data(const Item& item) {
+  if (item.fonte_data == FonteData::exif || !item.data || item.tem_exif) return false;
+  if (item.tamanho > LIMITE_FLUXO) return false;
+  return extensao_minuscula(item.nome).starts_with("jp");
+}
+
+// Reads the partial file back from disk through its own descriptor, from its first byte to its end, handing each
+// block to `ver(posicao, bytes, n)`.
+template <class Ver>
+std::optional<FalhaCopia> ler_de_volta(int fd, Bancada& b, Ver&& ver) {
+  off_t pos = 0;
+  for (;;) {
+    const ssize_t n = ::pread(fd, b.buffer.data(), b.buffer.size(), pos);
+    if (n == 0) return std::nullopt;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return FalhaCopia(erro_errno());
+    }
+    ver(static_cast<std::uint64_t>(pos), b.buffer.data(), static_cast<std::size_t>(n));
+    pos += n;
+  }
+}
+
+}  // namespace
+
+nucleo::Resultado<std::string, std::error_code> hash_do_descritor(int fd, Bancada& b) {
+  nucleo::Sha256 sha;
+  if (auto falha =
+          ler_de_volta(fd, b, [&](std::uint64_t, const std::uint8_t* d, std::size_t n) { sha.atualizar(d, n); })) {
+    return nucleo::Falha{falha->codigo};
+  }
+  return sha.finalizar();
+}
+
+namespace {
+
+// Why a copy read back is not what it should be, where the bytes went to the disk without this process seeing
+// them: the source `fonte` read again tells a source that changed from a destination that did not keep what it
+// was given.
+FalhaCopia diferente_da_fonte(int fonte, Bancada& b, const std::string& esperado) {
+  auto relido = hash_do_descritor(fonte, b);
+  if (relido && *relido == esperado) return FalhaCopia::nao_verificada();
+  return FalhaCopia::fonte_mudou();
+}
+
+// The copy read back must show the fingerprint `esperado`; the bytes written were checked before they were, so a
+// difference is the destination's.
+std::optional<FalhaCopia> provar(int fd, Bancada& b, const std::string& esperado) {
+  auto lido = hash_do_descritor(fd, b);
+  if (!lido) return FalhaCopia(lido.erro());
+  if (*lido != esperado) return FalhaCopia::nao_verificada();
+  return std::nullopt;
+}
+
+// A copy with a date read back: the bytes outside the inserted segment must show the source's fingerprint, and the
+// segment must be the one made, byte for byte.
+std::optional<FalhaCopia> provar_com_data(int fd, Bancada& b, const std::string& sha_fonte, std::uint64_t tamanho_fonte,
+                                          const SegmentoDeData& copia) {
+  const std::uint64_t ini = copia.posicao, fim = copia.posicao + TAMANHO_SEGMENTO_EXIF;
+  nucleo::Sha256 sha;
+  std::uint64_t total = 0;
+  bool segmento_igual = true;
+  if (auto falha = ler_de_volta(fd, b, [&](std::uint64_t pos, const std::uint8_t* d, std::size_t n) {
+        total += n;
+        const std::uint64_t ate = pos + n;
+        // Up to three pieces: before the segment, inside it, after it.
+        const std::uint64_t a = std::min(ate, std::max(pos, ini)), c = std::min(ate, std::max(pos, fim));
+        sha.atualizar(d, a - pos);
+        for (std::uint64_t x = a; x < c; ++x) segmento_igual = segmento_igual && d[x - pos] == copia.segmento[x - ini];
+        sha.atualizar(d + (c - pos), ate - c);
+      })) {
+    return falha;
+  }
+  if (total != tamanho_fonte + TAMANHO_SEGMENTO_EXIF || !segmento_igual || sha.finalizar() != sha_fonte) {
+    return FalhaCopia::nao_verificada();
+  }
+  return std::nullopt;
+}
+
+// The date-writing way: the source read whole and checked against the analysis as it is read, written with the
+// date inserted when that applies, and read back once.
+ResultadoEscrita escrever_com_data(const Item& item, int fd, Bancada& b) {
+  auto leitor = b.fontes.abrir(item.onde);
+  if (!leitor) return nucleo::Falha{FalhaCopia(leitor.erro())};
+  // A source whose size is not the recorded one changed; it is not read at all. One that grows while it is read
+  // is cut off one byte past the recorded size.
+  if ((*leitor)->tamanho() != item.tamanho) return nucleo::Falha{FalhaCopia::fonte_mudou()};
+  const DevolverSeGrande devolver(b.inteira);
+  const BytesDaEntrada& bytes = b.inteira;
+  if (auto lido = ler_inteiro((*leitor)->conteudo(), item.tamanho, b.inteira); !lido) {
+    return nucleo::Falha{FalhaCopia(std::move(lido.erro()))};
+  }
+  if (nucleo::hash_bytes(bytes) != item.sha256) return nucleo::Falha{FalhaCopia::fonte_mudou()};
+  const auto com_data = segmento_de_data_exif(bytes, *item.data);
+  // The dated copy is written in three pieces (the bytes before the segment, the segment, the rest), never made
+  // whole in memory.
+  const std::size_t meio = com_data ? com_data->posicao : bytes.size();
+  auto escrito = escrever_tudo(fd, bytes.data(), meio);
+  if (escrito && com_data) escrito = escrever_tudo(fd, com_data->segmento.data(), com_data->segmento.size());
+  if (escrito) escrito = escrever_tudo(fd, bytes.data() + meio, bytes.size() - meio);
+  if (!escrito) return nucleo::Falha{FalhaCopia(escrito.erro())};
+  // What the disk gives back must be what was handed to it.
+  if (com_data) {
+    if (auto falha = provar_com_data(fd, b, item.sha256, bytes.size(), *com_data)) {
+      return nucleo::Falha{std::move(*falha)};
+    }
+    return Escrito{std::nullopt, true};
+  }
+  if (auto falha = provar(fd, b, item.sha256)) return nucleo::Falha{std::move(*falha)};
+  return Escrito{item.sha256, false};
+}
+
+}  // namespace
+
+ResultadoEscrita escrever_em_fluxo(Leitor& origem, int fd, Bancada& b, const std::string& esperado,
+                                   std::uint64_t limite, const std::atomic<bool>* parar) {
+  FonteVigiada vigiada(origem, limite, parar);
+  EscritaDupla dupla{vigiada, fd};
+  nucleo::Sha256 sha;
+  for (;;) {
+    auto lidos = dupla.ler(b.buffer.data(), b.buffer.size());
+    if (!lidos) {
+      if (vigiada.parada()) return nucleo::Falha{FalhaCopia::interrompida()};
+      if (vigiada.passou()) return nucleo::Falha{FalhaCopia::fonte_mudou()};
+      return nucleo::Falha{FalhaCopia(std::move(lidos.erro()))};
+    }
+    if (*lidos == 0) break;
+    sha.atualizar(b.buffer.data(), *lidos);
+  }
+  if (sha.finalizar() != esperado) return nucleo::Falha{FalhaCopia::fonte_mudou()};
+  if (auto falha = provar(fd, b, esperado)) return nucleo::Falha{std::move(*falha)};
+  return Escrito{esperado, false};
+}
+
+namespace {
+
+// The fingerprint of the partial file `fd` read back while a copy into it goes on: the part that `avanco` says is
+// written, as it grows, then, once the copy ended whole, everything to the end of the file. Nothing when the copy
+// was given up first.
+std::optional<nucleo::Resultado<std::string, std::error_code>> ler_de_volta_junto(int fd, AvancoDaCopia& avanco) {
+  std::vector<std::uint8_t> buffer(BLOCO_FLUXO);
+  nucleo::Sha256 sha;
+  std::uint64_t pos = 0;
+  for (;;) {
+    const AvancoDaCopia::Visto visto = avanco.esperar_alem_de(pos);
+    if (visto.desistiu) return std::nullopt;
+    const bool ate_o_fim = visto.acabou;
+    const std::uint64_t pronto = visto.copiados;
+    const std::size_t pedido =
+        ate_o_fim ? buffer.size() : static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), pronto - pos));
+    const ssize_t n = ::pread(fd, buffer.data(), pedido, static_cast<off_t>(pos));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return nucleo::Resultado<std::string, std::error_code>(nucleo::Falha{erro_errno()});
+    }
+    if (n == 0) {
+      if (ate_o_fim) return nucleo::Resultado<std::string, std::error_code>(sha.finalizar());
+      continue;
+    }
+    sha.atualizar(buffer.data(), static_cast<std::size_t>(n));
+    pos += static_cast<std::uint64_t>(n);
+  }
+}
+
+// The failure a copy in the kernel ended with; nothing when it copied everything (or could not copy that way,
+// which the caller handles first).
+std::optional<FalhaCopia> falha_no_nucleo(const nucleo::Resultado<FimNoNucleo, std::error_code>& copiado) {
+  if (!copiado) return FalhaCopia(copiado.erro());
+  if (*copiado == FimNoNucleo::parado) return FalhaCopia::interrompida();
+  if (*copiado == FimNoNucleo::passou_do_limite) return FalhaCopia::fonte_mudou();
+  return std::nullopt;
+}
+
+// A plain file copied inside the kernel, as cp does, then proven by the fingerprint of the copy read back from
+// disk: the bytes never pass through this process before that one read. Where the file systems cannot copy that
+// way, the same open file (which nothing has read yet) is streamed into the same, still empty, partial file.
+ResultadoEscrita escrever_de_arquivo(int fonte, int fd, Bancada& b, const std::string& esperado, std::uint64_t limite,
+                                     const std::atomic<bool>* parar) {
+  // A large file is read back by a second thread as the kernel writes it, so that its proof costs about as long as
+  // its copy instead of adding to it.
+  const bool ler_junto = limite >= GRANDE_PARA_LER_JUNTO;
+  AvancoDaCopia avanco;
+  std::future<std::optional<nucleo::Resultado<std::string, std::error_code>>> leitura;
+  if (ler_junto) leitura = std::async(std::launch::async, [&] { return ler_de_volta_junto(fd, avanco); });
+  // Whatever way this ends, the reading thread is told before it is waited for.
+  struct Terminar {
+    AvancoDaCopia& avanco;
+    bool completa = false;
+    ~Terminar() { avanco.terminar(completa); }
+  };
+  std::optional<nucleo::Resultado<std::string, std::error_code>> lido;
+  nucleo::Resultado<FimNoNucleo, std::error_code> copiado = FimNoNucleo::sem_suporte;
+  {
+    Terminar terminar{avanco};
+    copiado = copiar_no_nucleo(fonte, fd, limite, parar, ler_junto ? &avanco : nullptr);
+    terminar.completa = copiado && *copiado == FimNoNucleo::copiado;
+  }
+  if (ler_junto) lido = leitura.get();
+  if (copiado && *copiado == FimNoNucleo::sem_suporte) {
+    LeitorArquivo leitor(fonte);
+    return escrever_em_fluxo(leitor, fd, b, esperado, limite, parar);
+  }
+  if (auto falha = falha_no_nucleo(copiado)) return nucleo::Falha{std::move(*falha)};
+  if (!ler_junto) {
+    lido = hash_do_descritor(fd, b);
+  } else if (!lido) {
+    return nucleo::Falha{FalhaCopia(std::make_error_code(std::errc::io_error))};
+  }
+  if (!*lido) return nucleo::Falha{FalhaCopia(lido->erro())};
+  if (**lido != esperado) return nucleo::Falha{diferente_da_fonte(fonte, b, esperado)};
+  return Escrito{esperado, false};
+}
+
+}  // namespace
+
+ResultadoEscrita escrever_item(const Item& item, int fd, Bancada& b, const std::atomic<bool>& parar) {
+  if (recebe_data(item)) return escrever_com_data(item, fd, b);
+  if (const auto* disco = std::get_if<Disco>(&item.onde)) {
+    // Opened as the content reader opens it: never waiting on a FIFO or a device, only a regular file taken.
+    auto aberto = abrir_comum(disco->caminho);
+    if (!aberto) return nucleo::Falha{FalhaCopia(std::move(aberto.erro()))};
+    const Fecha fonte{aberto->fd};
+    return escrever_de_arquivo(fonte.fd, fd, b, item.sha256, std::max(item.tamanho, aberto->tamanho), &parar);
+  }
+  auto leitor = b.fontes.abrir(item.onde);
+  if (!leitor) return nucleo::Falha{FalhaCopia(leitor.erro())};
+  const std::uint64_t limite = std::max(item.tamanho, (*leitor)->tamanho());
+  return escrever_em_fluxo(**leitor, fd, b, item.sha256, limite, &parar);
+}
+
+namespace {}  // namespace
 
 }  // namespace fotos

@@ -4,33 +4,32 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "analise/leitor.hpp"
+#include "base/arquivos.hpp"
 #include "base/tempo.hpp"
 #include "fotos/modelo.hpp"
 #include "nucleo/resultado.hpp"
-#include "organizar/arquivos.hpp"
 
 namespace fotos {
 
 // Any text made usable as one component of a Windows path (and so of a Linux one): reserved characters and
 // control characters become "_", white space is trimmed, trailing dots and spaces go, nothing left gives "_",
-// and a leading dot becomes "_" so that nothing in the library is hidden. Bytes that are not valid UTF-8 stay
-// as they are.
+// and a leading dot becomes "_" so that nothing in the library is hidden (a name that is only a dot and the
+// extension of a photo or video gets the "_" in front: ".jpg" gives "_.jpg"). Bytes that are not valid UTF-8 stay as
+// they are.
 std::string nome_seguro(std::string_view texto);
 
 // A folder name made from a text (an album, a phrase) that fits the file system, cut at a character boundary.
 std::string nome_de_pasta(std::string_view texto);
-
-// The number of a similar group as its review folder and the HTML report show it: at least three digits,
-// zero-padded (7 reads "007", 1000 stays "1000").
-std::string numero_do_grupo(std::size_t g);
 
 // A path in `pasta` for the file name `nome`, made safe, that did not exist when tested. Creates nothing.
 Caminho caminho_da_copia(const Caminho& pasta, std::string_view nome);
@@ -81,6 +80,28 @@ struct EscritaDupla {
   nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t capacidade);
 };
 
+// How far a copy inside the kernel has come, told to a thread that reads the copy back as it grows: the bytes
+// written so far, then whether the copy ended whole or was given up. The reader sleeps until there is news.
+class AvancoDaCopia {
+ public:
+  struct Visto {
+    std::uint64_t copiados = 0;
+    bool acabou = false;    // the copy ended whole: read on to the end of the file
+    bool desistiu = false;  // the copy was given up
+  };
+  void copiados(std::uint64_t n);
+  void terminar(bool completa);
+  // Waits until more than `lidos` bytes are written or the copy ended either way.
+  Visto esperar_alem_de(std::uint64_t lidos);
+
+ private:
+  std::mutex m_;
+  std::condition_variable mudou_;
+  std::uint64_t copiados_ = 0;
+  bool acabou_ = false;
+  bool desistiu_ = false;
+};
+
 // How a copy inside the kernel ended.
 enum class FimNoNucleo {
   copiado,           // everything, up to the end of the source
@@ -92,10 +113,11 @@ enum class FimNoNucleo {
 // Copies the open file `origem` to `destino` inside the kernel, without passing the bytes through this process,
 // never more than `limite` bytes and one. `parar` (may be null) is read between two calls while bytes are still
 // expected, so a file that fits one call is always finished.
-// `copiados` (may be null) is told how many bytes lie in `destino` after each call.
-[[nodiscard]] nucleo::Resultado<FimNoNucleo, std::error_code> copiar_no_nucleo(
-    int origem, int destino, std::uint64_t limite, const std::atomic<bool>* parar,
-    std::atomic<std::uint64_t>* copiados = nullptr);
+// `avanco` (may be null) is told how many bytes lie in `destino` after each call.
+[[nodiscard]] nucleo::Resultado<FimNoNucleo, std::error_code> copiar_no_nucleo(int origem, int destino,
+                                                                               std::uint64_t limite,
+                                                                               const std::atomic<bool>* parar,
+                                                                               AvancoDaCopia* avanco = nullptr);
 
 // The instant a local date-time stands for in the system's time zone; nothing for a skipped local time. A
 // repeated local time gives the earlier instant.

@@ -4,16 +4,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <exception>
-#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,13 +22,14 @@
 #include <unordered_set>
 
 #include "analise/leitor_interno.hpp"
-#include "base/extensoes.hpp"
-#include "exif/exif_jpeg.hpp"
+#include "base/arquivos.hpp"
+#include "base/biblioteca.hpp"
 #include "nucleo/frases.hpp"
 #include "nucleo/hash.hpp"
 #include "nucleo/nomes.hpp"
 #include "nucleo/texto.hpp"
 #include "organizar/copia.hpp"
+#include "organizar/escrita.hpp"
 #include "organizar/organizar_fontes.hpp"
 #include "relatorio/relatorio.hpp"
 
@@ -41,8 +41,6 @@ namespace {
 constexpr unsigned JANELA_POR_THREAD = 16;
 // Items handed over before the copying threads are woken.
 constexpr std::size_t LOTE = 8;
-// From this size on a copy is read back while it is written.
-constexpr std::uint64_t GRANDE_PARA_LER_JUNTO = std::uint64_t{32} << 20;
 
 std::string frase(std::string_view id) { return nucleo::traduzir_frase(id); }
 
@@ -53,283 +51,48 @@ std::string frase_com(std::string_view id,
   return nucleo::traduzir_frase(id, &args);
 }
 
+// The path as the file system resolves it (links, "." and ".."), as far as it exists; the rest as written.
+Caminho resolvido(const Caminho& c) {
+  std::error_code ec;
+  Caminho r = std::filesystem::weakly_canonical(c, ec);
+  if (ec) r = std::filesystem::absolute(c, ec).lexically_normal();
+  return r;
+}
+
+// True when `caminho` is `pasta` or lies inside it (both resolved).
+bool dentro_de(const Caminho& caminho, const Caminho& pasta) {
+  std::vector<Caminho> partes;
+  for (const auto& p : caminho) {
+    if (!p.empty()) partes.push_back(p);
+  }
+  std::size_t i = 0;
+  for (const auto& p : pasta) {
+    if (p.empty()) continue;
+    if (i >= partes.size() || partes[i] != p) return false;
+    ++i;
+  }
+  return true;
+}
+
+// The bytes free for this user on the file system that holds `caminho`, or its nearest existing folder above;
+// nothing when the system does not say.
+std::optional<std::uint64_t> espaco_livre(Caminho caminho) {
+  for (;;) {
+    struct statvfs fs;
+    if (::statvfs(caminho.c_str(), &fs) == 0) return std::uint64_t{fs.f_bavail} * fs.f_frsize;
+    if (errno != ENOENT || caminho == caminho.parent_path()) return std::nullopt;
+    caminho = caminho.parent_path();
+  }
+}
+
 std::string dois_digitos(unsigned n) {
   std::array<char, 16> buf{};
   std::snprintf(buf.data(), buf.size(), "%02u", n);
   return buf.data();
 }
 
-// The date-writing way: a JPEG (by extension) with a date not read from its own Exif and no Exif block, small
-// enough to hold in memory (a larger one is streamed like any other file and keeps its bytes).
-bool recebe_data(const Item& item) {
-  if (item.fonte_data == FonteData::exif || !item.data || item.tem_exif) return false;
-  if (item.tamanho > LIMITE_FLUXO) return false;
-  return extensao_minuscula(item.nome).starts_with("jp");
-}
-
-void apagar(const Caminho& c) { ::unlink(c.c_str()); }
-
-// Why a copy was not made: the system's error, a text of our own, a source that is not what the analysis saw, or a
-// stop request that came before the copy began or in the middle of a large file (the item then counts as not
-// reached, like the ones after it). Texts become phrases only when the problem is recorded, on the run's thread.
-struct FalhaCopia {
-  FalhaCopia(std::error_code e) : codigo(e) {}              // NOLINT: a failure is often just the system's error
-  FalhaCopia(std::string t) : texto(std::move(t)) {}        // NOLINT: or a text
-  FalhaCopia(ErroLeitura e) : texto(std::move(e.texto)) {}  // NOLINT: or a read error's text
-  static FalhaCopia interrompida() {
-    FalhaCopia f{std::string()};
-    f.parada = true;
-    return f;
-  }
-  static FalhaCopia fonte_mudou() {
-    FalhaCopia f{std::string()};
-    f.mudou = true;
-    return f;
-  }
-  std::string motivo() const {
-    if (mudou) return frase("erro-mudou");
-    return codigo ? codigo.message() : texto;
-  }
-
-  std::error_code codigo;
-  std::string texto;
-  bool mudou = false;
-  bool parada = false;
-};
-
-// What the bytes of a copy that is written and read back whole are: the fingerprint of the copy, when known, and
-// whether a date went into it.
-struct Escrito {
-  std::optional<std::string> sha256;
-  bool datada = false;
-};
-using ResultadoEscrita = nucleo::Resultado<Escrito, FalhaCopia>;
-
-// What a copying thread keeps from one copy to the next: its own open archives, one buffer for streaming, and one
-// for a photo that gets its date (read whole; given back after a photo larger than a thread keeps).
-struct Bancada {
-  Fontes fontes;
-  std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(BLOCO_FLUXO);
-  BytesDaEntrada inteira;
-};
-
-// Reads the partial file back from disk through its own descriptor, from its first byte to its end, handing each
-// block to `ver(posicao, bytes, n)`.
-template <class Ver>
-std::optional<FalhaCopia> ler_de_volta(int fd, Bancada& b, Ver&& ver) {
-  off_t pos = 0;
-  for (;;) {
-    const ssize_t n = ::pread(fd, b.buffer.data(), b.buffer.size(), pos);
-    if (n == 0) return std::nullopt;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return FalhaCopia(erro_errno());
-    }
-    ver(static_cast<std::uint64_t>(pos), b.buffer.data(), static_cast<std::size_t>(n));
-    pos += n;
-  }
-}
-
-// What a copy whose bytes on disk are not the expected ones says: that its source changed while it was copied,
-// or, for bytes this process checked before writing them, that the disk did not keep them.
-enum class QuandoDifere { fonte_mudou, disco_falhou };
-
-FalhaCopia diferente(QuandoDifere difere) {
-  if (difere == QuandoDifere::disco_falhou) return FalhaCopia(std::make_error_code(std::errc::io_error));
-  return FalhaCopia::fonte_mudou();
-}
-
-// The copy read back must show the fingerprint `esperado`.
-std::optional<FalhaCopia> provar(int fd, Bancada& b, const std::string& esperado, QuandoDifere difere) {
-  nucleo::Sha256 sha;
-  if (auto falha =
-          ler_de_volta(fd, b, [&](std::uint64_t, const std::uint8_t* d, std::size_t n) { sha.atualizar(d, n); })) {
-    return falha;
-  }
-  if (sha.finalizar() != esperado) return diferente(difere);
-  return std::nullopt;
-}
-
-// A copy with a date read back: the bytes outside the inserted segment must show the source's fingerprint, and the
-// segment must be the one made, byte for byte.
-std::optional<FalhaCopia> provar_com_data(int fd, Bancada& b, const std::string& sha_fonte, std::uint64_t tamanho_fonte,
-                                          const SegmentoDeData& copia) {
-  const std::uint64_t ini = copia.posicao, fim = copia.posicao + TAMANHO_SEGMENTO_EXIF;
-  nucleo::Sha256 sha;
-  std::uint64_t total = 0;
-  bool segmento_igual = true;
-  if (auto falha = ler_de_volta(fd, b, [&](std::uint64_t pos, const std::uint8_t* d, std::size_t n) {
-        total += n;
-        const std::uint64_t ate = pos + n;
-        // Up to three pieces: before the segment, inside it, after it.
-        const std::uint64_t a = std::min(ate, std::max(pos, ini)), c = std::min(ate, std::max(pos, fim));
-        sha.atualizar(d, a - pos);
-        for (std::uint64_t x = a; x < c; ++x) segmento_igual = segmento_igual && d[x - pos] == copia.segmento[x - ini];
-        sha.atualizar(d + (c - pos), ate - c);
-      })) {
-    return falha;
-  }
-  if (total != tamanho_fonte + TAMANHO_SEGMENTO_EXIF || !segmento_igual || sha.finalizar() != sha_fonte) {
-    return diferente(QuandoDifere::disco_falhou);
-  }
-  return std::nullopt;
-}
-
-// The date-writing way: the source read whole and checked against the analysis as it is read, written with the
-// date inserted when that applies, and read back once.
-ResultadoEscrita escrever_com_data(const Item& item, int fd, Bancada& b) {
-  auto leitor = b.fontes.abrir(item.onde);
-  if (!leitor) return nucleo::Falha{FalhaCopia(leitor.erro())};
-  // A source whose size is not the recorded one changed; it is not read at all. One that grows while it is read
-  // is cut off one byte past the recorded size.
-  if ((*leitor)->tamanho() != item.tamanho) return nucleo::Falha{FalhaCopia::fonte_mudou()};
-  const DevolverSeGrande devolver(b.inteira);
-  const BytesDaEntrada& bytes = b.inteira;
-  if (auto lido = ler_inteiro((*leitor)->conteudo(), item.tamanho, b.inteira); !lido) {
-    return nucleo::Falha{FalhaCopia(std::move(lido.erro()))};
-  }
-  if (nucleo::hash_bytes(bytes) != item.sha256) return nucleo::Falha{FalhaCopia::fonte_mudou()};
-  const auto com_data = segmento_de_data_exif(bytes, *item.data);
-  // The dated copy is written in three pieces (the bytes before the segment, the segment, the rest), never made
-  // whole in memory.
-  const std::size_t meio = com_data ? com_data->posicao : bytes.size();
-  auto escrito = escrever_tudo(fd, bytes.data(), meio);
-  if (escrito && com_data) escrito = escrever_tudo(fd, com_data->segmento.data(), com_data->segmento.size());
-  if (escrito) escrito = escrever_tudo(fd, bytes.data() + meio, bytes.size() - meio);
-  if (!escrito) return nucleo::Falha{FalhaCopia(escrito.erro())};
-  // What the disk gives back must be what was handed to it.
-  if (com_data) {
-    if (auto falha = provar_com_data(fd, b, item.sha256, bytes.size(), *com_data)) {
-      return nucleo::Falha{std::move(*falha)};
-    }
-    return Escrito{std::nullopt, true};
-  }
-  if (auto falha = provar(fd, b, item.sha256, QuandoDifere::disco_falhou)) return nucleo::Falha{std::move(*falha)};
-  return Escrito{item.sha256, false};
-}
-
-// Streams `origem` into the partial file, fingerprinting what is written, then proves it read back. More than
-// `limite` bytes means the source changed; `parar` may be null.
-ResultadoEscrita escrever_em_fluxo(Leitor& origem, int fd, Bancada& b, const std::string& esperado,
-                                   std::uint64_t limite, const std::atomic<bool>* parar) {
-  FonteVigiada vigiada(origem, limite, parar);
-  EscritaDupla dupla{vigiada, fd};
-  nucleo::Sha256 sha;
-  for (;;) {
-    auto lidos = dupla.ler(b.buffer.data(), b.buffer.size());
-    if (!lidos) {
-      if (vigiada.parada()) return nucleo::Falha{FalhaCopia::interrompida()};
-      if (vigiada.passou()) return nucleo::Falha{FalhaCopia::fonte_mudou()};
-      return nucleo::Falha{FalhaCopia(std::move(lidos.erro()))};
-    }
-    if (*lidos == 0) break;
-    sha.atualizar(b.buffer.data(), *lidos);
-  }
-  if (sha.finalizar() != esperado) return nucleo::Falha{FalhaCopia::fonte_mudou()};
-  if (auto falha = provar(fd, b, esperado, QuandoDifere::fonte_mudou)) return nucleo::Falha{std::move(*falha)};
-  return Escrito{esperado, false};
-}
-
-// A plain file copied inside the kernel, as cp does, then proven by the fingerprint of the copy read back from
-// disk: the bytes never pass through this process before that one read. Where the file systems cannot copy that
-// way, the same open file (which nothing has read yet) is streamed into the same, still empty, partial file.
-// The fingerprint of the partial file `fd` read back while a copy into it goes on: the part that `copiados` says is
-// written, as it grows, then, once `acabou` is set, everything to the end of the file. Nothing when `desistir` is
-// set first.
-std::optional<nucleo::Resultado<std::string, std::error_code>> ler_de_volta_junto(
-    int fd, const std::atomic<std::uint64_t>& copiados, const std::atomic<bool>& acabou,
-    const std::atomic<bool>& desistir) {
-  std::vector<std::uint8_t> buffer(BLOCO_FLUXO);
-  nucleo::Sha256 sha;
-  std::uint64_t pos = 0;
-  for (;;) {
-    if (desistir.load()) return std::nullopt;
-    const bool ate_o_fim = acabou.load();
-    const std::uint64_t pronto = copiados.load();
-    if (!ate_o_fim && pos >= pronto) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      continue;
-    }
-    const std::size_t pedido =
-        ate_o_fim ? buffer.size() : static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), pronto - pos));
-    const ssize_t n = ::pread(fd, buffer.data(), pedido, static_cast<off_t>(pos));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return nucleo::Resultado<std::string, std::error_code>(nucleo::Falha{erro_errno()});
-    }
-    if (n == 0) {
-      if (ate_o_fim) return nucleo::Resultado<std::string, std::error_code>(sha.finalizar());
-      continue;
-    }
-    sha.atualizar(buffer.data(), static_cast<std::size_t>(n));
-    pos += static_cast<std::uint64_t>(n);
-  }
-}
-
-// The failure a copy in the kernel ended with; nothing when it copied everything (or could not copy that way,
-// which the caller handles first).
-std::optional<FalhaCopia> falha_no_nucleo(const nucleo::Resultado<FimNoNucleo, std::error_code>& copiado) {
-  if (!copiado) return FalhaCopia(copiado.erro());
-  if (*copiado == FimNoNucleo::parado) return FalhaCopia::interrompida();
-  if (*copiado == FimNoNucleo::passou_do_limite) return FalhaCopia::fonte_mudou();
-  return std::nullopt;
-}
-
-ResultadoEscrita escrever_de_arquivo(int fonte, int fd, Bancada& b, const std::string& esperado, std::uint64_t limite,
-                                     const std::atomic<bool>* parar) {
-  // A large file is read back by a second thread as the kernel writes it, so that its proof costs about as long as
-  // its copy instead of adding to it.
-  const bool ler_junto = limite >= GRANDE_PARA_LER_JUNTO;
-  std::atomic<std::uint64_t> copiados{0};
-  std::atomic<bool> acabou{false}, desistir{false};
-  std::future<std::optional<nucleo::Resultado<std::string, std::error_code>>> leitura;
-  if (ler_junto)
-    leitura = std::async(std::launch::async, [&] { return ler_de_volta_junto(fd, copiados, acabou, desistir); });
-  const auto copiado = copiar_no_nucleo(fonte, fd, limite, parar, ler_junto ? &copiados : nullptr);
-  std::optional<nucleo::Resultado<std::string, std::error_code>> lido;
-  if (ler_junto) {
-    (copiado && *copiado == FimNoNucleo::copiado ? acabou : desistir).store(true);
-    lido = leitura.get();
-  }
-  if (copiado && *copiado == FimNoNucleo::sem_suporte) {
-    LeitorArquivo leitor(fonte);
-    return escrever_em_fluxo(leitor, fd, b, esperado, limite, parar);
-  }
-  if (auto falha = falha_no_nucleo(copiado)) return nucleo::Falha{std::move(*falha)};
-  if (!ler_junto) {
-    if (auto falha = provar(fd, b, esperado, QuandoDifere::fonte_mudou)) return nucleo::Falha{std::move(*falha)};
-    return Escrito{esperado, false};
-  }
-  if (!lido) return nucleo::Falha{FalhaCopia(std::make_error_code(std::errc::io_error))};
-  if (!*lido) return nucleo::Falha{FalhaCopia(lido->erro())};
-  if (**lido != esperado) return nucleo::Falha{FalhaCopia::fonte_mudou()};
-  return Escrito{esperado, false};
-}
-
-struct Fecha {
-  int fd;
-  ~Fecha() { ::close(fd); }
-};
-
-// Writes the item into the open partial file `fd` and proves it there. A copy never takes more than the source
-// held when it was opened (or when it was listed, if that was more): a source that keeps growing changed, and
-// stops the copy one byte past that.
-ResultadoEscrita escrever_item(const Item& item, int fd, Bancada& b, const std::atomic<bool>& parar) {
-  if (recebe_data(item)) return escrever_com_data(item, fd, b);
-  if (const auto* disco = std::get_if<Disco>(&item.onde)) {
-    // Opened as the content reader opens it: never waiting on a FIFO or a device, only a regular file taken.
-    auto aberto = abrir_comum(disco->caminho);
-    if (!aberto) return nucleo::Falha{FalhaCopia(std::move(aberto.erro()))};
-    const Fecha fonte{aberto->fd};
-    return escrever_de_arquivo(fonte.fd, fd, b, item.sha256, std::max(item.tamanho, aberto->tamanho), &parar);
-  }
-  auto leitor = b.fontes.abrir(item.onde);
-  if (!leitor) return nucleo::Falha{FalhaCopia(leitor.erro())};
-  const std::uint64_t limite = std::max(item.tamanho, (*leitor)->tamanho());
-  return escrever_em_fluxo(**leitor, fd, b, item.sha256, limite, &parar);
-}
-
-// One kept item in hand: where it goes, the name it was given, and what its copy came to.
+// One kept item in hand: where it goes, the name it was given, and what its copy came to. Its paths are relative to
+// the library folder that the run holds open.
 struct EmMaos {
   Indice k = 0;
   const Item* item = nullptr;
@@ -357,13 +120,13 @@ struct EmMaos {
 // The whole copy of one item off the run's thread: a partial file made, written, proven, file times set, closed,
 // and given the name the run chose for it, never replacing a file. A stop request seen before it begins leaves it
 // not begun.
-void fazer(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) {
+void fazer(int raiz, EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) {
   if (cancelar.load()) {
     t.falha = FalhaCopia::interrompida();
     t.parar_depois = true;
     return;
   }
-  auto reserva = criar_parcial(t.pasta, t.partes, t.numero);
+  auto reserva = criar_parcial(raiz, t.pasta, t.partes, t.numero);
   if (!reserva) {
     t.falha = FalhaCopia(reserva.erro());
     t.parar_depois = cancelar.load();
@@ -383,10 +146,10 @@ void fazer(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) {
     t.falha = FalhaCopia(fechado.erro());
   }
   if (t.falha) {
-    apagar(t.parcial);
+    apagar(raiz, t.parcial);
   } else {
     t.escrito = std::move(*escrito);
-    if (auto nomeado = renomear_novo(t.parcial, t.nome); !nomeado) {
+    if (auto nomeado = renomear_novo(raiz, t.parcial, t.nome); !nomeado) {
       t.erro_nome = nomeado.erro();
       t.deu = t.erro_nome == std::errc::file_exists ? EmMaos::Nome::ocupado : EmMaos::Nome::falhou;
     }
@@ -400,7 +163,7 @@ void fazer(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) {
 // only when the run is waiting.
 class Oficina {
  public:
-  Oficina(unsigned threads, const std::atomic<bool>& cancelar) : cancelar_(cancelar) {
+  Oficina(unsigned threads, int raiz, const std::atomic<bool>& cancelar) : raiz_(raiz), cancelar_(cancelar) {
     for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { trabalhar(); });
   }
   ~Oficina() {
@@ -417,7 +180,7 @@ class Oficina {
 
   void entregar(EmMaos& t) {
     if (threads_.empty()) {
-      fazer(t, bancada_, cancelar_);
+      fazer(raiz_, t, bancada_, cancelar_);
       t.pronto.store(true);
       return;
     }
@@ -478,7 +241,7 @@ class Oficina {
         fila_.erase(escolhido);
       }
       try {
-        fazer(*t, bancada, cancelar_);
+        fazer(raiz_, *t, bancada, cancelar_);
       } catch (...) {
         t->erro = std::current_exception();
       }
@@ -492,6 +255,7 @@ class Oficina {
     }
   }
 
+  const int raiz_;
   const std::atomic<bool>& cancelar_;
   Bancada bancada_;
   std::mutex m_;
@@ -504,28 +268,33 @@ class Oficina {
 };
 
 struct CopiaFeita {
-  Caminho final;
+  Caminho final;                      // relative to the library folder
   std::optional<std::string> sha256;  // of the bytes now in the library, when known (a date may have gone in)
 };
 
-// A hard link to the copy in the album folder; a second, proven copy where the file system cannot link.
-nucleo::Resultado<Caminho, std::string> entrar_no_album(const CopiaFeita& copia, const Caminho& pasta, Bancada& b) {
-  if (auto link = ligar_com_nome_livre(copia.final, pasta)) return std::move(*link);
+// A hard link to the copy in the album folder, its name searched from candidate `primeiro` on; a second, proven
+// copy where the file system cannot link. Returns the candidate number the entry took (for a link).
+nucleo::Resultado<std::uint64_t, std::string> entrar_no_album(int raiz, const CopiaFeita& copia, const Caminho& pasta,
+                                                              std::uint64_t primeiro, Bancada& b) {
+  if (auto link = ligar_com_nome_livre(raiz, copia.final, pasta, primeiro)) return link->numero;
+  const int fd = ::openat(raiz, copia.final.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return nucleo::Falha{erro_errno().message()};
+  const Fecha origem{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return nucleo::Falha{erro_errno().message()};
   std::string esperado;
   if (copia.sha256) {
     esperado = *copia.sha256;
   } else {
-    auto lido = nucleo::hash_arquivo(copia.final);
+    auto lido = hash_do_descritor(fd, b);
     if (!lido) return nucleo::Falha{lido.erro().message()};
     esperado = std::move(*lido);
   }
-  auto aberto = abrir_comum(copia.final);
-  if (!aberto) return nucleo::Falha{std::move(aberto.erro().texto)};
-  const Fecha origem{aberto->fd};
-  auto reserva = reservar_copia(pasta, copia.final.filename().native());
+  auto reserva = reservar_copia(raiz, pasta, copia.final.filename().native());
   if (!reserva) return nucleo::Falha{reserva.erro().message()};
   LeitorArquivo leitor(origem.fd);
-  auto escrito = escrever_em_fluxo(leitor, reserva->fd, b, esperado, aberto->tamanho, nullptr);
+  auto escrito = escrever_em_fluxo(leitor, reserva->fd, b, esperado,
+                                   static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0)), nullptr);
   auto fechado = fechar(reserva->fd);
   std::optional<FalhaCopia> falha;
   if (!escrito) {
@@ -534,12 +303,13 @@ nucleo::Resultado<Caminho, std::string> entrar_no_album(const CopiaFeita& copia,
     falha = FalhaCopia(fechado.erro());
   }
   if (falha) {
-    apagar(reserva->parcial);
+    apagar(raiz, reserva->parcial);
     return nucleo::Falha{falha->motivo()};
   }
-  auto final = dar_nome_final(pasta, *reserva);
+  auto final = dar_nome_final(raiz, pasta, *reserva);
   if (!final) return nucleo::Falha{final.erro().message()};
-  return std::move(*final);
+  // A second copy's name is not remembered: the next entry searches from the first free link name on again.
+  return primeiro;
 }
 
 class Execucao {
@@ -556,19 +326,46 @@ class Execucao {
   nucleo::Resultado<ResultadoOrganizacao, Erro> rodar() {
     if (auto preparada = preparar(); !preparada) return nucleo::Falha{std::move(preparada.erro())};
     copiar_cada_item();
+    if (removida_) return nucleo::Falha{erro_removida()};
     juntar_problemas_de_leitura();
     return concluir();
   }
 
  private:
-  // The library folder (a new one, never an earlier library), the journal's first line and the run's working state.
+  // A destination the library must not go to, or that plainly cannot hold it; nothing when it may be used.
+  std::optional<Erro> destino_recusado() const {
+    const Caminho destino = resolvido(op_.destino);
+    for (const Caminho& origem : a_.origens) {
+      // The library would be written among the originals, and the next analysis would count its copies as new.
+      if (dentro_de(destino, resolvido(origem))) {
+        return Erro::destino(frase_com("erro-destino-na-origem", {{"origem", nucleo::mostrar_caminho(origem)}}));
+      }
+    }
+    std::uint64_t precisa = 0;
+    for (Indice k : a_.unicas) precisa += a_.itens.at(k).tamanho;
+    if (const auto livre = espaco_livre(destino); livre && precisa > *livre) {
+      return Erro::destino(frase_com("erro-sem-espaco", {{"precisa", nucleo::tamanho_legivel(precisa)},
+                                                         {"livre", nucleo::tamanho_legivel(*livre)}}));
+    }
+    return std::nullopt;
+  }
+
+  // The library folder (a new one, never an earlier library), held open for the rest of the run, the journal's first
+  // line and the run's working state.
   nucleo::Resultado<nucleo::Nada, Erro> preparar() {
+    if (auto recusa = destino_recusado()) return nucleo::Falha{std::move(*recusa)};
     std::error_code ec;
     std::filesystem::create_directories(op_.destino, ec);
     if (ec) return nucleo::Falha{Erro::destino(ec.message())};
-    auto raiz = criar_pasta_livre(op_.destino, frase("pasta-biblioteca"));
-    if (!raiz) return nucleo::Falha{Erro::destino(raiz.erro().message())};
-    raiz_ = std::move(*raiz);
+    // The destination itself may be reached through a link the person chose; nothing inside the library is.
+    const Descritor destino(::open(op_.destino.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (destino.fd() < 0) return nucleo::Falha{Erro::destino(erro_errno().message())};
+    auto nome = criar_pasta_livre(destino.fd(), Caminho(), frase("pasta-biblioteca"));
+    if (!nome) return nucleo::Falha{Erro::destino(nome.erro().message())};
+    auto aberta = abrir_pasta(destino.fd(), *nome);
+    if (!aberta) return nucleo::Falha{Erro::destino(aberta.erro().message())};
+    biblioteca_ = std::move(*aberta);
+    raiz_ = op_.destino / *nome;
 
     diario_.registrar(TipoEntrada::Inicio, "início",
                       frase_com("diario-inicio", {{"pasta", nucleo::mostrar_caminho(raiz_)}}));
@@ -593,7 +390,7 @@ class Execucao {
   // item were copied after the other, and a stop comes out as a stop before one item: the first whose copy had
   // not begun, or had begun after the flag was seen, when the one before it ended.
   void copiar_cada_item() {
-    Oficina oficina(trabalhadores_, cancelar_);
+    Oficina oficina(trabalhadores_, biblioteca_.fd(), cancelar_);
     const std::size_t janela = std::max<std::size_t>(1, std::size_t{JANELA_POR_THREAD} * trabalhadores_);
     const std::uint64_t total = a_.unicas.size();
     bool parada = false;
@@ -637,7 +434,7 @@ class Execucao {
     for (const auto& t : em_maos_) {
       if (t->falha_antes) continue;
       oficina.esperar(*t);
-      if (!t->falha) apagar(t->arquivo());
+      if (!t->falha) apagar(biblioteca_.fd(), t->arquivo());
     }
     em_maos_.clear();
     esperados_.clear();
@@ -646,11 +443,22 @@ class Execucao {
   bool tomado(const std::string& c) const { return tomados_.contains(c); }
   bool ocupado_para_novo(const std::string& c) const { return tomados_.contains(c) || esperados_.contains(c); }
 
-  // The first candidate whose name and partial name are both free by `ocupado`: the rule of a free copy name, with
-  // this run's own knowledge of its library in place of asking the disk.
+  bool candidato_tomado(const Caminho& pasta, const PartesDoNome& partes, std::uint64_t n) const {
+    return tomado(candidato_de_copia(pasta, partes, n).native()) || tomado(parcial_de_copia(pasta, partes, n).native());
+  }
+
+  // The first candidate whose name and partial name are both free by `ocupado` (which counts at least what
+  // `tomado` counts): the rule of a free copy name, with this run's own knowledge of its library in place of asking
+  // the disk. The search starts where the last one for the same folder and name found the settled copies end:
+  // settled names are never given back, so every candidate before that stays taken, and a thousand photos of one
+  // name cost a thousand looks, not half a million.
   template <class Ocupado>
   std::uint64_t primeiro_livre(const Caminho& pasta, const PartesDoNome& partes, Ocupado&& ocupado) {
-    return nucleo::procurar_nome_livre(1, [&](std::uint64_t n) -> std::optional<std::uint64_t> {
+    std::string chave = pasta.native();
+    chave.append(1, '\0').append(partes.tronco).append(1, '\0').append(partes.extensao);
+    std::uint64_t& inicio = primeiro_nao_tomado_.try_emplace(std::move(chave), 1).first->second;
+    while (candidato_tomado(pasta, partes, inicio)) ++inicio;
+    return nucleo::procurar_nome_livre(inicio, [&](std::uint64_t n) -> std::optional<std::uint64_t> {
       if (ocupado(candidato_de_copia(pasta, partes, n).native())) return std::nullopt;
       if (ocupado(parcial_de_copia(pasta, partes, n).native())) return std::nullopt;
       return n;
@@ -665,10 +473,8 @@ class Execucao {
     t->item = &itens_->at(k);
     t->pasta = pasta_do_item(k);
     if (!pastas_feitas_.contains(t->pasta.native())) {
-      std::error_code ec;
-      std::filesystem::create_directories(t->pasta, ec);
-      if (ec) {
-        t->falha_antes = FalhaCopia(ec);
+      if (auto feita = criar_pastas(biblioteca_.fd(), t->pasta); !feita) {
+        t->falha_antes = FalhaCopia(feita.erro());
         t->parar_depois = cancelar_.load();
         return t;
       }
@@ -698,23 +504,26 @@ class Execucao {
   // The copy of `t` under the name it would have had after the items before it: the name it was given when they
   // all succeeded, otherwise moved there. Nothing when the copy cannot take a name (it stays as it lies).
   nucleo::Resultado<Caminho, std::error_code> nome_final(EmMaos& t) {
-    std::uint64_t n = primeiro_livre(t.pasta, t.partes, [&](const std::string& c) { return tomado(c); });
-    if (t.deu == EmMaos::Nome::dado && candidato_de_copia(t.pasta, t.partes, n) == t.nome) return t.nome;
-    for (;; ++n) {
+    using Resposta = nucleo::Resultado<Caminho, std::error_code>;
+    const std::uint64_t primeiro = primeiro_livre(t.pasta, t.partes, [&](const std::string& c) { return tomado(c); });
+    if (t.deu == EmMaos::Nome::dado && candidato_de_copia(t.pasta, t.partes, primeiro) == t.nome) return t.nome;
+    // A name taken meanwhile by something else in the folder is skipped like one this run settled.
+    return nucleo::procurar_nome_livre(primeiro, [&](std::uint64_t n) -> std::optional<Resposta> {
+      if (candidato_tomado(t.pasta, t.partes, n)) return std::nullopt;
       Caminho final = candidato_de_copia(t.pasta, t.partes, n);
-      if (tomado(final.native()) || tomado(parcial_de_copia(t.pasta, t.partes, n).native())) continue;
-      if (final == t.arquivo()) return final;
-      auto movido = renomear_novo(t.arquivo(), final);
-      if (movido) return final;
-      if (movido.erro() != std::errc::file_exists) return nucleo::Falha{movido.erro()};
-    }
+      if (final == t.arquivo()) return Resposta(std::move(final));
+      auto movido = renomear_novo(biblioteca_.fd(), t.arquivo(), final);
+      if (movido) return Resposta(std::move(final));
+      if (movido.erro() != std::errc::file_exists) return Resposta(nucleo::Falha{movido.erro()});
+      return std::nullopt;
+    });
   }
 
   // Settles the first item in hand: its problem, or its final name, counters and albums. False when the run stops
   // before it (the item stays in hand, to be discarded).
   bool concluir_primeiro(Oficina& oficina) {
     EmMaos& t = *em_maos_.front();
-    if (pedido_de_parada_) return false;
+    if (pedido_de_parada_ || removida_) return false;
     if (!t.falha_antes) oficina.esperar(t);
     if (t.falha && t.falha->parada) return false;
     pedido_de_parada_ = t.parar_depois;
@@ -745,17 +554,55 @@ class Execucao {
       }
     }
     em_maos_.pop_front();
+    ++resolvidos_;
     if (!como_esperado) rever_esperados();
     return true;
   }
 
-  void parou() { diario_.registrar(TipoEntrada::Cancelado, "cancelado", frase("diario-cancelado")); }
+  // The kept items not settled when the run stopped were neither copied nor recorded as problems: the result says
+  // how many, so that a stopped run is never read as a finished one.
+  void parou() {
+    res_.interrompida = true;
+    res_.nao_copiadas = a_.unicas.size() - resolvidos_;
+    if (!removida_) diario_.registrar(TipoEntrada::Cancelado, "cancelado", frase("diario-cancelado"));
+  }
 
-  // The items the analysis could not read come after the copies' own problems.
+  // The library folder the run holds was removed: nothing more can be written into it.
+  bool biblioteca_removida() const {
+    struct stat st;
+    return ::fstat(biblioteca_.fd(), &st) == 0 && st.st_nlink == 0;
+  }
+
+  Erro erro_removida() const {
+    return Erro::destino(frase_com("erro-biblioteca-removida", {{"pasta", nucleo::mostrar_caminho(raiz_)}}));
+  }
+
+  // Where the held library folder lies now: the folder, or one above it, may have been renamed during the run. Its
+  // path is looked up again only then, so that a run left alone reports the path it was given.
+  void seguir_biblioteca() {
+    struct stat aberta, no_caminho;
+    if (::fstat(biblioteca_.fd(), &aberta) != 0) return;
+    if (::stat(raiz_.c_str(), &no_caminho) == 0 && no_caminho.st_dev == aberta.st_dev &&
+        no_caminho.st_ino == aberta.st_ino) {
+      return;
+    }
+    std::error_code ec;
+    const Caminho agora = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(biblioteca_.fd()), ec);
+    if (ec || !agora.is_absolute()) return;
+    raiz_ = agora;
+    res_.pasta = agora;
+    res_.relatorio = agora / res_.relatorio.filename();
+  }
+
+  // The items the analysis could not read (among them damaged archives and folders that could not be listed) come
+  // after the copies' own problems, in the journal as in the result: none of them reached the library.
   void juntar_problemas_de_leitura() {
     for (const Item& item : *itens_) {
       if (item.erro) {
-        res_.problemas.push_back({mostrar_local(item.onde), frase_com("problema-ler", {{"erro", *item.erro}})});
+        std::string local = mostrar_local(item.onde);
+        std::string motivo = frase_com("problema-ler", {{"erro", *item.erro}});
+        diario_.registrar(TipoEntrada::Copia, "cópia", local + ": " + motivo);
+        res_.problemas.push_back({std::move(local), std::move(motivo)});
       }
     }
   }
@@ -771,8 +618,13 @@ class Execucao {
                                                {"iguais", res_.iguais_deixadas},
                                                {"tamanho", nucleo::tamanho_legivel(res_.bytes_economizados)}}));
 
+    seguir_biblioteca();
+    for (auto& copia : copias_) {
+      if (copia) *copia = raiz_ / *copia;
+    }
     const DadosRelatorio dados{raiz_, a_, *itens_, copias_, res_};
-    if (auto gravado = gravar_relatorio(dados, diario_.entradas); !gravado) {
+    if (auto gravado = gravar_relatorio(dados, diario_.entradas, biblioteca_.fd()); !gravado) {
+      if (biblioteca_removida()) return nucleo::Falha{erro_removida()};
       return nucleo::Falha{Erro::destino(gravado.erro().message())};
     }
     return std::move(res_);
@@ -801,25 +653,28 @@ class Execucao {
     itens_ = &copia_dos_itens_;
   }
 
-  // Every folder name is cut to what the file system takes, whatever a language's phrases say.
+  // The item's folder inside the library. Every folder name is cut to what the file system takes, whatever a
+  // language's phrases say.
   Caminho pasta_do_item(Indice k) const {
     if (auto g = grupo_de_revisao_.find(k); g != grupo_de_revisao_.end()) {
-      return raiz_ / nome_de_pasta(frase("pasta-parecidas")) /
+      return Caminho(nome_de_pasta(frase("pasta-parecidas"))) /
              nome_de_pasta(frase_com("pasta-grupo", {{"n", numero_do_grupo(g->second)}}));
     }
     const Item& item = itens_->at(k);
     if (item.data) {
       const unsigned mes = item.data->mes;
-      return raiz_ / std::to_string(item.data->ano) /
+      return Caminho(std::to_string(item.data->ano)) /
              nome_de_pasta(dois_digitos(mes) + " - " + frase("mes-" + std::to_string(mes)));
     }
-    return raiz_ / nome_de_pasta(frase("pasta-sem-data"));
+    return Caminho(nome_de_pasta(frase("pasta-sem-data")));
   }
 
   void falhou(const Item& item, const std::string& motivo) {
     const std::string local = mostrar_local(item.onde);
     diario_.registrar(TipoEntrada::Copia, "cópia", local + ": " + motivo);
     res_.problemas.push_back({local, motivo});
+    // A copy fails for every item once the library folder is gone; the run ends at the first.
+    removida_ = removida_ || biblioteca_removida();
   }
 
   // A proven copy under its final name: its file times, counters, albums and place in the copy table.
@@ -836,14 +691,20 @@ class Execucao {
     if (ajustada) ++res_.datas_ajustadas;
 
     for (const std::string& album : item.albuns) {
-      const Caminho pasta_album = raiz_ / nome_de_pasta(frase("pasta-albuns")) / nome_de_pasta(nome_seguro(album));
-      std::error_code ec_album;
-      std::filesystem::create_directories(pasta_album, ec_album);
+      const Caminho pasta_album = Caminho(nome_de_pasta(frase("pasta-albuns"))) / nome_de_pasta(nome_seguro(album));
       std::optional<std::string> erro;
-      if (ec_album) {
-        erro = ec_album.message();
-      } else if (auto entrou = entrar_no_album(feita, pasta_album, bancada); !entrou) {
-        erro = entrou.erro();
+      if (auto feita_pasta = criar_pastas(biblioteca_.fd(), pasta_album); !feita_pasta) {
+        erro = feita_pasta.erro().message();
+      } else {
+        // Links of one name in one album take " (2)", " (3)", ...: the search goes on where the last one ended.
+        std::string chave = pasta_album.native();
+        chave.append(1, '\0').append(feita.final.filename().native());
+        std::uint64_t& primeiro = primeiro_no_album_.try_emplace(std::move(chave), 1).first->second;
+        if (auto entrou = entrar_no_album(biblioteca_.fd(), feita, pasta_album, primeiro, bancada); !entrou) {
+          erro = entrou.erro();
+        } else if (*entrou >= primeiro) {
+          primeiro = *entrou + 1;
+        }
       }
       if (erro) {
         res_.problemas.push_back(
@@ -861,7 +722,9 @@ class Execucao {
   const std::atomic<bool>& cancelar_;
   Progresso& progresso_;
 
-  Caminho raiz_;
+  Caminho raiz_;           // where the library folder was made (and, at the end, where it lies then)
+  Descritor biblioteca_;   // the library folder, held open: every file of the run is made through it
+  bool removida_ = false;  // the library folder was removed during the run
   std::map<Indice, std::size_t> grupo_de_revisao_;  // kept item → its similar group, counted from 1
   std::vector<Item> copia_dos_itens_;
   const std::vector<Item>* itens_ = nullptr;  // the working copy of the items
@@ -875,7 +738,12 @@ class Execucao {
   // under a partial name), and the names the items in hand are to have if they all succeed.
   std::unordered_set<std::string> tomados_;
   std::unordered_set<std::string> esperados_;
+  // Per folder and name (made safe): the first candidate that the settled names in `tomados_` do not take.
+  std::unordered_map<std::string, std::uint64_t> primeiro_nao_tomado_;
+  // Per album folder and file name: the first link name that may be free.
+  std::unordered_map<std::string, std::uint64_t> primeiro_no_album_;
   bool pedido_de_parada_ = false;  // the stop flag stood when the last settled copy ended
+  std::uint64_t resolvidos_ = 0;   // kept items settled: copied, or recorded as a problem
 };
 
 }  // namespace

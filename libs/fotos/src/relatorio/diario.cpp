@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/arquivos.hpp"
 #include "nucleo/texto.hpp"
-#include "organizar/arquivos.hpp"
 
 namespace fotos {
 namespace {
@@ -82,7 +82,12 @@ std::string texto_diario(std::span<const EntradaDiario> entradas) {
 
 nucleo::Resultado<nucleo::Nada, std::error_code> escrever_diario(std::span<const EntradaDiario> entradas,
                                                                  const Caminho& caminho) {
-  return gravar_arquivo_novo(caminho, texto_diario(entradas));
+  return escrever_diario(entradas, AT_FDCWD, caminho);
+}
+
+nucleo::Resultado<nucleo::Nada, std::error_code> escrever_diario(std::span<const EntradaDiario> entradas, int dir,
+                                                                 const Caminho& caminho) {
+  return gravar_arquivo_novo(dir, caminho, texto_diario(entradas));
 }
 
 }  // namespace fotos

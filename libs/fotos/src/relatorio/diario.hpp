@@ -27,5 +27,8 @@ std::string texto_diario(std::span<const EntradaDiario> entradas);
 // appears under its name only once complete.
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> escrever_diario(std::span<const EntradaDiario> entradas,
                                                                                const Caminho& caminho);
+// The same, `caminho` taken relative to the open folder `dir`.
+[[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> escrever_diario(std::span<const EntradaDiario> entradas,
+                                                                               int dir, const Caminho& caminho);
 
 }  // namespace fotos

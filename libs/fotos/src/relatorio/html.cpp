@@ -1,18 +1,19 @@
 // The HTML report: one self-contained page, written through EscritorHtml, which keeps text and markup apart.
 #include <array>
 
+#include "base/biblioteca.hpp"
 #include "base/tempo.hpp"
 #include "nucleo/frases.hpp"
 #include "nucleo/idioma.hpp"
 #include "nucleo/nomes.hpp"
 #include "nucleo/texto.hpp"
-#include "organizar/copia.hpp"
 #include "relatorio/relatorio.hpp"
 
 namespace fotos {
 namespace {
 
-constexpr std::array<std::string_view, 8> FOLHA_DE_ESTILO = {
+// Names break at their path separators, and inside a name only when nothing else fits; a date is never broken.
+constexpr std::array<std::string_view, 9> FOLHA_DE_ESTILO = {
     ":root{color-scheme:light dark;--fundo:#f6f8fa;--cartao:#fff;--texto:#14202b;--fraco:#5b6b78;--linha:#dde3e8;"
     "--marca:#0f9aa8}",
     "@media (prefers-color-scheme:dark){:root{--fundo:#0e151b;--cartao:#151f27;--texto:#e6edf2;--fraco:#93a3b0;"
@@ -26,8 +27,10 @@ constexpr std::array<std::string_view, 8> FOLHA_DE_ESTILO = {
     "block;font-size:22px;color:var(--marca)}",
     "table{width:100%;border-collapse:collapse;background:var(--cartao);border:1px solid var(--linha);border-radius:"
     "10px;overflow:hidden;font-size:13px}",
-    "td,th{text-align:start;padding:7px 10px;border-top:1px solid var(--linha);vertical-align:top;word-break:break-"
-    "all;unicode-bidi:plaintext}th{border-top:0;color:var(--fraco);font-weight:600}",
+    "td,th{text-align:start;padding:7px 10px;border-top:1px solid var(--linha);vertical-align:top;unicode-bidi:"
+    "plaintext}td{overflow-wrap:anywhere}th{border-top:0;color:var(--fraco);font-weight:600}",
+    ".hora{white-space:nowrap}.parada{margin:14px 0 10px;padding:12px 14px;border:1px solid #d9822b;border-radius:"
+    "10px;background:rgba(217,130,43,.12)}.parada b{display:block;margin-bottom:2px}",
 };
 
 std::string frase(std::string_view id) { return nucleo::traduzir_frase(id); }
@@ -71,6 +74,15 @@ class EscritorHtml {
     return *this;
   }
   EscritorHtml& texto(std::uint64_t n) { return texto(std::to_string(n)); }
+  // A path, escaped, with a line-break opportunity after each separator, so that a long path wraps between its
+  // folders and never inside a name that fits its line.
+  EscritorHtml& caminho(std::string_view c) {
+    for (const char ch : escapar_html(c)) {
+      s_.push_back(ch);
+      if (ch == '/') s_ += "<wbr>";
+    }
+    return *this;
+  }
   std::string pagina() && { return std::move(s_); }
 
  private:
@@ -98,7 +110,7 @@ class Pagina {
   }
 
  private:
-  void local(Indice i) { h_.texto(mostrar_local(d_.itens.at(i).onde)); }
+  void local(Indice i) { h_.caminho(mostrar_local(d_.itens.at(i).onde)); }
 
   void tamanho(Indice i) {
     const Item& item = d_.itens.at(i);
@@ -115,13 +127,20 @@ class Pagina {
         "\n<title>");
     h_.texto(titulo).marcacao("</title><style>\n");
     for (auto linha : FOLHA_DE_ESTILO) h_.marcacao(linha).marcacao("\n");
-    h_.marcacao("</style></head><body><main>\n<h1>").texto(titulo).marcacao("</h1><p class=\"fraco\">");
-    // The introduction names the library folder in bold, where the phrase puts it.
+    h_.marcacao("</style></head><body><main>\n<h1>").texto(titulo).marcacao("</h1>");
+    if (d_.resultado.interrompida) {
+      h_.marcacao("<div class=\"parada\"><b>").texto(frase("rel-interrompida")).marcacao("</b>");
+      h_.texto(frase_n("rel-nao-copiadas", d_.resultado.nao_copiadas)).marcacao("</div>");
+    }
+    h_.marcacao("<p class=\"fraco\">");
+    // The introduction names the library folder in bold, where the phrase puts it, isolated as a left-to-right
+    // text so that its separators stay in place inside a right-to-left sentence.
     const std::string intro = frase_pasta("rel-intro", std::string(LUGAR_DO_ARGUMENTO));
     std::string_view resto = intro;
     for (auto onde = resto.find(LUGAR_DO_ARGUMENTO); onde != std::string_view::npos;
          onde = resto.find(LUGAR_DO_ARGUMENTO)) {
-      h_.texto(resto.substr(0, onde)).marcacao("<b>").texto(nucleo::mostrar_caminho(d_.raiz)).marcacao("</b>");
+      h_.texto(resto.substr(0, onde)).marcacao("<b><bdi dir=\"ltr\">").caminho(nucleo::mostrar_caminho(d_.raiz));
+      h_.marcacao("</bdi></b>");
       resto.remove_prefix(onde + LUGAR_DO_ARGUMENTO.size());
     }
     h_.texto(resto).marcacao("</p>\n");
@@ -174,7 +193,7 @@ class Pagina {
       if (linhas++ == LINHAS_POR_TABELA) break;
       h_.marcacao("<tr><td>");
       local(g.fica);
-      h_.marcacao("<br><span class=\"fraco\">").texto(texto_copia(d_.copias, d_.raiz, g.fica));
+      h_.marcacao("<br><span class=\"fraco\">").caminho(texto_copia(d_.copias, d_.raiz, g.fica));
       h_.marcacao("</span></td><td>");
       for (std::size_t j = 0; j < g.outras.size(); ++j) {
         if (j) h_.marcacao("<br>");
@@ -225,7 +244,8 @@ class Pagina {
     secao(frase("rel-problemas"), nullptr, {"rel-arquivo", "rel-o-que-houve"});
     const auto& lista = d_.resultado.problemas;
     for (std::size_t i = 0; i < lista.size() && i < LINHAS_POR_TABELA; ++i) {
-      linha({nucleo::utf8_com_substituicao(lista[i].item), nucleo::utf8_com_substituicao(lista[i].motivo)});
+      h_.marcacao("<tr><td>").caminho(nucleo::utf8_com_substituicao(lista[i].item)).marcacao("</td><td>");
+      h_.texto(nucleo::utf8_com_substituicao(lista[i].motivo)).marcacao("</td></tr>");
     }
     h_.marcacao("</table>");
   }
@@ -235,11 +255,16 @@ class Pagina {
     const auto& unicas = d_.analise.unicas;
     for (std::size_t i = 0; i < unicas.size() && i < LINHAS_POR_TABELA; ++i) {
       const Item& item = d_.itens.at(unicas[i]);
-      const std::string data =
-          item.data ? formatar_data(*item.data, formato_de_data(nucleo::idioma_atual())) : frase("fonte-nenhuma");
-      h_.marcacao("<tr><td>").texto(data).marcacao("<br><span class=\"fraco\">");
-      h_.texto(frase(id_frase_fonte(item.fonte_data))).marcacao("</span></td><td>");
-      h_.texto(texto_copia(d_.copias, d_.raiz, unicas[i])).marcacao("</td><td>");
+      // An undated item says so once: its date source would only repeat it.
+      if (item.data) {
+        h_.marcacao("<tr><td><span class=\"hora\">");
+        h_.texto(formatar_data(*item.data, formato_de_data(nucleo::idioma_atual())));
+        h_.marcacao("</span><br><span class=\"fraco\">").texto(frase(id_frase_fonte(item.fonte_data)));
+        h_.marcacao("</span></td><td>");
+      } else {
+        h_.marcacao("<tr><td>").texto(frase("fonte-nenhuma")).marcacao("</td><td>");
+      }
+      h_.caminho(texto_copia(d_.copias, d_.raiz, unicas[i])).marcacao("</td><td>");
       local(unicas[i]);
       h_.marcacao("</td></tr>");
     }

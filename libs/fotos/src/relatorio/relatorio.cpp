@@ -1,14 +1,16 @@
 #include "relatorio/relatorio.hpp"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "base/arquivos.hpp"
 #include "fotos/json.hpp"
 #include "nucleo/texto.hpp"
 #include "nucleo/versao.hpp"
-#include "organizar/arquivos.hpp"
 #include "relatorio/diario.hpp"
 
 namespace fotos {
@@ -134,10 +136,18 @@ std::string relatorio_json(const DadosRelatorio& dados) {
 
 nucleo::Resultado<nucleo::Nada, std::error_code> gravar_relatorio(const DadosRelatorio& dados,
                                                                   std::span<const EntradaDiario> entradas) {
-  if (auto r = gravar_arquivo_novo(dados.raiz / ARQUIVO_RELATORIO_JSON, relatorio_json(dados)); !r) return r;
-  // The page goes where the result says it is, even when the language changed during the run.
-  if (auto r = gravar_arquivo_novo(dados.resultado.relatorio, relatorio_html(dados)); !r) return r;
-  return escrever_diario(entradas, dados.raiz / ARQUIVO_DIARIO);
+  auto raiz = abrir_pasta(AT_FDCWD, dados.raiz);
+  if (!raiz) return nucleo::Falha{raiz.erro()};
+  return gravar_relatorio(dados, entradas, raiz->fd());
+}
+
+nucleo::Resultado<nucleo::Nada, std::error_code> gravar_relatorio(const DadosRelatorio& dados,
+                                                                  std::span<const EntradaDiario> entradas, int raiz) {
+  if (auto r = gravar_arquivo_novo(raiz, ARQUIVO_RELATORIO_JSON, relatorio_json(dados)); !r) return r;
+  // The page goes where the result says it is (by name: it lies in the root), even when the language changed during
+  // the run.
+  if (auto r = gravar_arquivo_novo(raiz, dados.resultado.relatorio.filename(), relatorio_html(dados)); !r) return r;
+  return escrever_diario(entradas, raiz, ARQUIVO_DIARIO);
 }
 
 }  // namespace fotos

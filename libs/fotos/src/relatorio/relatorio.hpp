@@ -46,5 +46,9 @@ std::string relatorio_html(const DadosRelatorio& dados);
 // leaves no cut report behind; no existing file is replaced.
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> gravar_relatorio(
     const DadosRelatorio& dados, std::span<const EntradaDiario> entradas);
+// The same into the open root folder `raiz` (the run's held library folder), wherever it now lies.
+[[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> gravar_relatorio(const DadosRelatorio& dados,
+                                                                                std::span<const EntradaDiario> entradas,
+                                                                                int raiz);
 
 }  // namespace fotos

@@ -33,6 +33,17 @@ std::optional<std::uint64_t> valor_decimal(std::string_view digitos);
 std::string utf8_com_substituicao(std::string_view bytes);
 inline std::string mostrar_caminho(const std::filesystem::path& p) { return utf8_com_substituicao(p.native()); }
 bool utf8_valido(std::string_view bytes);
+
+// Paths are bytes on Linux, and the page holds Unicode text. A path crosses as text in one reversible form: valid
+// UTF-8 stays as it is, and each byte that is not part of valid UTF-8 becomes the lone surrogate U+DC80 + byte
+// (JSON writes it "\udcXX"). In a std::string the surrogate is held by its three bytes, ED B2 80 to ED B3 BF: never
+// valid UTF-8, so the text form of one path is never the plain text of another.
+std::string caminho_em_texto(std::string_view bytes);
+// The bytes of a path in text form; none when the text holds anything but valid UTF-8 and U+DC80 to U+DCFF.
+std::optional<std::string> caminho_de_texto(std::string_view texto);
+// The byte that the surrogate at position `i` of a text form stands for; none when no such surrogate starts there.
+std::optional<unsigned char> byte_escapado(std::string_view texto, std::size_t i);
+
 // A name or path quoted in an error: shown as UTF-8 (as above) and cut after `maximo` characters with "…", so a
 // megabyte-long name from a page or a file system makes a readable message, not a megabyte one.
 inline constexpr std::size_t CITACAO_MAXIMA = 300;

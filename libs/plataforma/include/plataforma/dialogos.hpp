@@ -33,6 +33,7 @@ nucleo::Resultado<PedidoDeDialogo, std::string> ler_pedido_de_dialogo(const nloh
 std::string padrao_sem_caixa(std::string_view extensao);
 
 // The picker's reply as JSON text: null for a cancel, one path text, or (several allowed) a list of path texts.
+// `caminhos` are the paths' bytes; a byte that is not part of valid UTF-8 is written "\udcXX".
 std::string resposta_do_seletor(const std::vector<std::string>& caminhos, bool cancelado, bool multiplos);
 
 // The longest dialog title handed to the toolkit, in characters: a title of megabytes ends the program with an X

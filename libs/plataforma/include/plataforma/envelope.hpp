@@ -30,7 +30,8 @@ std::string literal_json(std::string_view texto);
 // The script that delivers one event to the page: __QORVEL_INTERNO__.emitir("nome", "payload").
 std::string script_de_evento(std::string_view evento, std::string_view payload);
 
-// The argument object of a call, from its JSON text; the error is the text the page receives.
+// The argument object of a call, from its JSON text; the error is the text the page receives. A string value that
+// holds a path's bytes that are not UTF-8 ("\udcXX") is read as a binary value (nucleo/json_caminho.hpp).
 nucleo::Resultado<nlohmann::json, std::string> ler_argumentos(std::string_view comando, std::string_view texto);
 
 }  // namespace plataforma

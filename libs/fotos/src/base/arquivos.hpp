@@ -2,6 +2,10 @@
 // New files in the library, never replacing one: the candidate names of a free name, files created exclusively
 // under a partial name and renamed once complete, whole-file writes, and the system calls behind them as a seam.
 // The organiser's copies and the reports are all written through here.
+//
+// Every function that touches the disk takes a folder descriptor `dir` and paths relative to it: a run holds its
+// library folder open and reaches everything inside it through that descriptor, so that a rename of the folder (or
+// of any folder above it) during the run changes nothing the run writes. AT_FDCWD with plain paths works as well.
 #include <sys/types.h>
 
 #include <cerrno>
@@ -39,7 +43,7 @@ Caminho parcial_de_copia(const Caminho& pasta, const PartesDoNome& partes, std::
 struct ChamadasSistema {
   ssize_t (*escrever)(int fd, const void* dados, std::size_t n);
   int (*fechar)(int fd);
-  int (*ligar)(const char* de, const char* para);
+  int (*ligar)(int dir, const char* de, const char* para);       // a hard link, both paths relative to `dir`
   ssize_t (*copiar_intervalo)(int de, int para, std::size_t n);  // copy_file_range from the current offsets
 };
 ChamadasSistema& chamadas_sistema();
@@ -58,6 +62,31 @@ std::error_code erro_escrita_incompleta();
 // Closes through the seam; a failed close is an error (the last write-back may have failed).
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> fechar(int fd);
 
+// An open descriptor, closed when this goes.
+class Descritor {
+ public:
+  explicit Descritor(int fd = -1) : fd_(fd) {}
+  ~Descritor();
+  Descritor(Descritor&& outro) noexcept : fd_(outro.fd_) { outro.fd_ = -1; }
+  Descritor& operator=(Descritor&& outro) noexcept;
+  Descritor(const Descritor&) = delete;
+  Descritor& operator=(const Descritor&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The folder `pasta` (relative to `dir`) opened to be held: never through a symbolic link in its last component.
+[[nodiscard]] nucleo::Resultado<Descritor, std::error_code> abrir_pasta(int dir, const Caminho& pasta);
+
+// The folder `pasta` (relative to `dir`) and every missing folder above it, made as folders of their own: an
+// existing component that is not a folder (a file, or a symbolic link) is an error, never followed.
+[[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> criar_pastas(int dir, const Caminho& pasta);
+
+// Removes the file `arquivo` relative to `dir`, if it is there.
+void apagar(int dir, const Caminho& arquivo);
+
 // A file created exclusively under the partial name of a free copy name in `pasta`, open for writing and reading
 // back.
 struct Reserva {
@@ -66,34 +95,44 @@ struct Reserva {
   Caminho parcial;
   int fd = -1;
 };
-// Skips candidates that exist and candidates whose partial name is taken; never truncates anything.
-[[nodiscard]] nucleo::Resultado<Reserva, std::error_code> reservar_copia(const Caminho& pasta, std::string_view nome);
+// Skips candidates that exist and candidates whose partial name is taken; never truncates anything. The name is
+// used as it is given (already made safe).
+[[nodiscard]] nucleo::Resultado<Reserva, std::error_code> reservar_copia(int dir, const Caminho& pasta,
+                                                                         std::string_view nome);
 
 // Gives the partial file its final name without ever replacing a file: when the candidate is taken meanwhile,
 // the next free one is used. Returns the final path.
-[[nodiscard]] nucleo::Resultado<Caminho, std::error_code> dar_nome_final(const Caminho& pasta, const Reserva& reserva);
+[[nodiscard]] nucleo::Resultado<Caminho, std::error_code> dar_nome_final(int dir, const Caminho& pasta,
+                                                                         const Reserva& reserva);
 
 // Writes `conteudo` in one go to a file created exclusively under the partial name of `caminho`, then gives it that
 // name without replacing anything. On failure the partial file is removed and `caminho` does not exist.
-[[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> gravar_arquivo_novo(const Caminho& caminho,
+[[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> gravar_arquivo_novo(int dir, const Caminho& caminho,
                                                                                    std::string_view conteudo);
 
 // A file created exclusively under the partial name of the n-th candidate of `partes` in `pasta`, open for writing
 // and reading back; when that name is taken, under the partial name of the next candidate, and so on. The
 // candidates themselves are not looked at: the caller chose the n-th.
-[[nodiscard]] nucleo::Resultado<Reserva, std::error_code> criar_parcial(const Caminho& pasta,
+[[nodiscard]] nucleo::Resultado<Reserva, std::error_code> criar_parcial(int dir, const Caminho& pasta,
                                                                         const PartesDoNome& partes, std::uint64_t n);
 
 // Renames `de` to `para` without ever replacing a file: EEXIST when `para` exists.
-[[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> renomear_novo(const Caminho& de, const Caminho& para);
+[[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> renomear_novo(int dir, const Caminho& de,
+                                                                             const Caminho& para);
 
 // Creates the folder "nome", or "nome (2)", ... inside `pasta`, the first whose name is free, never entering an
-// existing one.
-[[nodiscard]] nucleo::Resultado<Caminho, std::error_code> criar_pasta_livre(const Caminho& pasta,
+// existing one. Returns its path (relative to `dir` when `pasta` is).
+[[nodiscard]] nucleo::Resultado<Caminho, std::error_code> criar_pasta_livre(int dir, const Caminho& pasta,
                                                                             std::string_view nome);
 
-// A hard link to `arquivo` in `pasta` under the first free candidate of its own name (made safe); nothing when the
-// file system cannot link (the caller then copies).
-[[nodiscard]] std::optional<Caminho> ligar_com_nome_livre(const Caminho& arquivo, const Caminho& pasta);
+// A hard link to `arquivo` in `pasta` under the first free candidate of its own name (already safe), the search
+// beginning at candidate `primeiro`; nothing when the file system cannot link (the caller then copies). Returns the
+// link and its candidate number.
+struct Ligacao {
+  Caminho caminho;
+  std::uint64_t numero = 1;
+};
+[[nodiscard]] std::optional<Ligacao> ligar_com_nome_livre(int dir, const Caminho& arquivo, const Caminho& pasta,
+                                                          std::uint64_t primeiro = 1);
 
 }  // namespace fotos

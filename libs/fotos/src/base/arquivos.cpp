@@ -1,4 +1,4 @@
-#include "organizar/arquivos.hpp"
+#include "base/arquivos.hpp"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "nucleo/nomes.hpp"
-#include "organizar/copia.hpp"
 
 namespace fotos {
 namespace {
@@ -16,14 +15,14 @@ constexpr mode_t MODO_PASTA_NOVA = 0777;
 
 ssize_t escrever_posix(int fd, const void* dados, std::size_t n) { return ::write(fd, dados, n); }
 int fechar_posix(int fd) { return ::close(fd); }
-int ligar_posix(const char* de, const char* para) { return ::link(de, para); }
+int ligar_posix(int dir, const char* de, const char* para) { return ::linkat(dir, de, dir, para, 0); }
 ssize_t copiar_intervalo_posix(int de, int para, std::size_t n) {
   return ::copy_file_range(de, nullptr, para, nullptr, n, 0);
 }
 
-bool existe(const Caminho& c) {
+bool existe(int dir, const Caminho& c) {
   struct stat st;
-  return ::stat(c.c_str(), &st) == 0;  // the same test as the free-name rule: follows links
+  return ::fstatat(dir, c.c_str(), &st, 0) == 0;  // the same test as the free-name rule: follows links
 }
 
 }  // namespace
@@ -86,15 +85,51 @@ nucleo::Resultado<nucleo::Nada, std::error_code> fechar(int fd) {
   return nucleo::Nada{};
 }
 
+Descritor::~Descritor() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Descritor& Descritor::operator=(Descritor&& outro) noexcept {
+  if (this != &outro) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = outro.fd_;
+    outro.fd_ = -1;
+  }
+  return *this;
+}
+
+nucleo::Resultado<Descritor, std::error_code> abrir_pasta(int dir, const Caminho& pasta) {
+  const int fd = ::openat(dir, pasta.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return nucleo::Falha{erro_errno()};
+  return Descritor(fd);
+}
+
+nucleo::Resultado<nucleo::Nada, std::error_code> criar_pastas(int dir, const Caminho& pasta) {
+  Caminho feito;
+  for (const auto& parte : pasta) {
+    feito /= parte;
+    if (parte.empty() || parte == ".") continue;
+    if (::mkdirat(dir, feito.c_str(), MODO_PASTA_NOVA) == 0) continue;
+    if (errno != EEXIST) return nucleo::Falha{erro_errno()};
+    struct stat st;
+    if (::fstatat(dir, feito.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return nucleo::Falha{erro_errno()};
+    if (!S_ISDIR(st.st_mode)) return nucleo::Falha{erro_do_sistema(ENOTDIR)};
+  }
+  return nucleo::Nada{};
+}
+
+void apagar(int dir, const Caminho& arquivo) { ::unlinkat(dir, arquivo.c_str(), 0); }
+
 namespace {
 
 using RespostaReserva = nucleo::Resultado<Reserva, std::error_code>;
 
 // The partial file of candidate n, made new; nothing when a file of the library carries that name already (it is
 // never truncated).
-std::optional<RespostaReserva> abrir_parcial(const Caminho& pasta, const PartesDoNome& partes, std::uint64_t n) {
+std::optional<RespostaReserva> abrir_parcial(int dir, const Caminho& pasta, const PartesDoNome& partes,
+                                             std::uint64_t n) {
   Caminho parcial = parcial_de_copia(pasta, partes, n);
-  const int fd = ::open(parcial.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, MODO_ARQUIVO_NOVO);
+  const int fd = ::openat(dir, parcial.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, MODO_ARQUIVO_NOVO);
   if (fd < 0) {
     if (errno == EEXIST) return std::nullopt;
     return RespostaReserva(nucleo::Falha{erro_errno()});
@@ -104,11 +139,11 @@ std::optional<RespostaReserva> abrir_parcial(const Caminho& pasta, const PartesD
 
 }  // namespace
 
-nucleo::Resultado<Reserva, std::error_code> reservar_copia(const Caminho& pasta, std::string_view nome) {
-  const PartesDoNome partes = partes_do_nome(nome_seguro(nome));
+nucleo::Resultado<Reserva, std::error_code> reservar_copia(int dir, const Caminho& pasta, std::string_view nome) {
+  const PartesDoNome partes = partes_do_nome(nome);
   return nucleo::procurar_nome_livre(1, [&](std::uint64_t n) -> std::optional<RespostaReserva> {
-    if (existe(candidato_de_copia(pasta, partes, n))) return std::nullopt;
-    return abrir_parcial(pasta, partes, n);
+    if (existe(dir, candidato_de_copia(pasta, partes, n))) return std::nullopt;
+    return abrir_parcial(dir, pasta, partes, n);
   });
 }
 
@@ -116,44 +151,44 @@ namespace {
 
 // rename without replacing; file systems that cannot do that atomically get link + unlink, which also refuses to
 // replace.
-int renomear_sem_substituir(const Caminho& de, const Caminho& para) {
-  if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, para.c_str(), RENAME_NOREPLACE) == 0) return 0;
+int renomear_sem_substituir(int dir, const Caminho& de, const Caminho& para) {
+  if (::renameat2(dir, de.c_str(), dir, para.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -1;
-  if (::link(de.c_str(), para.c_str()) != 0) return -1;
-  ::unlink(de.c_str());
+  if (::linkat(dir, de.c_str(), dir, para.c_str(), 0) != 0) return -1;
+  ::unlinkat(dir, de.c_str(), 0);
   return 0;
 }
 
 }  // namespace
 
-nucleo::Resultado<Caminho, std::error_code> dar_nome_final(const Caminho& pasta, const Reserva& reserva) {
+nucleo::Resultado<Caminho, std::error_code> dar_nome_final(int dir, const Caminho& pasta, const Reserva& reserva) {
   using Resposta = nucleo::Resultado<Caminho, std::error_code>;
   return nucleo::procurar_nome_livre(reserva.numero, [&](std::uint64_t n) -> std::optional<Resposta> {
     Caminho final = candidato_de_copia(pasta, reserva.partes, n);
-    if (n != reserva.numero && existe(final)) return std::nullopt;
-    if (renomear_sem_substituir(reserva.parcial, final) == 0) return Resposta(std::move(final));
+    if (n != reserva.numero && existe(dir, final)) return std::nullopt;
+    if (renomear_sem_substituir(dir, reserva.parcial, final) == 0) return Resposta(std::move(final));
     if (errno != EEXIST) return Resposta(nucleo::Falha{erro_errno()});
     return std::nullopt;
   });
 }
 
-nucleo::Resultado<Reserva, std::error_code> criar_parcial(const Caminho& pasta, const PartesDoNome& partes,
+nucleo::Resultado<Reserva, std::error_code> criar_parcial(int dir, const Caminho& pasta, const PartesDoNome& partes,
                                                           std::uint64_t n) {
   return nucleo::procurar_nome_livre(
-      n, [&](std::uint64_t m) -> std::optional<RespostaReserva> { return abrir_parcial(pasta, partes, m); });
+      n, [&](std::uint64_t m) -> std::optional<RespostaReserva> { return abrir_parcial(dir, pasta, partes, m); });
 }
 
-nucleo::Resultado<nucleo::Nada, std::error_code> renomear_novo(const Caminho& de, const Caminho& para) {
-  if (renomear_sem_substituir(de, para) != 0) return nucleo::Falha{erro_errno()};
+nucleo::Resultado<nucleo::Nada, std::error_code> renomear_novo(int dir, const Caminho& de, const Caminho& para) {
+  if (renomear_sem_substituir(dir, de, para) != 0) return nucleo::Falha{erro_errno()};
   return nucleo::Nada{};
 }
 
-nucleo::Resultado<nucleo::Nada, std::error_code> gravar_arquivo_novo(const Caminho& caminho,
+nucleo::Resultado<nucleo::Nada, std::error_code> gravar_arquivo_novo(int dir, const Caminho& caminho,
                                                                      std::string_view conteudo) {
   // Written whole under the partial name first: a disk that fills up midway leaves no cut file under the final one.
   const Caminho pasta = caminho.parent_path();
   const Caminho parcial = parcial_de_copia(pasta, partes_do_nome(caminho.filename().native()), 1);
-  const int fd = ::open(parcial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, MODO_ARQUIVO_NOVO);
+  const int fd = ::openat(dir, parcial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, MODO_ARQUIVO_NOVO);
   if (fd < 0) return nucleo::Falha{erro_errno()};
   auto escrito = escrever_tudo(fd, reinterpret_cast<const std::uint8_t*>(conteudo.data()), conteudo.size());
   auto fechado = fechar(fd);
@@ -162,34 +197,37 @@ nucleo::Resultado<nucleo::Nada, std::error_code> gravar_arquivo_novo(const Camin
     erro = escrito.erro();
   } else if (!fechado) {
     erro = fechado.erro();
-  } else if (renomear_sem_substituir(parcial, caminho) != 0) {
+  } else if (renomear_sem_substituir(dir, parcial, caminho) != 0) {
     erro = erro_errno();
   }
   if (erro) {
-    ::unlink(parcial.c_str());
+    apagar(dir, parcial);
     return nucleo::Falha{erro};
   }
   return nucleo::Nada{};
 }
 
-nucleo::Resultado<Caminho, std::error_code> criar_pasta_livre(const Caminho& pasta, std::string_view nome) {
+nucleo::Resultado<Caminho, std::error_code> criar_pasta_livre(int dir, const Caminho& pasta, std::string_view nome) {
   using Resposta = nucleo::Resultado<Caminho, std::error_code>;
   return nucleo::procurar_nome_livre(1, [&](std::uint64_t n) -> std::optional<Resposta> {
     Caminho candidato = nucleo::montar_caminho(pasta, nome, nucleo::sufixo_livre(n), "");
-    if (::mkdir(candidato.c_str(), MODO_PASTA_NOVA) == 0) return Resposta(std::move(candidato));
+    if (::mkdirat(dir, candidato.c_str(), MODO_PASTA_NOVA) == 0) return Resposta(std::move(candidato));
     if (errno != EEXIST) return Resposta(nucleo::Falha{erro_errno()});
     return std::nullopt;
   });
 }
 
-std::optional<Caminho> ligar_com_nome_livre(const Caminho& arquivo, const Caminho& pasta) {
-  const auto partes = partes_do_nome(nome_seguro(arquivo.filename().native()));
-  return nucleo::procurar_nome_livre(1, [&](std::uint64_t n) -> std::optional<std::optional<Caminho>> {
+std::optional<Ligacao> ligar_com_nome_livre(int dir, const Caminho& arquivo, const Caminho& pasta,
+                                            std::uint64_t primeiro) {
+  const auto partes = partes_do_nome(arquivo.filename().native());
+  return nucleo::procurar_nome_livre(primeiro, [&](std::uint64_t n) -> std::optional<std::optional<Ligacao>> {
     Caminho link = candidato_de_copia(pasta, partes, n);
-    if (existe(link)) return std::nullopt;
-    if (chamadas_sistema().ligar(arquivo.c_str(), link.c_str()) == 0) return std::optional<Caminho>(std::move(link));
+    if (existe(dir, link)) return std::nullopt;
+    if (chamadas_sistema().ligar(dir, arquivo.c_str(), link.c_str()) == 0) {
+      return std::optional<Ligacao>(Ligacao{std::move(link), n});
+    }
     if (errno == EEXIST) return std::nullopt;
-    return std::optional<Caminho>();
+    return std::optional<Ligacao>();
   });
 }
 

@@ -1,0 +1,90 @@
+#pragma once
+// The ways one kept item is written into its partial file in the library and proven there: the kernel copy read
+// back (while it is written, for a large file), the streamed copy, and the dated JPEG written in three pieces.
+// What the run needs of a copy beyond its name. Implemented in copia.cpp.
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "analise/leitor_interno.hpp"
+#include "fotos/modelo.hpp"
+#include "nucleo/resultado.hpp"
+#include "organizar/copia.hpp"
+#include "organizar/organizar_fontes.hpp"
+
+namespace fotos {
+
+// From this size on a copy is read back while it is written.
+inline constexpr std::uint64_t GRANDE_PARA_LER_JUNTO = std::uint64_t{32} << 20;
+
+// Why a copy was not made: the system's error, a text of our own, a source that is not what the analysis saw, or a
+// stop request that came before the copy began or in the middle of a large file (the item then counts as not
+// reached, like the ones after it). Texts become phrases only when the problem is recorded, on the run's thread.
+struct FalhaCopia {
+  FalhaCopia(std::error_code e) : codigo(e) {}              // NOLINT: a failure is often just the system's error
+  FalhaCopia(std::string t) : texto(std::move(t)) {}        // NOLINT: or a text
+  FalhaCopia(ErroLeitura e) : texto(std::move(e.texto)) {}  // NOLINT: or a read error's text
+  static FalhaCopia interrompida() {
+    FalhaCopia f{std::string()};
+    f.parada = true;
+    return f;
+  }
+  static FalhaCopia fonte_mudou() {
+    FalhaCopia f{std::string()};
+    f.mudou = true;
+    return f;
+  }
+  // The copy read back is not what was written, while the source still is what the analysis saw.
+  static FalhaCopia nao_verificada() {
+    FalhaCopia f{std::string()};
+    f.destino_falhou = true;
+    return f;
+  }
+  // The text for people, in the current language.
+  std::string motivo() const;
+
+  std::error_code codigo;
+  std::string texto;
+  bool mudou = false;
+  bool destino_falhou = false;
+  bool parada = false;
+};
+
+// What the bytes of a copy that is written and read back whole are: the fingerprint of the copy, when known, and
+// whether a date went into it.
+struct Escrito {
+  std::optional<std::string> sha256;
+  bool datada = false;
+};
+using ResultadoEscrita = nucleo::Resultado<Escrito, FalhaCopia>;
+
+// What a copying thread keeps from one copy to the next: its own open archives, one buffer for streaming, and one
+// for a photo that gets its date (read whole; given back after a photo larger than a thread keeps).
+struct Bancada {
+  Fontes fontes;
+  std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(BLOCO_FLUXO);
+  BytesDaEntrada inteira;
+};
+
+// Writes the item into the open partial file `fd` and proves it there. A copy never takes more than the source
+// held when it was opened (or when it was listed, if that was more): a source that keeps growing changed, and
+// stops the copy one byte past that.
+ResultadoEscrita escrever_item(const Item& item, int fd, Bancada& b, const std::atomic<bool>& parar);
+
+// Streams `origem` into the partial file, fingerprinting what is written, then proves it read back. More than
+// `limite` bytes means the source changed; `parar` may be null.
+ResultadoEscrita escrever_em_fluxo(Leitor& origem, int fd, Bancada& b, const std::string& esperado,
+                                   std::uint64_t limite, const std::atomic<bool>* parar);
+
+// The fingerprint of the whole open file `fd`, read from its first byte whatever its offset.
+nucleo::Resultado<std::string, std::error_code> hash_do_descritor(int fd, Bancada& b);
+
+struct Fecha {
+  int fd;
+  ~Fecha() { ::close(fd); }
+};
+
+}  // namespace fotos
