@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include "nucleo/json_caminho.hpp"
+#include "nucleo/texto.hpp"
 
 namespace plataforma {
 namespace {
