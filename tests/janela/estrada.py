@@ -540,7 +540,8 @@ def conferir_biblioteca(idioma, raiz, biblioteca, resultado_na_tela):
     return rel
 
 
-def conferir_diario(idioma, biblioteca, cancelado):
+def conferir_diario(idioma, biblioteca, cancelado, nao_lidos=()):
+    """`nao_lidos`: the location texts of the items the analysis could not read, listed as not copied."""
     with open(os.path.join(biblioteca, "diario.txt"), encoding="utf-8") as f:
         linhas = f.read().split("\n")
     igual(linhas[-1], "", "the journal ends with a line feed")
@@ -549,6 +550,8 @@ def conferir_diario(idioma, biblioteca, cancelado):
     esperadas = [("    ", "início", re.escape(frase(idioma, "diario-inicio", pasta=biblioteca)))]
     if cancelado:
         esperadas.append(("[!] ", "cancelado", re.escape(frase(idioma, "diario-cancelado"))))
+    for local_ in nao_lidos:
+        esperadas.append(("[X] ", "cópia", re.escape(local_ + ": ") + ".+"))
     esperadas.append(("[OK]", "fim", ".+"))
     igual(len(linhas), len(esperadas), f"the journal's lines: {linhas}")
     for linha, (marca, tag, resto) in zip(linhas, esperadas):
@@ -717,7 +720,7 @@ def estrada(idioma, nome, cancelar_analise=False):
 
     rel = conferir_biblioteca(idioma, raiz, biblioteca, RESULTADO)
     igual(rel["resultado"]["problemas"][0]["item"], local(raiz, quebrada), "relatorio.json: the problem")
-    conferir_diario(idioma, biblioteca, cancelado=False)
+    conferir_diario(idioma, biblioteca, cancelado=False, nao_lidos=[local(raiz, quebrada)])
     igual(impressao_das_origens([camera, celular, zip_]), antes, "the sources after the road")
     print(f"    analysis {tempo_analise:.1f} s, organisation {tempo_organizar:.1f} s", flush=True)
 
