@@ -915,6 +915,15 @@ def foco_no_titulo_a_cada_tela():
             mudar(".foot .btn-primary", "return document.querySelector('.pronto-cab') !== null", "3-pronto")
             s.executar("document.documentElement.classList.replace('light', 'dark')")
             capturar(s, f"foco-{idioma}-4-pronto-escuro")
+            # The language list opens the page's own popup, dark like the page (the web view's would follow the
+            # desktop's light theme).
+            s.clicar(".tb-lang select")
+            s.esperar("return document.querySelector('.tb-lang-lista') !== null")
+            igual(s.executar("return getComputedStyle(document.querySelector('.tb-lang-lista')).backgroundColor"),
+                  "rgb(19, 19, 27)", "the language popup in the dark theme")
+            capturar(s, f"foco-{idioma}-4-lista-de-idiomas")
+            s.clicar(".pronto-cab h1")
+            s.esperar("return document.querySelector('.tb-lang-lista') === null")
             mudar(".foot .btn-outline", "return document.querySelector('.disks') !== null", "5-origens")
             telas = "fotos-telas.ftl"
             igual(vistas, [frase(idioma, "analise-titulo", telas), frase(idioma, "organizar-titulo", telas),
