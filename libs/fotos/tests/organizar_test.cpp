@@ -733,7 +733,7 @@ TEST_F(Organizacao, ZipDanificadoEPastaIlegivelSaoListadosComoNaoCopiados) {
     EXPECT_NE(diario.find(item + ": " + motivo), std::string::npos);
     EXPECT_EQ(json["resultado"]["problemas"][k]["item"], item);
     EXPECT_EQ(json["resultado"]["problemas"][k]["motivo"], motivo);
-    EXPECT_NE(html.find(item), std::string::npos);
+    EXPECT_NE(html.find(na_pagina(item)), std::string::npos);
   }
 }
 

@@ -57,6 +57,10 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
       {"zip-ilegivel", "o .zip não pôde ser aberto ({ $erro })"},
       {"pasta-ilegivel", "a pasta não pôde ser lida ({ $erro })"},
       {"erro-nada-aberto", "Nenhuma análise aberta."},
+      {"janela-pagina-parou",
+       "A tela do Qorvel Photos parou de novo logo depois de recomeçar. A janela vai fechar; abra o programa outra "
+       "vez. "
+       "Nada foi mudado nas suas pastas de origem."},
       {"fonte-exif", "gravada pela câmera"},
       {"fonte-google", "do Google Fotos (Takeout)"},
       {"fonte-nome", "do nome do arquivo"},
