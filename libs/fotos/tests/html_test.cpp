@@ -15,16 +15,6 @@ std::size_t contar(std::string_view texto, std::string_view parte) {
   return n;
 }
 
-// A path as the page writes it: a line-break opportunity after each separator.
-std::string com_quebras(std::string_view caminho) {
-  std::string r;
-  for (const char c : caminho) {
-    r.push_back(c);
-    if (c == '/') r += "<wbr>";
-  }
-  return r;
-}
-
 // The text of the last table (all photos).
 std::string_view ultima_tabela(std::string_view pagina) { return pagina.substr(pagina.rfind("<table>")); }
 
@@ -85,7 +75,7 @@ TEST(RelatorioHtml, NomeHostilNaoViraMarcacao) {
   const std::string escapado =
       "/f/&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;&amp;&lt;img src=x onerror=alert(1)&gt;'.jpg";
   // Identical table, similar table, problems, all photos.
-  EXPECT_EQ(contar(html, com_quebras(escapado)), 4u);
+  EXPECT_EQ(contar(html, na_pagina(escapado)), 4u);
   EXPECT_NE(html.find("motivo &lt;b&gt;"), std::string::npos);
   if (frase("rel-intro") != "rel-intro") {  // the placeholder catalogue drops arguments
     EXPECT_NE(html.find("<b><bdi dir=\"ltr\">/<wbr>bib/<wbr>&lt;i&gt;</bdi></b>"), std::string::npos);

@@ -724,9 +724,7 @@ TEST_F(Organizacao, ZipDanificadoEPastaIlegivelSaoListadosComoNaoCopiados) {
   ASSERT_EQ(r.resultado->problemas.size(), esperados.size());
   const std::string diario = ler_texto(r.resultado->pasta / "diario.txt");
   const auto json = nlohmann::json::parse(ler_texto(r.resultado->pasta / "relatorio.json"));
-  // The report may break a long name after each "/" (<wbr>): the name is read without those marks.
-  std::string html = ler_texto(r.resultado->relatorio);
-  for (auto p = html.find("<wbr>"); p != std::string::npos; p = html.find("<wbr>", p)) html.erase(p, 5);
+  const std::string html = ler_texto(r.resultado->relatorio);
   for (std::size_t k = 0; k < esperados.size(); ++k) {
     const auto& [item, motivo] = esperados[k];
     SCOPED_TRACE(item);
@@ -735,7 +733,7 @@ TEST_F(Organizacao, ZipDanificadoEPastaIlegivelSaoListadosComoNaoCopiados) {
     EXPECT_NE(diario.find(item + ": " + motivo), std::string::npos);
     EXPECT_EQ(json["resultado"]["problemas"][k]["item"], item);
     EXPECT_EQ(json["resultado"]["problemas"][k]["motivo"], motivo);
-    EXPECT_NE(html.find(item), std::string::npos);
+    EXPECT_NE(html.find(na_pagina(item)), std::string::npos);
   }
 }
 

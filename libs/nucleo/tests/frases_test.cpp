@@ -59,7 +59,8 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
       {"erro-nada-aberto", "Nenhuma análise aberta."},
       {"janela-pagina-parou",
        "A tela do Qorvel Photos parou de novo logo depois de recomeçar. A janela vai fechar; abra o programa outra "
-       "vez. Nada foi mudado nas suas pastas de origem."},
+       "vez. "
+       "Nada foi mudado nas suas pastas de origem."},
       {"fonte-exif", "gravada pela câmera"},
       {"fonte-google", "do Google Fotos (Takeout)"},
       {"fonte-nome", "do nome do arquivo"},
