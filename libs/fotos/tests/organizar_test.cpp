@@ -861,7 +861,9 @@ TEST_F(Organizacao, MuitasFotosDeUmNomeContamParaCima) {
   });
   Diario diario;
   std::atomic<bool> cancelar{false};
-  auto r = organizar(analise_de(itens), {destino, false, false}, diario, cancelar, progresso);
+  // No copying thread: the other program's names must land between two hand-overs, which copying threads running
+  // ahead of the progress reports would make a matter of timing.
+  auto r = organizar_com(analise_de(itens), {destino, false, false}, diario, cancelar, progresso, 0);
   ASSERT_TRUE(r.ok());
   EXPECT_TRUE(r->problemas.empty());
   const std::vector<fs::path> copias = {marco / "foto.jpg",
