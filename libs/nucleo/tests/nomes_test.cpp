@@ -12,6 +12,17 @@
 #include <optional>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QORVEL_COM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QORVEL_COM_ASAN 1
+#endif
+#endif
+#ifdef QORVEL_COM_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "nucleo/idioma.hpp"
 #include "nucleo/texto.hpp"
 #include "pasta_temporaria.hpp"
@@ -184,7 +195,17 @@ class LocaleComVirgula {
     if (!gerado_) return;
     ::setenv("LOCPATH", pasta_.caminho().c_str(), 1);
     ativo_ = std::setlocale(LC_ALL, NOME) != nullptr;
-    if (ativo_) std::locale::global(std::locale(NOME));
+    if (!ativo_) return;
+      // glibc's newlocale keeps the copy of LOCPATH it makes, a leak of its own that LeakSanitizer would blame on
+      // this test.
+#ifdef QORVEL_COM_ASAN
+    __lsan_disable();
+#endif
+    const std::locale virgula(NOME);
+#ifdef QORVEL_COM_ASAN
+    __lsan_enable();
+#endif
+    std::locale::global(virgula);
   }
   ~LocaleComVirgula() {
     std::setlocale(LC_ALL, c_antes_.c_str());
