@@ -861,7 +861,9 @@ TEST_F(Organizacao, MuitasFotosDeUmNomeContamParaCima) {
   });
   Diario diario;
   std::atomic<bool> cancelar{false};
-  auto r = organizar(analise_de(itens), {destino, false, false}, diario, cancelar, progresso);
+  // On the run's own thread: with copying threads, a copy given its name before the other program's file appeared
+  // may take a name before the one ahead of it has settled.
+  auto r = organizar_com(analise_de(itens), {destino, false, false}, diario, cancelar, progresso, 0);
   ASSERT_TRUE(r.ok());
   EXPECT_TRUE(r->problemas.empty());
   const std::vector<fs::path> copias = {marco / "foto.jpg",
