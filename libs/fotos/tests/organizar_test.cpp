@@ -861,8 +861,8 @@ TEST_F(Organizacao, MuitasFotosDeUmNomeContamParaCima) {
   });
   Diario diario;
   std::atomic<bool> cancelar{false};
-  // No copying thread: the other program's names must land between two hand-overs, which copying threads running
-  // ahead of the progress reports would make a matter of timing.
+  // On the run's own thread: with copying threads, a copy given its name before the other program's file appeared
+  // may take a name before the one ahead of it has settled.
   auto r = organizar_com(analise_de(itens), {destino, false, false}, diario, cancelar, progresso, 0);
   ASSERT_TRUE(r.ok());
   EXPECT_TRUE(r->problemas.empty());
