@@ -14,16 +14,20 @@ import http.server
 import json
 import os
 import shutil
+import socket
 import struct
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import traceback
+import urllib.request
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webdriver  # noqa: E402
+import xteste  # noqa: E402
 
 ARGS = None
 TESTES = []
@@ -39,8 +43,94 @@ def igual(obtido, esperado, o_que=""):
         raise AssertionError(f"{o_que}\n  got:      {obtido!r}\n  expected: {esperado!r}")
 
 
-def sessao():
-    return webdriver.Sessao(ARGS.driver, ARGS.programa)
+def sessao(driver=None):
+    return webdriver.Sessao(driver or ARGS.driver, ARGS.programa)
+
+
+def esperar_que(condicao, o_que, limite=30.0, intervalo=0.05):
+    """Polls `condicao()` (on this side: files, processes, the display) until it is true; returns its value."""
+    fim = time.monotonic() + limite
+    while time.monotonic() < fim:
+        valor = condicao()
+        if valor:
+            return valor
+        time.sleep(intervalo)
+    raise AssertionError(f"timed out waiting for {o_que}")
+
+
+class OutraTela:
+    """A display of its own for the tests that need another screen size or another environment: Xvfb at `tamanho`,
+    openbox with the same 40-pixel bar, and a WebKitWebDriver whose programs get the usual test environment (as
+    rodar.sh gives its driver) plus `ambiente`, with data, configuration and cache folders of their own.
+
+        with OutraTela("1920x1080", GDK_SCALE="2") as tela:
+            with sessao(tela.driver) as s: ...
+    """
+
+    def __init__(self, tamanho="1366x768", **ambiente):
+        self.tamanho = tamanho
+        self.ambiente = ambiente
+        self.processos = []
+
+    def __enter__(self):
+        self.pasta = tempfile.mkdtemp(prefix="tela-", dir=ARGS.pasta)
+        leitura, escrita = os.pipe()
+        self.processos.append(subprocess.Popen(
+            ["Xvfb", "-displayfd", str(escrita), "-screen", "0", self.tamanho + "x24", "-nolisten", "tcp"],
+            pass_fds=(escrita,), stderr=subprocess.DEVNULL))
+        os.close(escrita)
+        lido = b""
+        while not lido.endswith(b"\n"):
+            pedaco = os.read(leitura, 16)
+            if not pedaco:
+                raise RuntimeError("Xvfb did not start")
+            lido += pedaco
+        os.close(leitura)
+        self.display = ":" + lido.decode().strip()
+        casa = os.path.join(self.pasta, "casa")
+        for p in ("casa/Pictures", "dados", "config", "cache"):
+            os.makedirs(os.path.join(self.pasta, p))
+        env = {k: v for k, v in os.environ.items() if k not in ("LANGUAGE", "LC_ALL", "QORVEL_PHOTOS_IDIOMA")}
+        env.update(DISPLAY=self.display, LANG="C.UTF-8", NO_AT_BRIDGE="1", DBUS_SESSION_BUS_ADDRESS="disabled:",
+                   HOME=casa, XDG_DATA_HOME=os.path.join(self.pasta, "dados"),
+                   XDG_CONFIG_HOME=os.path.join(self.pasta, "config"), XDG_CACHE_HOME=os.path.join(self.pasta, "cache"),
+                   QORVEL_PHOTOS_ESCOLHAS=os.path.join(ARGS.pasta, "escolhas.json"),
+                   QORVEL_PHOTOS_ABERTOS=os.path.join(ARGS.pasta, "abertos.txt"),
+                   QORVEL_PHOTOS_SELETORES=os.path.join(self.pasta, "seletores.txt"))
+        env.update(self.ambiente)
+        self.processos.append(subprocess.Popen(
+            ["openbox", "--config-file", os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-rc.xml")],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        sock = socket.socket()
+        sock.bind(("127.0.0.1", 0))
+        porta = sock.getsockname()[1]
+        sock.close()
+        self.processos.append(subprocess.Popen(["WebKitWebDriver", f"--port={porta}"], env=env,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        self.driver = f"http://127.0.0.1:{porta}"
+
+        def pronto():
+            try:
+                urllib.request.urlopen(self.driver + "/status", timeout=1)
+                return True
+            except OSError:
+                return False
+
+        esperar_que(pronto, "the driver of the other display")
+        # The window manager sets the work area once it runs.
+        with xteste.Tela(self.display) as x:
+            esperar_que(lambda: x.area_de_trabalho(), "the work area of the other display")
+        return self
+
+    def __exit__(self, *_):
+        for p in reversed(self.processos):
+            p.terminate()
+        for p in reversed(self.processos):
+            try:
+                p.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                p.kill()
+        shutil.rmtree(self.pasta, ignore_errors=True)
 
 
 def esperar_pagina(s):
@@ -287,14 +377,14 @@ def pagina_estranha_nao_fala_com_o_programa():
         with sessao() as s:
             esperar_pagina(s)
             # The page cannot leave: a file dropped onto the window, a link elsewhere, a new window.
+            historia = s.executar("return history.length")
             s.executar("location.href = 'file:///etc/hostname';")
-            time.sleep(0.5)
             s.executar("location.href = 'https://example.com/';")
-            time.sleep(0.5)
             igual(s.executar("return window.open('https://example.com/') === null"), True, "window.open")
-            igual(s.url(), "qorvel://app/index.html", "the view stays on the program's page")
-            # Only a test's loopback page can be reached, and only in automation mode; it gets nothing.
+            # Only a test's loopback page can be reached, and only in automation mode; it gets nothing. Its load is
+            # decided after the two above: had either been let through, the history would hold it.
             s.ir(servidor.url("/estranha.html"))
+            igual(s.executar("return history.length"), historia + 1, "only the loopback page was loaded")
             igual(s.executar("return typeof window.__QORVEL_INTERNO__"), "undefined")
             resultado = s.executar_async("window.__resultado.then(arguments[0]);")
             igual(resultado, json.dumps({"erro": "message refused: the page `" + servidor.url("/estranha.html")
@@ -331,16 +421,19 @@ def do_comeco_ao_fim_pelas_telas():
     abertos = os.path.join(ARGS.pasta, "abertos.txt")
     if os.path.exists(abertos):
         os.remove(abertos)
-    # Folders picker: the folder; Takeout picker: cancelled; destination picker: the destination.
-    escolhas([[pasta], None, destino])
+    outra = pasta_de_fotos("fotos-telas-2", quantas=3, copias=0)
+    # Folders picker: the folder; Takeout picker: cancelled; folders picker: another; destination picker.
+    escolhas([[pasta], None, [outra], destino])
     with sessao() as s:
         esperar_pagina(s)
         capturar(s, "1-origens")
         s.clicar(".disks .disk:nth-child(1)")
         s.esperar("return document.querySelectorAll('.lista .linha').length === 1")
         s.clicar(".disks .disk:nth-child(2)")
-        time.sleep(0.3)
-        igual(s.executar("return document.querySelectorAll('.lista .linha').length"), 1, "a cancelled picker adds nothing")
+        # Pickers answer in turn: once the folder of the next one is listed, the cancelled one has been answered.
+        s.clicar(".disks .disk:nth-child(1)")
+        s.esperar("return document.querySelectorAll('.lista .linha').length >= 2")
+        igual(s.executar("return document.querySelectorAll('.lista .linha').length"), 2, "a cancelled picker adds nothing")
         capturar(s, "2-origens-escolhidas")
         s.clicar(".foot .btn-primary")
         s.esperar("return document.querySelectorAll('.cat.card').length > 0", limite=60)
@@ -358,7 +451,8 @@ def do_comeco_ao_fim_pelas_telas():
         assert biblioteca.startswith(destino + "/"), biblioteca
         assert os.path.isdir(biblioteca), biblioteca
         s.clicar(".acoes .btn-primary")
-        time.sleep(0.5)
+        esperar_que(lambda: os.path.exists(abertos) and open(abertos, encoding="utf-8").read().endswith("\n"),
+                    "the opener's record")
         with open(abertos, encoding="utf-8") as f:
             igual(f.read(), biblioteca + "\n", "the library folder is opened")
         # A look at the dark theme of the same screen.
@@ -429,6 +523,7 @@ def pastas_com_nome_latin1():
 # The road through the whole program, as a person goes it, lives in its own module and registers its tests here.
 sys.modules.setdefault("rodar", sys.modules[__name__])
 import estrada  # noqa: E402,F401
+import nativa  # noqa: E402,F401
 
 
 def main():

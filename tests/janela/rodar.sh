@@ -45,6 +45,7 @@ porta=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0))
 env -u LANGUAGE -u LC_ALL -u QORVEL_PHOTOS_IDIOMA LANG=C.UTF-8 NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=disabled: \
   HOME="$temp/casa" XDG_DATA_HOME="$temp/dados" XDG_CONFIG_HOME="$temp/config" XDG_CACHE_HOME="$temp/cache" \
   QORVEL_PHOTOS_ESCOLHAS="$temp/escolhas.json" QORVEL_PHOTOS_ABERTOS="$temp/abertos.txt" \
+  QORVEL_PHOTOS_SELETORES="$temp/seletores.txt" \
   WebKitWebDriver --port="$porta" >"$temp/webdriver.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do

@@ -176,9 +176,10 @@ GtkFileChooserNative* criar_seletor(GtkWindow* pai, const PedidoDeDialogo& pedid
 }  // namespace
 
 std::string descrever_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido) {
-  GtkFileChooserNative* dialogo = criar_seletor(pai, pedido, pasta_inicial(ultima_pasta));
+  // The chooser gives its folder back only once shown: the folder it was given is the one it opens at.
+  const std::string pasta = pasta_inicial(ultima_pasta);
+  GtkFileChooserNative* dialogo = criar_seletor(pai, pedido, pasta);
   GtkFileChooser* seletor = GTK_FILE_CHOOSER(dialogo);
-  gchar* pasta = gtk_file_chooser_get_current_folder(seletor);
   const char* titulo = gtk_native_dialog_get_title(GTK_NATIVE_DIALOG(dialogo));
   nlohmann::json j = {
       {"titulo", titulo ? titulo : ""},
@@ -186,9 +187,8 @@ std::string descrever_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido) {
       {"multiplos", static_cast<bool>(gtk_file_chooser_get_select_multiple(seletor))},
       {"criar_pastas", static_cast<bool>(gtk_file_chooser_get_create_folders(seletor))},
       {"so_locais", static_cast<bool>(gtk_file_chooser_get_local_only(seletor))},
-      {"pasta", pasta ? pasta : ""},
+      {"pasta", pasta},
   };
-  g_free(pasta);
   g_object_unref(dialogo);
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -1,0 +1,363 @@
+"""The native window as a desktop user meets it: no web view menu, a page that comes back after its process dies, a
+window inside the work area at other screen sizes and scales, edges that resize, pickers that cannot make folders in
+the sources, the configured language, the bridge's refusals.
+
+Registered with rodar.py's runner. The real pointer and keyboard, the window manager's view of the windows and
+whole-screen pictures come from xteste (XTest and Xlib); the page is driven through WebDriver as elsewhere.
+"""
+
+import json
+import os
+import shutil
+import signal
+import subprocess
+import zipfile
+
+import rodar
+import xteste
+from rodar import OutraTela, capturar, escolhas, esperar_pagina, esperar_que, igual, pasta_de_fotos, sessao, teste
+
+TITULO = "Qorvel Photos"
+
+
+def capturar_tela(x, nome):
+    """The whole screen (native dialogs and the window's place on it), kept with the page's screenshots."""
+    if rodar.ARGS.capturas:
+        os.makedirs(rodar.ARGS.capturas, exist_ok=True)
+        x.capturar(os.path.join(rodar.ARGS.capturas, nome + ".png"))
+
+
+def janela_do_programa(x):
+    """The program's main window as the window manager shows it (the largest window with the product's title)."""
+    def achar():
+        candidatas = [j for j in x.janelas() if j["nome"] == TITULO]
+        return max(candidatas, key=lambda j: j["width"] * j["height"]) if candidatas else None
+
+    return esperar_que(achar, "the program's window")
+
+
+def processos_do_programa():
+    """Pid of each running copy of the program built here, with the pids of its children by name."""
+    programas = {}
+    filhos = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            exe = os.readlink(f"/proc/{pid}/exe")
+            with open(f"/proc/{pid}/stat") as f:
+                campos = f.read().rsplit(")", 1)[1].split()
+            with open(f"/proc/{pid}/comm") as f:
+                nome = f.read().strip()
+        except OSError:
+            continue
+        if exe == rodar.ARGS.programa:
+            programas[int(pid)] = []
+        filhos.append((int(campos[1]), int(pid), nome))
+    for pai, pid, nome in filhos:
+        if pai in programas:
+            programas[pai].append((pid, nome))
+    return programas
+
+
+def processo_da_pagina():
+    """The web process of the one running program (this worktree's build), with the program's pid."""
+    programas = processos_do_programa()
+    if len(programas) != 1:
+        return None
+    [(programa, filhos)] = programas.items()
+    paginas = [pid for pid, nome in filhos if nome.startswith("WebKitWebProces")]
+    return (programa, paginas[0]) if len(paginas) == 1 else None
+
+
+def clicar_com_botao_direito(x, janela, dx, dy):
+    x.mover(janela["x"] + dx, janela["y"] + dy)
+    x.botao(3, True)
+    x.botao(3, False)
+
+
+@teste
+def janela_menu_do_web_view_recusado():
+    with sessao() as s, xteste.Tela(os.environ["DISPLAY"]) as x:
+        esperar_pagina(s)
+        janela = janela_do_programa(x)
+        s.executar("window.__menus = 0; document.addEventListener('contextmenu', () => window.__menus++);")
+        # On the page (a thumbnail, a text, the background): the click reaches the page, and no menu opens.
+        clicar_com_botao_direito(x, janela, janela["width"] // 2, janela["height"] // 2)
+        s.esperar("return window.__menus === 1")
+        igual(x.menus_abertos(), [], "no menu of the web view")
+        # A text field (the page has none today) keeps its editing menu: the same click there opens one, which also
+        # shows that this test sees a menu when there is one.
+        s.executar("""
+            const t = document.createElement('textarea');
+            t.id = '__campo';
+            t.style.cssText = 'position:fixed;left:100px;top:100px;width:300px;height:100px;z-index:2147483647';
+            document.body.appendChild(t);
+        """)
+        clicar_com_botao_direito(x, janela, 150, 150)
+        s.esperar("return window.__menus === 2")
+        menus = esperar_que(lambda: x.menus_abertos(), "the text field's menu")
+        capturar_tela(x, "nativa-menu-do-campo")
+        x.tecla("Escape")
+        esperar_que(lambda: not x.menus_abertos(), "the menu to close")
+        assert len(menus) == 1, menus
+
+
+def ambiente_do_programa():
+    """The environment rodar.sh gives the driver, for a run of the program started here without one."""
+    pasta = rodar.ARGS.pasta
+    env = {k: v for k, v in os.environ.items() if k not in ("LANGUAGE", "LC_ALL", "QORVEL_PHOTOS_IDIOMA")}
+    env.update(LANG="C.UTF-8", NO_AT_BRIDGE="1", DBUS_SESSION_BUS_ADDRESS="disabled:", HOME=os.path.join(pasta, "casa"),
+               XDG_DATA_HOME=os.path.join(pasta, "dados"), XDG_CONFIG_HOME=os.path.join(pasta, "config"),
+               XDG_CACHE_HOME=os.path.join(pasta, "cache"), QORVEL_PHOTOS_ESCOLHAS=os.path.join(pasta, "escolhas.json"),
+               QORVEL_PHOTOS_ABERTOS=os.path.join(pasta, "abertos.txt"),
+               QORVEL_PHOTOS_SELETORES=os.path.join(pasta, "seletores.txt"))
+    return env
+
+
+@teste
+def janela_pagina_volta_depois_que_seu_processo_morre():
+    # WebDriver ends its session when the page's process dies, so this run is the program's own (automation mode,
+    # for the scripted pickers), driven with the real pointer: the page is alive and wired to the native side when a
+    # click on the first source card opens a picker, which writes a line to the pickers' record.
+    with sessao() as s, xteste.Tela(os.environ["DISPLAY"]) as x:
+        esperar_pagina(s)
+        cartao = s.executar("const r = document.querySelector('.disks .disk:nth-child(1)').getBoundingClientRect();"
+                            " return [r.left + r.width / 2, r.top + r.height / 2];")
+        deslocamento = cartao  # the view fills the frameless window
+    esperar_que(lambda: not processos_do_programa(), "the driver's run to end")
+    seletores = os.path.join(rodar.ARGS.pasta, "seletores.txt")
+    if os.path.exists(seletores):
+        os.remove(seletores)
+
+    def respondeu(x, o_que):
+        """Clicks the first source card until the page asks for one more picker than before."""
+        antes = len(ler_seletores(seletores))
+
+        def tentar():
+            if len(ler_seletores(seletores)) > antes:
+                return True
+            j = janela_do_programa(x)
+            x.mover(j["x"] + deslocamento[0], j["y"] + deslocamento[1])
+            x.botao(1, True)
+            x.botao(1, False)
+            return len(ler_seletores(seletores)) > antes
+        esperar_que(tentar, o_que, limite=60, intervalo=0.5)
+
+    programa = subprocess.Popen([rodar.ARGS.programa, "--automation"], env=ambiente_do_programa(),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        with xteste.Tela(os.environ["DISPLAY"]) as x:
+            escolhas([])
+            respondeu(x, "the page to answer the pointer")
+            _, pagina = esperar_que(processo_da_pagina, "the page's process")
+            os.kill(pagina, signal.SIGKILL)
+            # The page comes back: a new process, a page that answers the pointer and reaches the native side.
+            esperar_que(lambda: (p := processo_da_pagina()) and p[1] != pagina, "a new page process", limite=60)
+            respondeu(x, "the page to start again and answer the pointer")
+            capturar_tela(x, "nativa-pagina-de-volta")
+            # Dying again soon after: the user is told, and the window closes.
+            _, pagina = processo_da_pagina()
+            os.kill(pagina, signal.SIGKILL)
+            aviso = esperar_que(lambda: [j for j in x.janelas() if j["nome"] == TITULO and j["height"] < 400],
+                                "the native message")
+            capturar_tela(x, "nativa-pagina-parou")
+            assert aviso[0]["width"] < 800, aviso
+            x.tecla("Return")
+            igual(programa.wait(timeout=60), 0, "the program ends normally")
+    finally:
+        if programa.poll() is None:
+            programa.kill()
+            programa.wait()
+
+
+def dentro(retangulo, area):
+    ax, ay, aw, ah = area
+    return (retangulo["x"] >= ax and retangulo["y"] >= ay and retangulo["x"] + retangulo["width"] <= ax + aw
+            and retangulo["y"] + retangulo["height"] <= ay + ah)
+
+
+@teste
+def janela_dentro_da_area_de_trabalho_em_qualquer_tela():
+    pasta = pasta_de_fotos("fotos-telas-pequenas", quantas=6, copias=1)
+    destino = os.path.join(rodar.ARGS.pasta, "destino-telas-pequenas")
+    shutil.rmtree(destino, ignore_errors=True)
+    os.makedirs(destino)
+    casos = [
+        ("1920x1080", {"GDK_SCALE": "2"}, "escala-2"),
+        ("1366x768", {"GDK_DPI_SCALE": "1.5"}, "texto-1.5"),
+        ("800x600", {}, "800x600"),
+    ]
+    for tamanho, ambiente, nome in casos:
+        escolhas([[pasta], destino])
+        with OutraTela(tamanho, **ambiente) as tela, sessao(tela.driver) as s, xteste.Tela(tela.display) as x:
+            esperar_pagina(s)
+            area = x.area_de_trabalho()
+            janela = janela_do_programa(x)
+            esperar_que(lambda: dentro(janela_do_programa(x), area), f"{nome}: the window inside {area}")
+            capturar_tela(x, f"nativa-tela-{nome}-1")
+            # The title bar's buttons are on the screen.
+            botoes = s.executar("return [...document.querySelectorAll('.winctl button')]"
+                                ".map((b) => { const r = b.getBoundingClientRect();"
+                                " return r.right <= innerWidth && r.bottom <= innerHeight && r.left >= 0; })")
+            assert botoes and all(botoes), (nome, botoes)
+            # The road's main button and "Trocar" are reached and answer a click.
+            s.clicar(".disks .disk:nth-child(1)")
+            s.esperar("return document.querySelectorAll('.lista .linha').length === 1")
+            s.clicar(".foot .btn-primary")
+            s.esperar("return document.querySelectorAll('.cat.card').length > 0", limite=60)
+            s.clicar(".foot .btn-primary")
+            s.esperar("return document.querySelector('.pathbox') !== null")
+            s.clicar(".acoes .btn-outline")
+            s.esperar("return document.querySelector('.pathbox').textContent === arguments[0]", destino)
+            s.executar("document.querySelector('.foot .btn-primary').scrollIntoView({block: 'end'})")
+            capturar_tela(x, f"nativa-tela-{nome}-2")
+            igual(x.area_de_trabalho(), area, "the work area")
+            assert dentro(janela_do_programa(x), area), (nome, janela_do_programa(x), area)
+
+
+def arrastar(x, de, para, condicao, o_que):
+    """A drag with the real pointer: press at `de`, move towards `para` until the window satisfies `condicao` (the
+    window manager takes over the pointer only once the program has asked it to, so the pointer keeps moving by a
+    pixel until it answers), release. Returns the window then."""
+    x.mover(*de)
+    x.botao(1, True)
+    try:
+        passos = 10
+        for i in range(1, passos + 1):
+            x.mover(de[0] + (para[0] - de[0]) * i // passos, de[1] + (para[1] - de[1]) * i // passos)
+        vai = [0]
+
+        def chegou():
+            vai[0] ^= 1
+            x.mover(para[0] + vai[0], para[1])
+            j = janela_do_programa(x)
+            return condicao(j) and j
+        return esperar_que(chegou, o_que, intervalo=0.1)
+    finally:
+        x.botao(1, False)
+
+
+@teste
+def janela_redimensionada_pelas_bordas():
+    with sessao() as s, xteste.Tela(os.environ["DISPLAY"]) as x:
+        esperar_pagina(s)
+        antes = janela_do_programa(x)
+        # The right edge, dragged 150 pixels in with the real pointer.
+        borda_x, meio_y = antes["x"] + antes["width"] - 2, antes["y"] + antes["height"] // 2
+        depois = arrastar(x, (borda_x, meio_y), (borda_x - 150, meio_y),
+                          lambda j: j["width"] <= antes["width"] - 140, "the window to narrow")
+        esperar_que(lambda: abs(janela_do_programa(x)["width"] - (antes["width"] - 150)) <= 4, "the pointer's width")
+        depois = janela_do_programa(x)
+        igual(depois["x"], antes["x"], "the left edge stays")
+        # The bottom-left corner, dragged far past the minimum: the window stops at 1024 x 560.
+        canto_x, canto_y = depois["x"] + 1, depois["y"] + depois["height"] - 2
+        menor = arrastar(x, (canto_x, canto_y), (canto_x + 600, canto_y - 600),
+                         lambda j: j["height"] < depois["height"], "the window to shrink from its corner")
+        esperar_que(lambda: (j := janela_do_programa(x))["width"] == 1024 and j["height"] == 560, "the minimum size")
+        capturar_tela(x, "nativa-redimensionada")
+        assert menor["x"] > depois["x"], "the left edge moved with the corner"
+        # A press on the page a few pixels inside the edge is the page's.
+        s.executar("window.__cliques = 0; document.addEventListener('mousedown', () => window.__cliques++);")
+        j = janela_do_programa(x)
+        x.mover(j["x"] + j["width"] // 2, j["y"] + j["height"] - 12)
+        x.botao(1, True)
+        x.botao(1, False)
+        s.esperar("return window.__cliques === 1")
+        igual(janela_do_programa(x)["height"], 560, "a click inside the edge resizes nothing")
+
+
+def ler_seletores(arquivo):
+    if not os.path.exists(arquivo):
+        return []
+    with open(arquivo, encoding="utf-8") as f:
+        return [json.loads(l) for l in f.read().splitlines() if l.strip()]
+
+
+@teste
+def janela_seletores_nao_criam_pastas_e_so_devolvem_o_que_existe():
+    pasta = pasta_de_fotos("fotos-seletores", quantas=3, copias=0)
+    irma = pasta_de_fotos("fotos-seletores-2", quantas=3, copias=0)
+    destino = os.path.join(rodar.ARGS.pasta, "destino-seletores")
+    os.makedirs(destino, exist_ok=True)
+    zip_que_existe = os.path.join(rodar.ARGS.pasta, "takeout-seletores.zip")
+    with zipfile.ZipFile(zip_que_existe, "w") as z:
+        z.writestr("Takeout/Google Fotos/IMG_20200101_101010.png", rodar.png(40, 30, 99))
+    # What a person could type and confirm in a picker: a name completed half-way, a zip that is not there, a folder
+    # where a file is asked for.
+    escolhas([[pasta, pasta[:-1], irma], [zip_que_existe, zip_que_existe + ".nao", pasta], None, destino])
+    seletores = os.path.join(rodar.ARGS.pasta, "seletores.txt")
+    if os.path.exists(seletores):
+        os.remove(seletores)
+    with sessao() as s:
+        esperar_pagina(s)
+        s.clicar(".disks .disk:nth-child(1)")
+        s.esperar("return document.querySelectorAll('.lista .linha').length === 2")
+        s.clicar(".disks .disk:nth-child(2)")
+        s.esperar("return document.querySelectorAll('.lista .linha').length === 3")
+        # Only the two folders and the one archive that exist were listed.
+        linhas = s.executar("return document.querySelector('.lista').textContent")
+        assert os.path.basename(irma) in linhas and os.path.basename(zip_que_existe) in linhas, linhas
+        assert ".nao" not in linhas, linhas
+        capturar(s, "nativa-seletores")
+        # A title of 20 MB reaches the toolkit cut, and the program goes on.
+        r = s.invocar("dialogo|abrir", {"pastas": True, "multiplos": True, "titulo": "T" * (20 * 1024 * 1024)})
+        igual(r, '{"ok":null}', "the picker with a huge title")
+        igual(json.loads(s.invocar("sobre"))["ok"]["versao"], "0.1.1", "the program goes on")
+        s.clicar(".foot .btn-primary")
+        s.esperar("return document.querySelectorAll('.cat.card').length > 0", limite=60)
+        s.clicar(".foot .btn-primary")
+        s.esperar("return document.querySelector('.pathbox') !== null")
+        s.clicar(".acoes .btn-outline")
+        s.esperar("return document.querySelector('.pathbox').textContent === arguments[0]", destino)
+    abertos = ler_seletores(seletores)
+    igual([(a["pastas"], a["multiplos"], a["criar_pastas"]) for a in abertos],
+          [(True, True, False), (False, True, False), (True, True, False), (True, False, True)],
+          "folders, zips, the huge title's and the destination's pickers: only the destination may make a folder")
+    assert all(a["so_locais"] for a in abertos), abertos
+    casa = os.path.join(rodar.ARGS.pasta, "casa")
+    # The first opens in the pictures folder (or home), the next beside the last folder chosen; never "Recent".
+    assert abertos[0]["pasta"] in (os.path.join(casa, "Pictures"), casa), abertos[0]
+    igual(abertos[1]["pasta"], os.path.dirname(pasta), "the zip picker opens where the folders were chosen")
+    igual(abertos[3]["pasta"], os.path.dirname(zip_que_existe), "the destination picker opens at the last choice")
+    igual(len(abertos[2]["titulo"]), 201, "the huge title, cut with an ellipsis")
+    assert abertos[0]["titulo"] and len(abertos[0]["titulo"]) < 200, abertos[0]
+
+
+@teste
+def janela_idioma_configurado_e_o_da_pagina():
+    definir = """
+        const [codigo] = arguments;
+        const sel = document.querySelector('.tb-lang select');
+        Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(sel, codigo);
+        sel.dispatchEvent(new Event('change', {bubbles: true}));
+    """
+    with OutraTela("1366x768", QORVEL_PHOTOS_IDIOMA="ja") as tela:
+        with sessao(tela.driver) as s:
+            esperar_pagina(s)
+            igual(s.executar("return [document.documentElement.lang, navigator.language.slice(0, 2),"
+                             " localStorage.getItem('idioma')]"), ["ja", "ja", None], "a Japanese page")
+            assert "フォルダー" in s.executar("return document.body.textContent"), "Japanese text"
+            capturar(s, "nativa-idioma-ja")
+            # A language picked in the page is stored and wins at the next start.
+            s.executar(definir, "fr")
+            s.esperar("return localStorage.getItem('idioma') === 'fr'")
+        with sessao(tela.driver) as s:
+            esperar_pagina(s)
+            igual(s.executar("return document.documentElement.lang"), "fr", "the stored choice wins")
+
+
+@teste
+def janela_ponte_recusa_nul_e_cita_nomes_curtos():
+    with sessao() as s:
+        esperar_pagina(s)
+        recusa = json.dumps({"erro": "malformed message: the command name or its arguments hold a NUL character"},
+                            separators=(",", ":"))
+        r = s.executar_async("""
+            const fim = arguments[0];
+            const interno = window.__QORVEL_INTERNO__;
+            Promise.all([interno.invocar('sobre\\u0000x', '{}'), interno.invocar('sobre', '{}\\u0000 lixo'),
+                         interno.invocar('x'.repeat(1000000), '{}')]).then(fim);
+        """)
+        igual(r[0], recusa, "a command name with a NUL")
+        igual(r[1], recusa, "arguments with a NUL")
+        erro = json.loads(r[2])["erro"]
+        assert len(erro) < 400 and erro.startswith("command `xxx") and erro.endswith("\u2026` not found"), erro[:80]
