@@ -194,12 +194,13 @@ std::string descrever_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido) {
 }
 
 std::string resposta_escolhida(std::string_view escolha_json, const PedidoDeDialogo& pedido) {
-  const auto j = nlohmann::json::parse(escolha_json, nullptr, false);
+  // The answers hold paths in the page's text form: a name that is not UTF-8 comes back as its bytes.
+  const auto j = nucleo::ler_json_com_caminhos(escolha_json);
   std::vector<std::string> caminhos;
-  if (j.is_string()) caminhos.push_back(j.get<std::string>());
+  if (auto caminho = nucleo::bytes_do_caminho(j)) caminhos.push_back(std::move(*caminho));
   if (j.is_array()) {
     for (const auto& c : j) {
-      if (c.is_string()) caminhos.push_back(c.get<std::string>());
+      if (auto caminho = nucleo::bytes_do_caminho(c)) caminhos.push_back(std::move(*caminho));
     }
   }
   const bool cancelado = j.is_null();

@@ -143,6 +143,11 @@ TEST_F(SeletorEmPasta, RespostaEscolhidaPassaPelaMesmaVerificacao) {
     EXPECT_EQ(nlohmann::json::parse(plataforma::resposta_escolhida(c.escolha.dump(), *c.pedido)), c.resposta)
         << c.escolha.dump();
   }
+  // A folder named with a Latin-1 byte, scripted as the pickers write it, is found and given back the same way.
+  std::filesystem::create_directories(raiz() / "caf\xe9");
+  const std::string latin1 = "\"" + (raiz() / "caf").string() + "\\udce9\"";
+  EXPECT_EQ(plataforma::resposta_escolhida(latin1, destino), latin1);
+  EXPECT_EQ(plataforma::resposta_escolhida("[" + latin1 + "]", origens), "[" + latin1 + "]");
 }
 
 TEST_F(SeletorEmPasta, AbreNaUltimaPastaEscolhidaSenaoEmImagensSenaoNaCasa) {
