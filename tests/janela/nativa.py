@@ -11,6 +11,7 @@ import os
 import shutil
 import signal
 import subprocess
+import time
 import zipfile
 
 import rodar
@@ -175,6 +176,25 @@ def dentro(retangulo, area):
             and retangulo["y"] + retangulo["height"] <= ay + ah)
 
 
+def clicar_de_verdade(s, x, css):
+    """Brings the element into view as a person would scroll to it, then clicks its middle with the real pointer.
+    Fails when no scrolling brings it into the view. (WebDriver's own click misses under text scaling: it places the
+    click in unzoomed page pixels.)"""
+    meio = s.executar("""
+        const e = document.querySelector(arguments[0]);
+        e.scrollIntoView({block: 'nearest', inline: 'nearest'});
+        const r = e.getBoundingClientRect();
+        const dentro = r.left >= -0.5 && r.top >= -0.5 && r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5;
+        return dentro ? [r.left + r.width / 2, r.top + r.height / 2, innerWidth] : null;
+    """, css)
+    assert meio, f"{css} cannot be brought into view"
+    janela = janela_do_programa(x)
+    escala = janela["width"] / meio[2]  # screen pixels per page pixel: the scale, and the text scaling's zoom
+    x.mover(janela["x"] + meio[0] * escala, janela["y"] + meio[1] * escala)
+    x.botao(1, True)
+    x.botao(1, False)
+
+
 @teste
 def janela_dentro_da_area_de_trabalho_em_qualquer_tela():
     pasta = pasta_de_fotos("fotos-telas-pequenas", quantas=6, copias=1)
@@ -194,19 +214,21 @@ def janela_dentro_da_area_de_trabalho_em_qualquer_tela():
             janela = janela_do_programa(x)
             esperar_que(lambda: dentro(janela_do_programa(x), area), f"{nome}: the window inside {area}")
             capturar_tela(x, f"nativa-tela-{nome}-1")
-            # The title bar's buttons are on the screen.
+            # The title bar's buttons can be brought into view (the page scrolls when the view is smaller than it).
             botoes = s.executar("return [...document.querySelectorAll('.winctl button')]"
-                                ".map((b) => { const r = b.getBoundingClientRect();"
-                                " return r.right <= innerWidth && r.bottom <= innerHeight && r.left >= 0; })")
+                                ".map((b) => { b.scrollIntoView({block: 'nearest', inline: 'nearest'});"
+                                " const r = b.getBoundingClientRect();"
+                                " return r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5"
+                                " && r.left >= -0.5 && r.top >= -0.5; })")
             assert botoes and all(botoes), (nome, botoes)
-            # The road's main button and "Trocar" are reached and answer a click.
-            s.clicar(".disks .disk:nth-child(1)")
+            # The road's main button and "Trocar" are reached and answer a click of the real pointer.
+            clicar_de_verdade(s, x, ".disks .disk:nth-child(1)")
             s.esperar("return document.querySelectorAll('.lista .linha').length === 1")
-            s.clicar(".foot .btn-primary")
+            clicar_de_verdade(s, x, ".foot .btn-primary")
             s.esperar("return document.querySelectorAll('.cat.card').length > 0", limite=60)
-            s.clicar(".foot .btn-primary")
+            clicar_de_verdade(s, x, ".foot .btn-primary")
             s.esperar("return document.querySelector('.pathbox') !== null")
-            s.clicar(".acoes .btn-outline")
+            clicar_de_verdade(s, x, ".acoes .btn-outline")
             s.esperar("return document.querySelector('.pathbox').textContent === arguments[0]", destino)
             s.executar("document.querySelector('.foot .btn-primary').scrollIntoView({block: 'end'})")
             capturar_tela(x, f"nativa-tela-{nome}-2")
@@ -214,26 +236,33 @@ def janela_dentro_da_area_de_trabalho_em_qualquer_tela():
             assert dentro(janela_do_programa(x), area), (nome, janela_do_programa(x), area)
 
 
-def arrastar(x, de, para, condicao, o_que):
-    """A drag with the real pointer: press at `de`, move towards `para` until the window satisfies `condicao` (the
-    window manager takes over the pointer only once the program has asked it to, so the pointer keeps moving by a
-    pixel until it answers), release. Returns the window then."""
-    x.mover(*de)
-    x.botao(1, True)
-    try:
-        passos = 10
-        for i in range(1, passos + 1):
-            x.mover(de[0] + (para[0] - de[0]) * i // passos, de[1] + (para[1] - de[1]) * i // passos)
-        vai = [0]
+def arrastar(x, de, para, condicao, o_que, limite=60.0):
+    """A drag with the real pointer: press at `de`, move towards `para` and keep nudging it there until the window
+    satisfies `condicao`, release; the window then. The window manager takes over the pointer only once the program
+    has asked it to, and the program places its edges only once it has taken its new size: a drag that has not
+    caught on within a few seconds is let go and made again, until `limite`."""
+    fim = time.monotonic() + limite
+    while True:
+        x.mover(*de)
+        x.botao(1, True)
+        try:
+            passos = 10
+            for i in range(1, passos + 1):
+                x.mover(de[0] + (para[0] - de[0]) * i // passos, de[1] + (para[1] - de[1]) * i // passos)
+            vai = [0]
 
-        def chegou():
-            vai[0] ^= 1
-            x.mover(para[0] + vai[0], para[1])
-            j = janela_do_programa(x)
-            return condicao(j) and j
-        return esperar_que(chegou, o_que, intervalo=0.1)
-    finally:
-        x.botao(1, False)
+            def chegou():
+                vai[0] ^= 1
+                x.mover(para[0] + vai[0], para[1])
+                j = janela_do_programa(x)
+                return condicao(j) and j
+            try:
+                return esperar_que(chegou, o_que, limite=min(5.0, max(0.1, fim - time.monotonic())), intervalo=0.1)
+            except AssertionError:
+                if time.monotonic() >= fim:
+                    raise
+        finally:
+            x.botao(1, False)
 
 
 @teste
@@ -253,6 +282,7 @@ def janela_redimensionada_pelas_bordas():
         menor = arrastar(x, (canto_x, canto_y), (canto_x + 600, canto_y - 600),
                          lambda j: j["height"] < depois["height"], "the window to shrink from its corner")
         esperar_que(lambda: (j := janela_do_programa(x))["width"] == 1024 and j["height"] == 560, "the minimum size")
+        s.esperar("return innerWidth === 1024 && innerHeight === 560")
         capturar_tela(x, "nativa-redimensionada")
         assert menor["x"] > depois["x"], "the left edge moved with the corner"
         # A press on the page a few pixels inside the edge is the page's.

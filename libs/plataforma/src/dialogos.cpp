@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include "nucleo/json_caminho.hpp"
+#include "nucleo/texto.hpp"
 
 namespace plataforma {
 namespace {
@@ -193,12 +194,12 @@ std::string descrever_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido) {
 }
 
 std::string resposta_escolhida(std::string_view escolha_json, const PedidoDeDialogo& pedido) {
-  const auto j = nlohmann::json::parse(escolha_json, nullptr, false);
+  const auto j = nucleo::ler_json_com_caminhos(escolha_json);
   std::vector<std::string> caminhos;
-  if (j.is_string()) caminhos.push_back(j.get<std::string>());
+  if (auto caminho = nucleo::bytes_do_caminho(j)) caminhos.push_back(std::move(*caminho));
   if (j.is_array()) {
     for (const auto& c : j) {
-      if (c.is_string()) caminhos.push_back(c.get<std::string>());
+      if (auto caminho = nucleo::bytes_do_caminho(c)) caminhos.push_back(std::move(*caminho));
     }
   }
   const bool cancelado = j.is_null();
