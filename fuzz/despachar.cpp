@@ -10,6 +10,7 @@
 #include "fotos/analise.hpp"
 #include "imagens_teste.hpp"
 #include "nucleo/idioma.hpp"
+#include "nucleo/json_caminho.hpp"
 #include "qorvel_photos_app/comandos.hpp"
 
 namespace {
@@ -86,7 +87,8 @@ qorvel_photos_app::Servicos servicos(const qorvel_photos_app::Emissor& emitir, c
   return s;
 }
 
-bool e_json(const std::string& texto) { return !json::parse(texto, nullptr, false).is_discarded(); }
+// JSON as the page reads it, where a path's byte that is not UTF-8 is a lone surrogate "\udcXX".
+bool e_json(const std::string& texto) { return !nucleo::ler_json_com_caminhos(texto).is_discarded(); }
 
 }  // namespace
 
@@ -97,7 +99,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
-  const json chamadas = json::parse(fuzz::como_texto({dados, tamanho}), nullptr, false);
+  // Read as the window reads the page's calls: paths may carry bytes that are not UTF-8.
+  const json chamadas = nucleo::ler_json_com_caminhos(fuzz::como_texto({dados, tamanho}));
   if (!chamadas.is_array()) return -1;
   nucleo::definir_idioma_atual("pt-BR");
 

@@ -302,9 +302,25 @@ void sementes_despachar(Sementes& s) {
       R"([["previa", {"aba": "parecidas", "inicio": "0", "quantos": -1}], ["Sobre", {}],
           ["definir_idioma", {"codigo": null}], ["miniatura", {"indice": 1.5}], ["abrir", {"caminho": ""}],
           ["organizar", {"destino": "/x"}]])",
+      R"([["sobre", {}], ["analisar", {"origens": ["/fotos/caf\udce9", "/b\uDCFF"]}], ["abrir", {"caminho": "/d\udce9"}],
+          ["organizar", {"destino": "/d/\udce9", "separarParecidas": true, "usarDataDoArquivo": false}],
+          ["previa", {"aba": "iguais\udce9", "inicio": 0, "quantos": 1}], ["caf\udce9", {}]])",
   };
   int k = 0;
   for (const char* t : sequencias) s.gravar("despachar", "chamadas" + std::to_string(k++), std::string_view(t));
+}
+
+// ---- the reading of paths in JSON: the page's argument texts, escapes of bytes and near misses ----
+
+void sementes_json_caminho(Sementes& s) {
+  const char* textos[] = {
+      R"({"origens":["/fotos/caf\udce9","/b"],"destino":"/d/\uDCFF"})",
+      R"({"a":"\ud800\udce9","b":"\\udce9","c":"\udc41","d":"\ud83d\ude00"})",
+      R"(["\udce9\n\u00e9", {"k":"\udc80"}, 1.5e3, null, true])",
+      "\"caf\xe9\"",
+  };
+  int k = 0;
+  for (const char* t : textos) s.gravar("json_caminho", "texto" + std::to_string(k++), std::string_view(t));
 }
 
 }  // namespace
@@ -330,6 +346,7 @@ int main(int argc, char** argv) {
   sementes_zip(s, temporaria.caminho());
   sementes_imagens(s);
   sementes_despachar(s);
+  sementes_json_caminho(s);
   std::printf("%zu sementes em %s\n", s.total(), raiz.c_str());
   return 0;
 }

@@ -42,7 +42,7 @@ dicionario() {
   case $1 in
     exif_* | segmento_exif) echo fuzz/dicionarios/exif.dict ;;
     zip) echo fuzz/dicionarios/zip.dict ;;
-    despachar) echo fuzz/dicionarios/despachar.dict ;;
+    despachar | json_caminho) echo fuzz/dicionarios/despachar.dict ;;
     sidecar) echo fuzz/dicionarios/sidecar.dict ;;
     frases) echo fuzz/dicionarios/frases.dict ;;
   esac

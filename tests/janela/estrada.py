@@ -540,7 +540,8 @@ def conferir_biblioteca(idioma, raiz, biblioteca, resultado_na_tela):
     return rel
 
 
-def conferir_diario(idioma, biblioteca, cancelado):
+def conferir_diario(idioma, biblioteca, cancelado, nao_lidos=()):
+    """`nao_lidos`: the location texts of the items the analysis could not read, listed as not copied."""
     with open(os.path.join(biblioteca, "diario.txt"), encoding="utf-8") as f:
         linhas = f.read().split("\n")
     igual(linhas[-1], "", "the journal ends with a line feed")
@@ -549,6 +550,8 @@ def conferir_diario(idioma, biblioteca, cancelado):
     esperadas = [("    ", "início", re.escape(frase(idioma, "diario-inicio", pasta=biblioteca)))]
     if cancelado:
         esperadas.append(("[!] ", "cancelado", re.escape(frase(idioma, "diario-cancelado"))))
+    for local_ in nao_lidos:
+        esperadas.append(("[X] ", "cópia", re.escape(local_ + ": ") + ".+"))
     esperadas.append(("[OK]", "fim", ".+"))
     igual(len(linhas), len(esperadas), f"the journal's lines: {linhas}")
     for linha, (marca, tag, resto) in zip(linhas, esperadas):
@@ -717,7 +720,7 @@ def estrada(idioma, nome, cancelar_analise=False):
 
     rel = conferir_biblioteca(idioma, raiz, biblioteca, RESULTADO)
     igual(rel["resultado"]["problemas"][0]["item"], local(raiz, quebrada), "relatorio.json: the problem")
-    conferir_diario(idioma, biblioteca, cancelado=False)
+    conferir_diario(idioma, biblioteca, cancelado=False, nao_lidos=[local(raiz, quebrada)])
     igual(impressao_das_origens([camera, celular, zip_]), antes, "the sources after the road")
     print(f"    analysis {tempo_analise:.1f} s, organisation {tempo_organizar:.1f} s", flush=True)
 
@@ -873,6 +876,10 @@ def organizacao_cancelada(idioma):
         if f["copia"] is not None:
             assert os.path.isfile(f["copia"]), f
     igual(rel["resultado"]["copiadas"], copiadas, "relatorio.json: copiadas")
+    igual(rel["resultado"]["interrompida"], parou, "relatorio.json: interrompida")
+    igual(rel["resultado"]["nao_copiadas"], MUITOS_ARQUIVOS - copiadas, "relatorio.json: nao_copiadas")
+    with open(os.path.join(biblioteca, frase(idioma, "relatorio-arquivo") + ".html"), encoding="utf-8") as f:
+        igual('<div class="parada">' in f.read(), parou, "the HTML report says the run was stopped")
     conferir_diario(idioma, biblioteca, cancelado=parou)
     igual(impressao_das_origens([raiz]), antes, "the sources after the road")
 
@@ -908,6 +915,15 @@ def foco_no_titulo_a_cada_tela():
             mudar(".foot .btn-primary", "return document.querySelector('.pronto-cab') !== null", "3-pronto")
             s.executar("document.documentElement.classList.replace('light', 'dark')")
             capturar(s, f"foco-{idioma}-4-pronto-escuro")
+            # The language list opens the page's own popup, dark like the page (the web view's would follow the
+            # desktop's light theme).
+            s.clicar(".tb-lang select")
+            s.esperar("return document.querySelector('.tb-lang-lista') !== null")
+            igual(s.executar("return getComputedStyle(document.querySelector('.tb-lang-lista')).backgroundColor"),
+                  "rgb(19, 19, 27)", "the language popup in the dark theme")
+            capturar(s, f"foco-{idioma}-4-lista-de-idiomas")
+            s.clicar(".pronto-cab h1")
+            s.esperar("return document.querySelector('.tb-lang-lista') === null")
             mudar(".foot .btn-outline", "return document.querySelector('.disks') !== null", "5-origens")
             telas = "fotos-telas.ftl"
             igual(vistas, [frase(idioma, "analise-titulo", telas), frase(idioma, "organizar-titulo", telas),

@@ -460,6 +460,66 @@ def do_comeco_ao_fim_pelas_telas():
         capturar(s, "6-pronto-escuro")
 
 
+@teste
+def pastas_com_nome_latin1():
+    """A folder and a destination named with a Latin-1 byte (b"caf\\xe9", as old cameras and systems write them):
+    picked, analysed, organised into, and opened, with every byte kept; the page shows the byte as U+FFFD."""
+    base = os.path.join(os.fsencode(ARGS.pasta), b"latin1")
+    shutil.rmtree(base, ignore_errors=True)
+    pasta = os.path.join(base, b"caf\xe9")
+    destino = os.path.join(base, b"d\xe9stino")
+    os.makedirs(os.path.join(pasta, b"f\xe9rias"))
+    os.makedirs(destino)
+    for i in range(3):
+        with open(os.path.join(pasta, b"f\xe9rias", f"IMG_201901{i + 1:02d}_103000.png".encode()), "wb") as f:
+            f.write(png(64 + i, 48, i + 1))
+    abertos = os.path.join(ARGS.pasta, "abertos.txt")
+    if os.path.exists(abertos):
+        os.remove(abertos)
+    visivel = lambda b: b.decode("utf-8", "replace")  # noqa: E731 - one byte, one U+FFFD
+    # os.fsdecode gives "caf\udce9"; the scripted picker file holds it as JSON does: "caf\\udce9".
+    escolhas([[os.fsdecode(pasta)], os.fsdecode(destino)])
+    with sessao() as s:
+        esperar_pagina(s)
+        s.clicar(".disks .disk:nth-child(1)")
+        s.esperar("return document.querySelectorAll('.lista .linha').length === 1")
+        igual(s.executar("return document.querySelector('.lista .linha b').textContent"), "caf\ufffd", "the name")
+        igual(s.executar("return document.querySelector('.lista .linha small').textContent"), visivel(pasta),
+              "the path")
+        capturar(s, "latin1-1-origens")
+        s.clicar(".foot .btn-primary")
+        s.esperar("return document.querySelectorAll('.cat.card').length > 0"
+                  " || document.querySelector('.erro-box') !== null", limite=60)
+        igual(s.executar("return document.querySelector('.erro-box')?.textContent ?? null"), None, "analysis error")
+        igual(s.executar("return document.querySelector('.cat.card .cat-n').textContent").strip(), "3",
+              "the photos to keep")
+        capturar(s, "latin1-2-resultado")
+        s.clicar(".foot .btn-primary")
+        s.esperar("return document.querySelector('.pathbox') !== null")
+        s.clicar(".acoes .btn-outline")
+        s.esperar("return document.querySelector('.pathbox').textContent === arguments[0]", visivel(destino))
+        s.clicar(".foot .btn-primary")
+        s.esperar("return document.querySelector('.itens') !== null"
+                  " || document.querySelector('.erro-box') !== null", limite=60)
+        igual(s.executar("return document.querySelector('.erro-box')?.textContent ?? null"), None, "organise error")
+        biblioteca = s.executar("return document.querySelector('.pathbox').textContent")
+        assert biblioteca.startswith(visivel(destino) + "/"), biblioteca
+        capturar(s, "latin1-3-pronto")
+        s.clicar(".acoes .btn-primary")
+        fim = time.monotonic() + 10
+        while not os.path.exists(abertos) and time.monotonic() < fim:
+            time.sleep(0.05)
+    # The library opened is the folder on disk, byte for byte, inside the Latin-1 destination.
+    with open(abertos, "rb") as f:
+        aberto = f.read()
+    assert aberto.endswith(b"\n") and aberto.count(b"\n") == 1, aberto
+    aberto = aberto[:-1]
+    igual(os.path.dirname(aberto), destino, "the library's parent")
+    assert os.path.isdir(aberto), aberto
+    copias = [n for _, _, nomes in os.walk(aberto) for n in nomes if n.endswith(b".png")]
+    igual(len(copias), 3, "the copies in the library")
+
+
 # The road through the whole program, as a person goes it, lives in its own module and registers its tests here.
 sys.modules.setdefault("rodar", sys.modules[__name__])
 import estrada  # noqa: E402,F401

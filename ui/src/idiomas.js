@@ -261,11 +261,20 @@ export function porcentagem(feitos, total) {
   return Math.floor((200 * feitos + total) / (2 * total));
 }
 
-// Last segment of a Windows or POSIX path; "D:\" gives "D:". A path with no segment at all
-// (only slashes) is returned unchanged.
+// A path as shown. A byte of a file name that is not UTF-8 reaches the page as a lone surrogate
+// U+DC80 + byte (docs/ponte.md): it shows as U+FFFD, while the path itself, sent back to the
+// program, keeps it.
+export function caminhoParaMostrar(caminho) {
+  return String(caminho).replace(/[\uDC80-\uDCFF]/g, "\uFFFD");
+}
+
+// Last segment of a Windows or POSIX path, as shown; "D:\" gives "D:". A path with no segment at
+// all (only slashes) is returned unchanged.
 export function nomeDoCaminho(caminho) {
-  const pedacos = String(caminho).split(/[\\/]/).filter((pedaco) => pedaco !== "");
-  return pedacos.length > 0 ? pedacos[pedacos.length - 1] : caminho;
+  const pedacos = caminhoParaMostrar(caminho)
+    .split(/[\\/]/)
+    .filter((pedaco) => pedaco !== "");
+  return pedacos.length > 0 ? pedacos[pedacos.length - 1] : caminhoParaMostrar(caminho);
 }
 
 export function linkDoGuia(slug) {

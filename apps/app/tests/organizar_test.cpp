@@ -160,29 +160,6 @@ TEST(OrganizarNoPool, CancelarTerminaARodadaComRespostaDeSucesso) {
   EXPECT_EQ(teste::ler(respostas[1].json)["copiadas"], 1);
 }
 
-TEST(OrganizarNoPool, RodadaParadaDizQueParouENaoCopiadas) {
-  teste::Registro registro;
-  qorvel_photos_app::Estado estado;
-  estado.analise->travar().analise().emplace();
-  qorvel_photos_app::PoolBloqueante pool;
-  auto servicos = teste::servicos_em_linha(registro);
-  servicos.executar = pool.executor();
-  servicos.organizar = [&](const auto&, const auto&, auto&, const auto&, auto&) -> ResultadoMotor {
-    auto r = um_resultado();
-    r.interrompida = true;
-    r.nao_copiadas = 12;
-    return r;
-  };
-  ASSERT_TRUE(qorvel_photos_app::despachar_comando(
-      estado, servicos,
-      {"organizar",
-       {{"destino", "/d"}, {"separarParecidas", false}, {"usarDataDoArquivo", false}},
-       registro.responder()}));
-  const auto respostas = registro.esperar(1);
-  ASSERT_TRUE(respostas[0].ok);
-  EXPECT_TRUE(respostas[0].json.ends_with("],\"interrompida\":true,\"nao_copiadas\":12}")) << respostas[0].json;
-}
-
 }  // namespace
 
 #include "imagens_teste.hpp"

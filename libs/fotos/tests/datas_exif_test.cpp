@@ -213,6 +213,15 @@ TEST(DataExif, PonteiroRuimSoTiraOSubdiretorio) {
   };
   // The Exif pointer is the last entry of IFD0: after Make, DateTime and the extra fields.
   const auto ponteiro_exif = [](std::size_t extras) { return std::size_t{8} + 2 + 12 * (2 + extras); };
+  // The block with `n` bytes of the Exif pointer's entry, from `desde` on, set to `valor`; with `gps`, IFD0 also
+  // holds a GPS pointer with count 0.
+  const auto exif_alterado = [&](std::size_t desde, std::uint64_t valor, int n, bool gps = false) {
+    return [=, &bloco, &numero](bool le) {
+      Bytes b = gps ? bloco(le, {{TAG_GPS, TIPO_LONG, 0, numero(0, le)}}, {}) : bloco(le, {}, {});
+      escrever_em(b, ponteiro_exif(gps ? 1 : 0) + desde, valor, n, le);
+      return b;
+    };
+  };
   // An offset whose two bytes are the block's last: a directory there has no room for its next-offset field.
   const auto no_fim = [&](bool le, std::uint16_t tag, bool no_exif) {
     const CampoTiff provisorio{tag, TIPO_LONG, 1, numero(0, le)};
@@ -258,41 +267,11 @@ TEST(DataExif, PonteiroRuimSoTiraOSubdiretorio) {
        },
        MAIO},
       {"Interoperability directory cut short", [&](bool le) { return no_fim(le, TAG_INTEROP, true); }, MAIO},
-      {"Exif pointer stored as ASCII text",
-       [&](bool le) {
-         Bytes b = bloco(le, {}, {});
-         escrever_em(b, ponteiro_exif(0) + 2, 2, 2, le);
-         return b;
-       },
-       DATA_IFD0},
-      {"Exif pointer with count 0",
-       [&](bool le) {
-         Bytes b = bloco(le, {}, {});
-         escrever_em(b, ponteiro_exif(0) + 4, 0, 4, le);
-         return b;
-       },
-       DATA_IFD0},
-      {"Exif pointer outside the block",
-       [&](bool le) {
-         Bytes b = bloco(le, {}, {});
-         escrever_em(b, ponteiro_exif(0) + 8, 0x7FFFFFFF, 4, le);
-         return b;
-       },
-       DATA_IFD0},
-      {"Exif pointer to IFD0 (a loop)",
-       [&](bool le) {
-         Bytes b = bloco(le, {}, {});
-         escrever_em(b, ponteiro_exif(0) + 8, 8, 4, le);
-         return b;
-       },
-       DATA_IFD0},
-      {"Exif pointer as ASCII text and a GPS pointer with count 0",
-       [&](bool le) {
-         Bytes b = bloco(le, {{TAG_GPS, TIPO_LONG, 0, numero(0, le)}}, {});
-         escrever_em(b, ponteiro_exif(1) + 2, 2, 2, le);
-         return b;
-       },
-       DATA_IFD0},
+      {"Exif pointer stored as ASCII text", exif_alterado(2, 2, 2), DATA_IFD0},
+      {"Exif pointer with count 0", exif_alterado(4, 0, 4), DATA_IFD0},
+      {"Exif pointer outside the block", exif_alterado(8, 0x7FFFFFFF, 4), DATA_IFD0},
+      {"Exif pointer to IFD0 (a loop)", exif_alterado(8, 8, 4), DATA_IFD0},
+      {"Exif pointer as ASCII text and a GPS pointer with count 0", exif_alterado(2, 2, 2, true), DATA_IFD0},
       // Faults of the Exif directory's own entries still reject the whole block, a broken GPS pointer or not.
       {"a value of the Exif directory outside the block, beside a GPS pointer with count 0",
        [&](bool le) {

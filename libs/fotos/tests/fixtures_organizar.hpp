@@ -113,6 +113,16 @@ inline std::vector<Item> criar_zip(const fs::path& caminho, const std::vector<st
   return itens;
 }
 
+// A path as the HTML report writes it: a line-break opportunity after each separator.
+inline std::string na_pagina(std::string_view caminho) {
+  std::string r;
+  for (const char c : caminho) {
+    r.push_back(c);
+    if (c == '/') r += "<wbr>";
+  }
+  return r;
+}
+
 // The month folder as the run names it in the current language.
 inline fs::path pasta_do_mes(std::int32_t ano, unsigned mes) {
   char mm[8];

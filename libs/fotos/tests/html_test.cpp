@@ -15,16 +15,6 @@ std::size_t contar(std::string_view texto, std::string_view parte) {
   return n;
 }
 
-// A path as the page writes it: a line-break opportunity after each separator.
-std::string com_quebras(std::string_view caminho) {
-  std::string r;
-  for (const char c : caminho) {
-    r.push_back(c);
-    if (c == '/') r += "<wbr>";
-  }
-  return r;
-}
-
 // The text of the last table (all photos).
 std::string_view ultima_tabela(std::string_view pagina) { return pagina.substr(pagina.rfind("<table>")); }
 
@@ -85,7 +75,7 @@ TEST(RelatorioHtml, NomeHostilNaoViraMarcacao) {
   const std::string escapado =
       "/f/&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;&amp;&lt;img src=x onerror=alert(1)&gt;'.jpg";
   // Identical table, similar table, problems, all photos.
-  EXPECT_EQ(contar(html, com_quebras(escapado)), 4u);
+  EXPECT_EQ(contar(html, na_pagina(escapado)), 4u);
   EXPECT_NE(html.find("motivo &lt;b&gt;"), std::string::npos);
   if (frase("rel-intro") != "rel-intro") {  // the placeholder catalogue drops arguments
     EXPECT_NE(html.find("<b><bdi dir=\"ltr\">/<wbr>bib/<wbr>&lt;i&gt;</bdi></b>"), std::string::npos);
@@ -122,8 +112,8 @@ TEST(RelatorioHtml, PaginaMinimaTemSoResumoFontesETodas) {
             std::string::npos);
   // Not copied, and the date in the pt-BR form.
   EXPECT_NE(html.find("<td><span class=\"hora\">07/03/2019 12:00</span><br><span class=\"fraco\">" +
-                      escapar_html(frase("fonte-exif")) + "</span></td><td>" + escapar_html(frase("rel-nao-copiada")) +
-                      "</td><td>/<wbr>f/<wbr>a.jpg</td>"),
+                      escapar_html(frase("fonte-exif")) + "</span></td><td class=\"n\">" +
+                      escapar_html(frase("rel-nao-copiada")) + "</td><td class=\"n\">/<wbr>f/<wbr>a.jpg</td>"),
             std::string::npos);
 }
 
@@ -177,9 +167,10 @@ TEST(RelatorioHtml, GruposParecidosNumeradosComTresDigitos) {
     p.analise.parecidas.push_back({{2 * g + 1}, 2 * g});
   }
   const std::string html = p.html();
-  EXPECT_NE(html.find("<tr><td>007</td><td>/<wbr>f/<wbr>g6.jpg (4000 x 3000)</td><td>/<wbr>f/<wbr>p6.jpg (0 x 0)</td>"
-                      "</tr>"),
-            std::string::npos);
+  EXPECT_NE(
+      html.find("<tr><td>007</td><td class=\"n\">/<wbr>f/<wbr>g6.jpg (4000 x 3000)</td><td class=\"n\">/<wbr>f/<wbr>"
+                "p6.jpg (0 x 0)</td></tr>"),
+      std::string::npos);
 }
 
 TEST(RelatorioHtml, IdiomaDaPaginaEFormaDaData) {
@@ -214,9 +205,10 @@ TEST(RelatorioHtml, ItemSemDataDizIssoUmaVezSo) {
   p.copias = {fs::path("/bib/Fotos organizadas/Sem data/sem.jpg"), std::nullopt};
   const std::string html = p.html();
   const auto tabela = ultima_tabela(html);
-  EXPECT_NE(tabela.find("<tr><td>" + escapar_html(frase("fonte-nenhuma")) +
-                        "</td><td>Sem data/<wbr>sem.jpg</td><td>/<wbr>f/<wbr>sem.jpg</td></tr>"),
-            std::string::npos)
+  EXPECT_NE(
+      tabela.find("<tr><td>" + escapar_html(frase("fonte-nenhuma")) +
+                  "</td><td class=\"n\">Sem data/<wbr>sem.jpg</td><td class=\"n\">/<wbr>f/<wbr>sem.jpg</td></tr>"),
+      std::string::npos)
       << tabela;
   EXPECT_EQ(contar(tabela, frase("fonte-nenhuma")), 1u);
   EXPECT_EQ(contar(tabela, "class=\"hora\""), 1u);

@@ -95,14 +95,8 @@ struct Marca {
 Marca marca_de(const Rodada& r) {
   const fs::path raiz = r.resultado->pasta;
   const std::regex hora(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
-  // The HTML report writes the folder with a line-break opportunity after each separator.
-  std::string raiz_na_pagina;
-  for (const char c : raiz.string()) {
-    raiz_na_pagina.push_back(c);
-    if (c == '/') raiz_na_pagina += "<wbr>";
-  }
   auto limpar = [&](std::string t) {
-    for (const std::string& r : {raiz.string(), raiz_na_pagina}) {
+    for (const std::string& r : {raiz.string(), na_pagina(raiz.string())}) {
       for (std::size_t p; (p = t.find(r)) != std::string::npos;) t.replace(p, r.size(), "RAIZ");
     }
     return std::regex_replace(t, hora, "HORA");

@@ -733,7 +733,7 @@ TEST_F(Organizacao, ZipDanificadoEPastaIlegivelSaoListadosComoNaoCopiados) {
     EXPECT_NE(diario.find(item + ": " + motivo), std::string::npos);
     EXPECT_EQ(json["resultado"]["problemas"][k]["item"], item);
     EXPECT_EQ(json["resultado"]["problemas"][k]["motivo"], motivo);
-    EXPECT_NE(html.find(item), std::string::npos);
+    EXPECT_NE(html.find(na_pagina(item)), std::string::npos);
   }
 }
 
@@ -838,6 +838,51 @@ TEST_F(Organizacao, MudarOIdiomaNoMeioNaoPerdeORelatorio) {
   // Folders chosen after the change carry the new language's names.
   EXPECT_TRUE(fs::exists(r->pasta / sem_data_en / "a.mov"));
   EXPECT_TRUE(fs::exists(r->pasta / mes_en / "b.mov"));
+}
+
+// Many photos of one name in one month, and in one album: the copies and the album links count up as they always
+// did, a name taken meanwhile by another program is skipped, and each link is a link to its own copy (named after
+// the copy).
+TEST_F(Organizacao, MuitasFotosDeUmNomeContamParaCima) {
+  const unsigned meses[] = {3, 3, 3, 3, 3, 3, 4, 5};
+  std::vector<Item> itens;
+  for (std::size_t i = 0; i < std::size(meses); ++i) {
+    Item it = com_data(item_em_disco(origem / std::to_string(i) / "foto.jpg", bytes_de("foto " + std::to_string(i))),
+                       data(2019, meses[i], 7), FonteData::exif);
+    it.albuns = {"Viagem"};
+    itens.push_back(std::move(it));
+  }
+  const fs::path marco = biblioteca() / pasta_do_mes(2019, 3);
+  const fs::path album = biblioteca() / frase("pasta-albuns") / "Viagem";
+  auto progresso = progresso_a_cada_item([&](std::uint64_t feitos) {
+    if (feitos != 3) return;
+    gravar(marco / "foto (5).jpg", bytes_de("de outro programa"));
+    gravar(album / "foto (4).jpg", bytes_de("de outro programa"));
+  });
+  Diario diario;
+  std::atomic<bool> cancelar{false};
+  auto r = organizar(analise_de(itens), {destino, false, false}, diario, cancelar, progresso);
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(r->problemas.empty());
+  const std::vector<fs::path> copias = {marco / "foto.jpg",
+                                        marco / "foto (2).jpg",
+                                        marco / "foto (3).jpg",
+                                        marco / "foto (4).jpg",
+                                        marco / "foto (6).jpg",
+                                        marco / "foto (7).jpg",
+                                        biblioteca() / pasta_do_mes(2019, 4) / "foto.jpg",
+                                        biblioteca() / pasta_do_mes(2019, 5) / "foto.jpg"};
+  const std::vector<std::string> links = {"foto.jpg",     "foto (2).jpg", "foto (3).jpg", "foto (4) (2).jpg",
+                                          "foto (6).jpg", "foto (7).jpg", "foto (5).jpg", "foto (8).jpg"};
+  for (std::size_t i = 0; i < itens.size(); ++i) {
+    EXPECT_EQ(ler_texto(copias[i]), "foto " + std::to_string(i)) << copias[i];
+    struct stat copia, link;
+    ASSERT_EQ(::stat(copias[i].c_str(), &copia), 0);
+    ASSERT_EQ(::stat((album / links[i]).c_str(), &link), 0) << links[i];
+    EXPECT_EQ(copia.st_ino, link.st_ino) << links[i];
+  }
+  EXPECT_EQ(ler_texto(marco / "foto (5).jpg"), "de outro programa");
+  EXPECT_EQ(ler_texto(album / "foto (4).jpg"), "de outro programa");
 }
 
 // The error text a refused or failed run shows, as the command layer shows it.

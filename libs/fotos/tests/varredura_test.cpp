@@ -14,13 +14,13 @@
 #include <random>
 #include <set>
 
-#include "analise/cp437.hpp"
 #include "apoio/entradas_hostis.hpp"
 #include "apoio/outro_usuario.hpp"
 #include "apoio/pasta_temporaria.hpp"
 #include "apoio/zip.hpp"
 #include "base/tempo.hpp"
 #include "nucleo/frases.hpp"
+#include "zip/cp437.hpp"
 
 namespace {
 
@@ -118,8 +118,8 @@ TEST(Caminhada, OrdemPorBytesEProfundidadePrimeiro) {
   EXPECT_EQ(vistos, esperado);
 }
 
-TEST(Caminhada, PastaIlegivelPulaSoElaMesma) {
-  PastaTemporaria t;
+// a/1.jpg, b/2.jpg, b/c/4.jpg and c/3.jpg, where only the superuser may list b: open to everyone but b.
+void com_b_fechada(const PastaTemporaria& t) {
   gravar(t / "a/1.jpg", "x");
   gravar(t / "b/2.jpg", "x");
   gravar(t / "b/c/4.jpg", "x");
@@ -127,6 +127,11 @@ TEST(Caminhada, PastaIlegivelPulaSoElaMesma) {
   fs::permissions(t.caminho(), fs::perms::all);
   for (const auto* p : {"a", "b", "c", "b/c"}) fs::permissions(t / p, fs::perms::all);
   fs::permissions(t / "b", fs::perms::none);
+}
+
+TEST(Caminhada, PastaIlegivelPulaSoElaMesma) {
+  PastaTemporaria t;
+  com_b_fechada(t);
   std::vector<std::string> vistos;
   {
     ComoOutroUsuario outro;
@@ -141,20 +146,14 @@ TEST(Caminhada, PastaIlegivelPulaSoElaMesma) {
 // the rest of the source is listed as before. Its subfolders are not reached, so they are not told.
 TEST(Varredura, PastaIlegivelViraProblema) {
   PastaTemporaria t;
-  gravar(t / "a/1.jpg", "x");
-  gravar(t / "b/2.jpg", "x");
-  gravar(t / "b/c/3.jpg", "x");
-  gravar(t / "d/4.jpg", "x");
-  fs::permissions(t.caminho(), fs::perms::all);
-  for (const auto* p : {"a", "b", "b/c", "d"}) fs::permissions(t / p, fs::perms::all);
-  fs::permissions(t / "b", fs::perms::none);
+  com_b_fechada(t);
   std::optional<fotos::Varredura> v;
   {
     ComoOutroUsuario outro;
     v = varrer({t.caminho()});
   }
   fs::permissions(t / "b", fs::perms::owner_all);
-  EXPECT_EQ(locais(*v), (std::vector<std::string>{(t / "a/1.jpg").native(), (t / "d/4.jpg").native()}));
+  EXPECT_EQ(locais(*v), (std::vector<std::string>{(t / "a/1.jpg").native(), (t / "c/3.jpg").native()}));
   ASSERT_EQ(v->problemas.size(), 1u);
   EXPECT_EQ(v->problemas[0].caminho, (t / "b").native());
   EXPECT_EQ(v->problemas[0].nome, "b");

@@ -1,5 +1,5 @@
 // Which entries of an archive share their data with another, read from the central directory.
-#include "analise/zip_diretorio.hpp"
+#include "zip/diretorio.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

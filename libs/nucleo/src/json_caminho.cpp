@@ -200,6 +200,9 @@ std::string escrever_json(const nlohmann::ordered_json& j, bool so_ascii) { retu
 std::string escrever_json(const nlohmann::json& j, bool so_ascii) { return escrever_arvore(j, so_ascii); }
 
 nlohmann::json ler_json_com_caminhos(std::string_view texto) {
+  // The library takes a NUL byte between two tokens for the end of the text (and refuses one anywhere else, as it
+  // refuses a text cut there): both readings stop at the first one.
+  texto = texto.substr(0, texto.find('\0'));
   if (!pode_ter_byte_escapado(texto)) return nlohmann::json::parse(texto, nullptr, false);
 
   // Each string value with escaped bytes is decoded here and handed to the parser as "" instead; the parser then

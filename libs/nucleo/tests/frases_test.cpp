@@ -57,6 +57,10 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
       {"zip-ilegivel", "o .zip não pôde ser aberto ({ $erro })"},
       {"pasta-ilegivel", "a pasta não pôde ser lida ({ $erro })"},
       {"erro-nada-aberto", "Nenhuma análise aberta."},
+      {"janela-pagina-parou",
+       "A tela do Qorvel Photos parou de novo logo depois de recomeçar. A janela vai fechar; abra o programa outra "
+       "vez. "
+       "Nada foi mudado nas suas pastas de origem."},
       {"fonte-exif", "gravada pela câmera"},
       {"fonte-google", "do Google Fotos (Takeout)"},
       {"fonte-nome", "do nome do arquivo"},
@@ -122,6 +126,8 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
       {"rel-original", "Original"},
       {"rel-nao-copiada", "não copiada"},
       {"rel-mais", "… e mais { $n } (lista completa em relatorio.json)"},
+      {"rel-interrompida", "A organização foi parada antes do fim."},
+      {"rel-nao-copiadas", "{ $n } fotos e vídeos não foram copiados: continuam só no lugar de origem."},
       {"cli-sobre",
        "Acha fotos repetidas, descobre a data certa (inclusive do Google Takeout) e organiza tudo por ano e mês, sem "
        "mexer nas originais."},
@@ -170,12 +176,14 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
   for (const auto& m : nucleo::catalogo::frases_por_idioma().front().mensagens()) do_arquivo.push_back(m.id);
   EXPECT_EQ(do_arquivo, ids);
 
-  // The singular variants of the four plural messages.
+  // The singular variants of the five plural messages.
   const auto um = n_igual(1);
   EXPECT_EQ(traduzir_frase("rel-lidos", &um), "foto ou vídeo lido (1,5 MB)");
   EXPECT_EQ(traduzir_frase("rel-iguais", &um), "cópia idêntica deixada de fora (1,5 MB economizados)");
   EXPECT_EQ(traduzir_frase("rel-parecidas", &um), "parecida separada para revisar");
   EXPECT_EQ(traduzir_frase("rel-datas", &um), "data corrigida");
+  EXPECT_EQ(traduzir_frase("rel-nao-copiadas", &um),
+            "1 foto ou vídeo não foi copiado: continua só no lugar de origem.");
 }
 
 TEST_F(Frases, IdQueNenhumArquivoTemVoltaComoEsta) {
@@ -215,19 +223,27 @@ TEST_F(Frases, PluralEmTodosOsIdiomas) {
       {"ar", {false, false, false, false}},
   };
   const std::uint64_t ns[] = {0, 1, 2, 1000000};
+  // The variant taken for n; a message that writes the count has it masked, so that only the wording compares.
+  const auto variante = [](std::string_view codigo, std::string_view id, std::uint64_t n) {
+    const auto a = n_igual(n);
+    std::string t = traduzir_frase_em(codigo, id, &a);
+    if (id == "rel-nao-copiadas") {
+      const std::string numero = std::to_string(n);
+      if (const auto p = t.find(numero); p != std::string::npos) t.replace(p, numero.size(), "#");
+    }
+    return t;
+  };
   for (const auto& c : casos) {
-    for (const char* id : {"rel-lidos", "rel-iguais", "rel-parecidas", "rel-datas"}) {
-      const auto dois = n_igual(2), um = n_igual(1);
-      const std::string plural = traduzir_frase_em(c.codigo, id, &dois);
-      const std::string singular = traduzir_frase_em(c.codigo, id, &um);
+    for (const char* id : {"rel-lidos", "rel-iguais", "rel-parecidas", "rel-datas", "rel-nao-copiadas"}) {
+      const std::string plural = variante(c.codigo, id, 2);
+      const std::string singular = variante(c.codigo, id, 1);
       if (c.codigo == "ja" || c.codigo == "ar") {
         EXPECT_EQ(singular, plural) << c.codigo << " " << id;
       } else {
         EXPECT_NE(singular, plural) << c.codigo << " " << id;
       }
       for (std::size_t i = 0; i < 4; ++i) {
-        const auto a = n_igual(ns[i]);
-        EXPECT_EQ(traduzir_frase_em(c.codigo, id, &a), c.singular[i] ? singular : plural)
+        EXPECT_EQ(variante(c.codigo, id, ns[i]), c.singular[i] ? singular : plural)
             << c.codigo << " " << id << " n=" << ns[i];
       }
     }

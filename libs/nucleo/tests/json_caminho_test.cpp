@@ -61,6 +61,8 @@ TEST(LerJsonComCaminhos, ComoOParserEmTodoOResto) {
       R"({"a":"\udce9)",           // never closed
       R"({"a":"\udce9"},)",
       R"(["\udce)",
+      std::string("[1]\0\"\0\\udce9\"", 13),  // the library stops at a NUL byte between tokens
+      std::string("[\"\\udce9\0\"]", 11),     // and refuses one inside a string
   };
   for (const auto& t : iguais) {
     const auto estrito = nlohmann::json::parse(t, nullptr, false);

@@ -1,5 +1,6 @@
 // Blocks that several screens share: a card block, a folder path with its buttons, the error box and an
 // item of a list.
+import { caminhoParaMostrar } from "../idiomas.js";
 import Icone, { ICONES } from "./Icone.jsx";
 import TextoLtr from "./TextoLtr.jsx";
 
@@ -13,12 +14,13 @@ export function Bloco({ titulo, ref, children }) {
   );
 }
 
-// A folder path, exactly as received, followed by the buttons that act on it.
+// A folder path, as received (bytes that are not UTF-8 shown as U+FFFD), followed by the buttons
+// that act on it.
 export function CaixaDeCaminho({ caminho, children }) {
   return (
     <div className="acoes" style={{ marginTop: 6 }}>
       <span className="mono pathbox" style={{ flex: 1, marginTop: 0 }}>
-        <TextoLtr>{caminho}</TextoLtr>
+        <TextoLtr>{caminhoParaMostrar(caminho)}</TextoLtr>
       </span>
       {children}
     </div>

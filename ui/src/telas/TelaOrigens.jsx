@@ -1,5 +1,5 @@
 import { ponte } from "../ponte.js";
-import { linkDoGuia, nomeDoCaminho, traduzir } from "../idiomas.js";
+import { caminhoParaMostrar, linkDoGuia, nomeDoCaminho, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "../componentes/Icone.jsx";
 import TextoLtr from "../componentes/TextoLtr.jsx";
 import { BotaoSeguir, Rodape, Tela } from "../componentes/Moldura.jsx";
@@ -45,7 +45,7 @@ function LinhaDaOrigem({ caminho, onTirar }) {
       <span className="linha-t">
         <b>{nome}</b>
         <small className="mono">
-          <TextoLtr>{caminho}</TextoLtr>
+          <TextoLtr>{caminhoParaMostrar(caminho)}</TextoLtr>
         </small>
       </span>
       <button

@@ -324,9 +324,20 @@ describe("nomeDoCaminho and linkDoGuia", () => {
     ["\\/\\", "\\/\\"],
     ["", ""],
     ["sozinho", "sozinho"],
+    ["/fotos/caf\udce9/", "caf\ufffd"],
   ])("%j → %j", async (caminho, esperado) => {
     const { nomeDoCaminho } = await novoModulo();
     expect(nomeDoCaminho(caminho)).toBe(esperado);
+  });
+
+  it.each([
+    ["/fotos/caf\udce9", "/fotos/caf\ufffd"], // a Latin-1 byte
+    ["\udc80\udcff", "\ufffd\ufffd"], // each escaped byte, the first and the last
+    ["/fotos/café 😀", "/fotos/café 😀"], // real text, a pair of surrogates included, unchanged
+    ["\udc7f\ud800", "\udc7f\ud800"], // other lone surrogates are not bytes of a path
+  ])("caminhoParaMostrar(%j) → %j", async (caminho, esperado) => {
+    const { caminhoParaMostrar } = await novoModulo();
+    expect(caminhoParaMostrar(caminho)).toBe(esperado);
   });
 
   it("puts the language's prefix between the site and /guias/", async () => {

@@ -230,6 +230,28 @@ describe("analysis", () => {
     expect(runs[2].argumentos).toEqual({ origens: ["C:\\A", "C:\\B"] });
   });
 
+  it("paths whose bytes are not UTF-8 show U+FFFD and go back to the program as they came", async () => {
+    const pasta = "/fotos/caf\udce9";
+    const destino = "/destino/d\udce9";
+    const pronto = { ...ORGANIZADO, pasta: `${destino}/Biblioteca`, relatorio: `${destino}/Biblioteca/r.html` };
+    await montar({ respostas: { analisar: { ok: RESULTADO }, organizar: { ok: pronto } } });
+    await comecarAnalise([pasta]);
+    expect(stub.chamadas.find((c) => c.comando === "analisar").argumentos).toEqual({ origens: [pasta] });
+    await clicar(".foot .btn-ghost"); // back to the sources
+    expect(texto(".lista .linha b")).toBe("caf\ufffd");
+    expect(texto(".lista .linha small")).toBe("/fotos/caf\ufffd");
+    await clicar(".foot .btn-primary");
+    await clicar(".foot .btn-primary"); // go on
+    stub.definirResposta("dialogo|abrir", { ok: destino });
+    await clicar(".acoes .btn-outline");
+    await ate(() => texto(".pathbox") === "/destino/d\ufffd", "the picked destination never showed");
+    await clicar(".foot .btn-primary");
+    expect(stub.chamadas.find((c) => c.comando === "organizar").argumentos.destino).toBe(destino);
+    expect(texto(".pathbox")).toBe("/destino/d\ufffd/Biblioteca");
+    await clicar(".acoes .btn-primary");
+    expect(stub.chamadas.find((c) => c.comando === "abrir").argumentos).toEqual({ caminho: pronto.pasta });
+  });
+
   it("the cancel button sends cancelar and changes nothing else", async () => {
     await montar({ segurar: ["analisar"] });
     await comecarAnalise();

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <span>
 
-#include "analise/leitor_interno.hpp"
 #include "analise/varredura.hpp"
 #include "base/extensoes.hpp"
 #include "base/memoria.hpp"
 #include "datas/datas.hpp"
 #include "exif/exif_jpeg.hpp"
 #include "fotos/imagem.hpp"
+#include "leitura/conteudo_interno.hpp"
 
 namespace fotos {
 

@@ -2,11 +2,11 @@
 #include <memory>
 #include <semaphore>
 
-#include "analise/leitor.hpp"
 #include "base/extensoes.hpp"
 #include "fotos/imagem.hpp"
 #include "imagem/decodificar.hpp"
 #include "imagem/reducao.hpp"
+#include "leitura/conteudo.hpp"
 
 namespace fotos {
 

@@ -9,8 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "analise/leitor_interno.hpp"
 #include "fotos/modelo.hpp"
+#include "leitura/conteudo_interno.hpp"
 #include "nucleo/resultado.hpp"
 #include "organizar/copia.hpp"
 #include "organizar/organizar_fontes.hpp"

@@ -21,9 +21,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "analise/leitor_interno.hpp"
 #include "base/arquivos.hpp"
 #include "base/biblioteca.hpp"
+#include "leitura/conteudo_interno.hpp"
 #include "nucleo/frases.hpp"
 #include "nucleo/hash.hpp"
 #include "nucleo/nomes.hpp"
@@ -456,8 +456,15 @@ class Execucao {
   std::uint64_t primeiro_livre(const Caminho& pasta, const PartesDoNome& partes, Ocupado&& ocupado) {
     std::string chave = pasta.native();
     chave.append(1, '\0').append(partes.tronco).append(1, '\0').append(partes.extensao);
-    std::uint64_t& inicio = primeiro_nao_tomado_.try_emplace(std::move(chave), 1).first->second;
+    const auto lembrado = primeiro_nao_tomado_.find(chave);
+    std::uint64_t inicio = lembrado == primeiro_nao_tomado_.end() ? 1 : lembrado->second;
     while (candidato_tomado(pasta, partes, inicio)) ++inicio;
+    // Only names met more than once are remembered: most names of a collection are met once.
+    if (lembrado != primeiro_nao_tomado_.end()) {
+      lembrado->second = inicio;
+    } else if (inicio > 1) {
+      primeiro_nao_tomado_.emplace(std::move(chave), inicio);
+    }
     return nucleo::procurar_nome_livre(inicio, [&](std::uint64_t n) -> std::optional<std::uint64_t> {
       if (ocupado(candidato_de_copia(pasta, partes, n).native())) return std::nullopt;
       if (ocupado(parcial_de_copia(pasta, partes, n).native())) return std::nullopt;
@@ -699,11 +706,13 @@ class Execucao {
         // Links of one name in one album take " (2)", " (3)", ...: the search goes on where the last one ended.
         std::string chave = pasta_album.native();
         chave.append(1, '\0').append(feita.final.filename().native());
-        std::uint64_t& primeiro = primeiro_no_album_.try_emplace(std::move(chave), 1).first->second;
+        const auto lembrado = primeiro_no_album_.find(chave);
+        const std::uint64_t primeiro = lembrado == primeiro_no_album_.end() ? 1 : lembrado->second;
         if (auto entrou = entrar_no_album(biblioteca_.fd(), feita, pasta_album, primeiro, bancada); !entrou) {
           erro = entrou.erro();
-        } else if (*entrou >= primeiro) {
-          primeiro = *entrou + 1;
+        } else if (*entrou > 1 && *entrou >= primeiro) {
+          // Remembered from the second link of a name on, like the copies' names.
+          primeiro_no_album_.insert_or_assign(std::move(chave), *entrou + 1);
         }
       }
       if (erro) {

@@ -12,7 +12,9 @@
 namespace fotos {
 namespace {
 
-// Names break at their path separators, and inside a name only when nothing else fits; a date is never broken.
+// Names break at their path separators, and inside a name only when nothing else fits (never below a width that
+// holds a camera's file name, so a short column is not squeezed to break one); a date is never broken. A cell of
+// names reads left to right, as paths do, also when a folder has an Arabic name.
 constexpr std::array<std::string_view, 9> FOLHA_DE_ESTILO = {
     ":root{color-scheme:light dark;--fundo:#f6f8fa;--cartao:#fff;--texto:#14202b;--fraco:#5b6b78;--linha:#dde3e8;"
     "--marca:#0f9aa8}",
@@ -28,7 +30,8 @@ constexpr std::array<std::string_view, 9> FOLHA_DE_ESTILO = {
     "table{width:100%;border-collapse:collapse;background:var(--cartao);border:1px solid var(--linha);border-radius:"
     "10px;overflow:hidden;font-size:13px}",
     "td,th{text-align:start;padding:7px 10px;border-top:1px solid var(--linha);vertical-align:top;unicode-bidi:"
-    "plaintext}td{overflow-wrap:anywhere}th{border-top:0;color:var(--fraco);font-weight:600}",
+    "plaintext}.n{overflow-wrap:anywhere;min-width:min(11em,20vw);direction:ltr;unicode-bidi:isolate}th{border-top:0;"
+    "color:var(--fraco);font-weight:600}",
     ".hora{white-space:nowrap}.parada{margin:14px 0 10px;padding:12px 14px;border:1px solid #d9822b;border-radius:"
     "10px;background:rgba(217,130,43,.12)}.parada b{display:block;margin-bottom:2px}",
 };
@@ -191,10 +194,10 @@ class Pagina {
     std::size_t linhas = 0;
     for (const auto& g : d_.analise.iguais) {
       if (linhas++ == LINHAS_POR_TABELA) break;
-      h_.marcacao("<tr><td>");
+      h_.marcacao("<tr><td class=\"n\">");
       local(g.fica);
       h_.marcacao("<br><span class=\"fraco\">").caminho(texto_copia(d_.copias, d_.raiz, g.fica));
-      h_.marcacao("</span></td><td>");
+      h_.marcacao("</span></td><td class=\"n\">");
       for (std::size_t j = 0; j < g.outras.size(); ++j) {
         if (j) h_.marcacao("<br>");
         local(g.outras[j]);
@@ -209,10 +212,10 @@ class Pagina {
     secao(frase("rel-parecidas-titulo"), &nota, {"rel-grupo", "rel-ficou", "rel-para-revisar"});
     for (std::size_t g = 0; g < d_.analise.parecidas.size() && g < LINHAS_POR_TABELA; ++g) {
       const auto& grupo = d_.analise.parecidas[g];
-      h_.marcacao("<tr><td>").texto(numero_do_grupo(g + 1)).marcacao("</td><td>");
+      h_.marcacao("<tr><td>").texto(numero_do_grupo(g + 1)).marcacao("</td><td class=\"n\">");
       local(grupo.fica);
       tamanho(grupo.fica);
-      h_.marcacao("</td><td>");
+      h_.marcacao("</td><td class=\"n\">");
       for (std::size_t j = 0; j < grupo.outras.size(); ++j) {
         if (j) h_.marcacao("<br>");
         local(grupo.outras[j]);
@@ -233,7 +236,7 @@ class Pagina {
     const std::string nota = frase_pasta("rel-sem-data-explica", pasta);
     secao(pasta, &nota, {"rel-foto"});
     for (std::size_t i = 0; i < sem.size() && i < LINHAS_POR_TABELA; ++i) {
-      h_.marcacao("<tr><td>");
+      h_.marcacao("<tr><td class=\"n\">");
       local(sem[i]);
       h_.marcacao("</td></tr>");
     }
@@ -244,7 +247,7 @@ class Pagina {
     secao(frase("rel-problemas"), nullptr, {"rel-arquivo", "rel-o-que-houve"});
     const auto& lista = d_.resultado.problemas;
     for (std::size_t i = 0; i < lista.size() && i < LINHAS_POR_TABELA; ++i) {
-      h_.marcacao("<tr><td>").caminho(nucleo::utf8_com_substituicao(lista[i].item)).marcacao("</td><td>");
+      h_.marcacao("<tr><td class=\"n\">").caminho(nucleo::utf8_com_substituicao(lista[i].item)).marcacao("</td><td>");
       h_.texto(nucleo::utf8_com_substituicao(lista[i].motivo)).marcacao("</td></tr>");
     }
     h_.marcacao("</table>");
@@ -260,11 +263,11 @@ class Pagina {
         h_.marcacao("<tr><td><span class=\"hora\">");
         h_.texto(formatar_data(*item.data, formato_de_data(nucleo::idioma_atual())));
         h_.marcacao("</span><br><span class=\"fraco\">").texto(frase(id_frase_fonte(item.fonte_data)));
-        h_.marcacao("</span></td><td>");
+        h_.marcacao("</span></td><td class=\"n\">");
       } else {
-        h_.marcacao("<tr><td>").texto(frase("fonte-nenhuma")).marcacao("</td><td>");
+        h_.marcacao("<tr><td>").texto(frase("fonte-nenhuma")).marcacao("</td><td class=\"n\">");
       }
-      h_.caminho(texto_copia(d_.copias, d_.raiz, unicas[i])).marcacao("</td><td>");
+      h_.caminho(texto_copia(d_.copias, d_.raiz, unicas[i])).marcacao("</td><td class=\"n\">");
       local(unicas[i]);
       h_.marcacao("</td></tr>");
     }

@@ -3,7 +3,8 @@
 //
 // The file named by QORVEL_PHOTOS_ESCOLHAS holds a JSON list; each opening of a picker takes the next entry:
 // a path text, a list of path texts, or null for a cancelled picker. Once the list is used up, a picker
-// answers null.
+// answers null. Paths are written as the pickers give them to the page: a byte that is not UTF-8 as "\udcXX" (what
+// Python's json.dump writes for os.fsdecode of such a name).
 #include <cstddef>
 #include <optional>
 #include <string>

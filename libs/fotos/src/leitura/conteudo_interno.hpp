@@ -1,19 +1,15 @@
 #pragma once
-// Pieces of the item reader shared between its files.
+// Pieces of the content reader that the organiser uses too.
 #include <cstdint>
 #include <vector>
 
-#include "analise/leitor.hpp"
+#include "base/abrir.hpp"
+#include "leitura/conteudo.hpp"
 
 namespace fotos {
 
-// A source opened for reading, never blocking: a FIFO or a device put in place of a photo since the scan would
-// otherwise block the open, or read forever. Only a regular file is accepted (checked on the open descriptor,
-// so that nothing can be swapped in between); its size is the one it has now. The caller closes `fd`.
-struct Aberto {
-  int fd;
-  std::uint64_t tamanho;
-};
+// A source opened for reading as abrir_regular opens it (base/abrir.hpp), its failure as a read error: the
+// system's text, or "Not a regular file".
 [[nodiscard]] nucleo::Resultado<Aberto, ErroLeitura> abrir_comum(const Caminho& caminho);
 
 // Reads the content to its end into `bytes` (its measured size reserved first), but never more than

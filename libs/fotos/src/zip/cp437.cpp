@@ -1,4 +1,4 @@
-#include "analise/cp437.hpp"
+#include "zip/cp437.hpp"
 
 #include <cstdint>
 

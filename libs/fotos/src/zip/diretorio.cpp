@@ -1,4 +1,4 @@
-#include "analise/zip_diretorio.hpp"
+#include "zip/diretorio.hpp"
 
 #include <unistd.h>
 

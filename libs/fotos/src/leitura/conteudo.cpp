@@ -1,10 +1,8 @@
-// Opening an item's content: a plain file, or an entry of a .zip archive through libzip. An archive entry is
-// read only up to its declared size whatever the archive holds (libzip will hand out more), and its CRC-32
-// is checked at its end.
-#include <fcntl.h>
-#include <sys/stat.h>
+// Opening an item's content: a plain file, or an entry of a .zip archive through the one entry reader of
+// zip/arquivo.hpp (read only up to its declared size whatever the archive holds, its CRC-32 checked at its end).
+#include "leitura/conteudo.hpp"
+
 #include <unistd.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,76 +10,36 @@
 #include <map>
 #include <system_error>
 
-#include "analise/leitor.hpp"
-#include "analise/leitor_interno.hpp"
-#include "analise/zip_diretorio.hpp"
+#include "leitura/conteudo_interno.hpp"
+#include "zip/arquivo.hpp"
 
 namespace fotos {
 
 namespace {
 
-constexpr const char* TEXTO_CRC = "Invalid checksum";
-constexpr const char* TEXTO_MAIOR = "File is larger than its declared uncompressed size";
-constexpr const char* TEXTO_MENOR = "File is smaller than its declared uncompressed size";
 constexpr const char* TEXTO_LIMITE = "File is larger than the reading limit";
 constexpr const char* TEXTO_NAO_COMUM = "Not a regular file";
 constexpr const char* TEXTO_CRESCEU = "File grew while being read";
 constexpr const char* TEXTO_CANCELADO = "Reading was cancelled";
-constexpr const char* TEXTO_SOBREPOSTA = "Entry data overlaps another entry of the archive";
-constexpr const char* TEXTO_RAZAO = "Archive inflates beyond any real compression ratio";
 constexpr std::size_t BLOCO_EXTRA = 65'536;
 
 ErroLeitura erro_do_sistema(int codigo) { return {std::error_code(codigo, std::generic_category()).message()}; }
 
 bool cancelado(const std::atomic<bool>* cancelamento) { return cancelamento && cancelamento->load(); }
 
-ErroLeitura erro_zip(zip_error_t* erro) {
-  if (zip_error_code_zip(erro) == ZIP_ER_CRC) return {TEXTO_CRC};
-  return {zip_error_strerror(erro)};
-}
-
 }  // namespace
 
 nucleo::Resultado<Aberto, ErroLeitura> abrir_comum(const Caminho& caminho) {
-  const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return nucleo::Falha{erro_do_sistema(errno)};
-  struct stat st {};
-  int erro = 0;
-  ErroLeitura recusa;
-  if (::fstat(fd, &st) != 0) {
-    erro = errno;
-  } else if (S_ISDIR(st.st_mode)) {
-    erro = EISDIR;
-  } else if (!S_ISREG(st.st_mode)) {
-    recusa.texto = TEXTO_NAO_COMUM;
-  } else {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) erro = errno;
+  auto aberto = abrir_regular(caminho.c_str());
+  if (!aberto) {
+    if (aberto.erro() == 0) return nucleo::Falha{ErroLeitura{TEXTO_NAO_COMUM}};
+    return nucleo::Falha{erro_do_sistema(aberto.erro())};
   }
-  if (erro != 0 || !recusa.texto.empty()) {
-    ::close(fd);
-    return nucleo::Falha{erro != 0 ? erro_do_sistema(erro) : std::move(recusa)};
-  }
-  return Aberto{fd, static_cast<std::uint64_t>(st.st_size)};
+  return *aberto;
 }
-
-namespace {
-
-// One archive open in a reader's cache.
-struct ArquivoZip {
-  zip_t* zip = nullptr;
-  std::vector<bool> sobrepostas;  // by entry position: its data overlaps another entry's; empty when unknown
-  std::uint64_t limite = 0;       // bytes this reader may inflate from the archive in all
-  std::uint64_t inflados = 0;
-};
-
-}  // namespace
 
 struct CacheZip::Impl {
   std::map<Caminho, ArquivoZip> arquivos;
-  ~Impl() {
-    for (auto& [caminho, arquivo] : arquivos) zip_discard(arquivo.zip);
-  }
 };
 
 CacheZip::CacheZip() : impl_(std::make_unique<Impl>()) {}
@@ -127,41 +85,21 @@ class ConteudoArquivo final : public Conteudo::Impl {
 
 class ConteudoZip final : public Conteudo::Impl {
  public:
-  ConteudoZip(zip_file_t* arquivo, std::uint64_t declarado, const std::atomic<bool>* cancelamento, ArquivoZip& origem)
-      : arquivo_(arquivo), declarado_(declarado), cancelamento_(cancelamento), origem_(origem) {}
-  ~ConteudoZip() override { zip_fclose(arquivo_); }
-  std::uint64_t tamanho() const override { return declarado_; }
+  ConteudoZip(EntradaZip entrada, const std::atomic<bool>* cancelamento)
+      : entrada_(std::move(entrada)), cancelamento_(cancelamento) {}
+  std::uint64_t tamanho() const override { return entrada_.declarado(); }
 
   nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t capacidade) override {
-    if (terminado_ || capacidade == 0) return std::size_t{0};
-    if (cancelado(cancelamento_)) return nucleo::Falha{ErroLeitura{TEXTO_CANCELADO}};
-    const std::uint64_t restante = declarado_ - lidos_;
-    if (restante == 0) {
-      // The declared size is reached: one more byte means the entry lies about its size; none lets libzip
-      // finish the entry and check its CRC-32.
-      std::uint8_t sobra = 0;
-      const zip_int64_t n = zip_fread(arquivo_, &sobra, 1);
-      if (n < 0) return nucleo::Falha{erro_zip(zip_file_get_error(arquivo_))};
-      if (n > 0) return nucleo::Falha{ErroLeitura{TEXTO_MAIOR}};
-      terminado_ = true;
-      return std::size_t{0};
-    }
-    const auto pedido = static_cast<zip_uint64_t>(std::min<std::uint64_t>(capacidade, restante));
-    const zip_int64_t n = zip_fread(arquivo_, buffer, pedido);
-    if (n < 0) return nucleo::Falha{erro_zip(zip_file_get_error(arquivo_))};
-    if (n == 0) return nucleo::Falha{ErroLeitura{TEXTO_MENOR}};
-    lidos_ += static_cast<std::uint64_t>(n);
-    origem_.inflados += static_cast<std::uint64_t>(n);
-    if (origem_.inflados > origem_.limite) return nucleo::Falha{ErroLeitura{TEXTO_RAZAO}};
-    return static_cast<std::size_t>(n);
+    if (!terminado_ && capacidade != 0 && cancelado(cancelamento_)) return nucleo::Falha{ErroLeitura{TEXTO_CANCELADO}};
+    auto n = entrada_.ler(buffer, capacidade);
+    if (!n) return nucleo::Falha{ErroLeitura{std::move(n.erro())}};
+    if (*n == 0) terminado_ = true;
+    return *n;
   }
 
  private:
-  zip_file_t* arquivo_;
-  std::uint64_t declarado_;
+  EntradaZip entrada_;
   const std::atomic<bool>* cancelamento_;
-  ArquivoZip& origem_;
-  std::uint64_t lidos_ = 0;
   bool terminado_ = false;
 };
 
@@ -171,55 +109,19 @@ nucleo::Resultado<Conteudo, ErroLeitura> abrir_arquivo(const Caminho& caminho, c
   return Conteudo(std::make_unique<ConteudoArquivo>(*aberto, cancelamento));
 }
 
-nucleo::Resultado<ArquivoZip, ErroLeitura> abrir_zip(const Caminho& caminho) {
-  auto aberto = abrir_comum(caminho);
-  if (!aberto) return nucleo::Falha{std::move(aberto.erro())};
-  const int fd = aberto->fd;
-  ArquivoZip a;
-  a.sobrepostas = entradas_sobrepostas(fd, aberto->tamanho);
-  a.limite =
-      aberto->tamanho > UINT64_MAX / RAZAO_MAXIMA_INFLACAO ? UINT64_MAX : aberto->tamanho * RAZAO_MAXIMA_INFLACAO;
-  int codigo = 0;
-  // libzip reads through a stdio stream on the descriptor (glibc buffers it by 8 KiB).
-  zip_t* arquivo = zip_fdopen(fd, ZIP_RDONLY, &codigo);
-  if (!arquivo) {
-    ::close(fd);
-    zip_error_t erro;
-    zip_error_init_with_code(&erro, codigo);
-    ErroLeitura e = erro_zip(&erro);
-    zip_error_fini(&erro);
-    return nucleo::Falha{std::move(e)};
-  }
-  a.zip = arquivo;
-  // Our reading of the directory must agree with libzip's, or it tells nothing.
-  if (static_cast<zip_int64_t>(a.sobrepostas.size()) != zip_get_num_entries(arquivo, 0)) a.sobrepostas.clear();
-  return a;
-}
-
 nucleo::Resultado<Conteudo, ErroLeitura> abrir_entrada(const Zip& local, CacheZip& cache,
                                                        const std::atomic<bool>* cancelamento) {
   auto& arquivos = cache.impl().arquivos;
   const Caminho zip = local.zip;  // made once: the map compares whole paths
   auto it = arquivos.find(zip);
   if (it == arquivos.end()) {
-    auto aberto = abrir_zip(zip);
-    if (!aberto) return nucleo::Falha{std::move(aberto.erro())};
+    auto aberto = abrir_zip(zip.native(), /*leitura_direta=*/false);
+    if (!aberto) return nucleo::Falha{ErroLeitura{std::move(aberto.erro().texto)}};
     it = arquivos.emplace(zip, std::move(*aberto)).first;
   }
-  ArquivoZip& origem = it->second;
-  zip_t* arquivo = origem.zip;
-
-  // By position, never by name: two entries may share a name.
-  const auto indice = static_cast<zip_uint64_t>(local.indice);
-  if (local.indice < origem.sobrepostas.size() && origem.sobrepostas[local.indice])
-    return nucleo::Falha{ErroLeitura{TEXTO_SOBREPOSTA}};
-  zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_stat_index(arquivo, indice, 0, &st) != 0) return nucleo::Falha{erro_zip(zip_get_error(arquivo))};
-  if ((st.valid & ZIP_STAT_SIZE) == 0) return nucleo::Falha{ErroLeitura{zip_error_strerror(zip_get_error(arquivo))}};
-  zip_file_t* entrada = zip_fopen_index(arquivo, indice, 0);
-  if (!entrada) return nucleo::Falha{erro_zip(zip_get_error(arquivo))};
-  return Conteudo(std::make_unique<ConteudoZip>(entrada, st.size, cancelamento, origem));
+  auto entrada = EntradaZip::abrir(it->second, local.indice);
+  if (!entrada) return nucleo::Falha{ErroLeitura{std::move(entrada.erro())}};
+  return Conteudo(std::make_unique<ConteudoZip>(std::move(*entrada), cancelamento));
 }
 
 }  // namespace
