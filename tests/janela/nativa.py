@@ -16,6 +16,7 @@ import zipfile
 
 import rodar
 import xteste
+from estrada import escolher_idioma
 from rodar import OutraTela, capturar, escolhas, esperar_pagina, esperar_que, igual, pasta_de_fotos, sessao, teste
 
 TITULO = "Qorvel Photos"
@@ -69,12 +70,6 @@ def processo_da_pagina():
     return (programa, paginas[0]) if len(paginas) == 1 else None
 
 
-def clicar_com_botao_direito(x, janela, dx, dy):
-    x.mover(janela["x"] + dx, janela["y"] + dy)
-    x.botao(3, True)
-    x.botao(3, False)
-
-
 @teste
 def janela_menu_do_web_view_recusado():
     with sessao() as s, xteste.Tela(os.environ["DISPLAY"]) as x:
@@ -82,7 +77,7 @@ def janela_menu_do_web_view_recusado():
         janela = janela_do_programa(x)
         s.executar("window.__menus = 0; document.addEventListener('contextmenu', () => window.__menus++);")
         # On the page (a thumbnail, a text, the background): the click reaches the page, and no menu opens.
-        clicar_com_botao_direito(x, janela, janela["width"] // 2, janela["height"] // 2)
+        x.clicar(janela["x"] + janela["width"] // 2, janela["y"] + janela["height"] // 2, 3)
         s.esperar("return window.__menus === 1")
         igual(x.menus_abertos(), [], "no menu of the web view")
         # A text field (the page has none today) keeps its editing menu: the same click there opens one, which also
@@ -93,7 +88,7 @@ def janela_menu_do_web_view_recusado():
             t.style.cssText = 'position:fixed;left:100px;top:100px;width:300px;height:100px;z-index:2147483647';
             document.body.appendChild(t);
         """)
-        clicar_com_botao_direito(x, janela, 150, 150)
+        x.clicar(janela["x"] + 150, janela["y"] + 150, 3)
         s.esperar("return window.__menus === 2")
         menus = esperar_que(lambda: x.menus_abertos(), "the text field's menu")
         capturar_tela(x, "nativa-menu-do-campo")
@@ -137,9 +132,7 @@ def janela_pagina_volta_depois_que_seu_processo_morre():
             if len(ler_seletores(seletores)) > antes:
                 return True
             j = janela_do_programa(x)
-            x.mover(j["x"] + deslocamento[0], j["y"] + deslocamento[1])
-            x.botao(1, True)
-            x.botao(1, False)
+            x.clicar(j["x"] + deslocamento[0], j["y"] + deslocamento[1])
             return len(ler_seletores(seletores)) > antes
         esperar_que(tentar, o_que, limite=60, intervalo=0.5)
 
@@ -190,9 +183,7 @@ def clicar_de_verdade(s, x, css):
     assert meio, f"{css} cannot be brought into view"
     janela = janela_do_programa(x)
     escala = janela["width"] / meio[2]  # screen pixels per page pixel: the scale, and the text scaling's zoom
-    x.mover(janela["x"] + meio[0] * escala, janela["y"] + meio[1] * escala)
-    x.botao(1, True)
-    x.botao(1, False)
+    x.clicar(janela["x"] + meio[0] * escala, janela["y"] + meio[1] * escala)
 
 
 @teste
@@ -288,9 +279,7 @@ def janela_redimensionada_pelas_bordas():
         # A press on the page a few pixels inside the edge is the page's.
         s.executar("window.__cliques = 0; document.addEventListener('mousedown', () => window.__cliques++);")
         j = janela_do_programa(x)
-        x.mover(j["x"] + j["width"] // 2, j["y"] + j["height"] - 12)
-        x.botao(1, True)
-        x.botao(1, False)
+        x.clicar(j["x"] + j["width"] // 2, j["y"] + j["height"] - 12)
         s.esperar("return window.__cliques === 1")
         igual(janela_do_programa(x)["height"], 560, "a click inside the edge resizes nothing")
 
@@ -354,12 +343,6 @@ def janela_seletores_nao_criam_pastas_e_so_devolvem_o_que_existe():
 
 @teste
 def janela_idioma_configurado_e_o_da_pagina():
-    definir = """
-        const [codigo] = arguments;
-        const sel = document.querySelector('.tb-lang select');
-        Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(sel, codigo);
-        sel.dispatchEvent(new Event('change', {bubbles: true}));
-    """
     with OutraTela("1366x768", QORVEL_PHOTOS_IDIOMA="ja") as tela:
         with sessao(tela.driver) as s:
             esperar_pagina(s)
@@ -368,7 +351,7 @@ def janela_idioma_configurado_e_o_da_pagina():
             assert "フォルダー" in s.executar("return document.body.textContent"), "Japanese text"
             capturar(s, "nativa-idioma-ja")
             # A language picked in the page is stored and wins at the next start.
-            s.executar(definir, "fr")
+            escolher_idioma(s, "fr")
             s.esperar("return localStorage.getItem('idioma') === 'fr'")
         with sessao(tela.driver) as s:
             esperar_pagina(s)
