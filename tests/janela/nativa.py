@@ -11,10 +11,12 @@ import os
 import shutil
 import signal
 import subprocess
+import time
 import zipfile
 
 import rodar
 import xteste
+from estrada import escolher_idioma
 from rodar import OutraTela, capturar, escolhas, esperar_pagina, esperar_que, igual, pasta_de_fotos, sessao, teste
 
 TITULO = "Qorvel Photos"
@@ -68,12 +70,6 @@ def processo_da_pagina():
     return (programa, paginas[0]) if len(paginas) == 1 else None
 
 
-def clicar_com_botao_direito(x, janela, dx, dy):
-    x.mover(janela["x"] + dx, janela["y"] + dy)
-    x.botao(3, True)
-    x.botao(3, False)
-
-
 @teste
 def janela_menu_do_web_view_recusado():
     with sessao() as s, xteste.Tela(os.environ["DISPLAY"]) as x:
@@ -81,7 +77,7 @@ def janela_menu_do_web_view_recusado():
         janela = janela_do_programa(x)
         s.executar("window.__menus = 0; document.addEventListener('contextmenu', () => window.__menus++);")
         # On the page (a thumbnail, a text, the background): the click reaches the page, and no menu opens.
-        clicar_com_botao_direito(x, janela, janela["width"] // 2, janela["height"] // 2)
+        x.clicar(janela["x"] + janela["width"] // 2, janela["y"] + janela["height"] // 2, 3)
         s.esperar("return window.__menus === 1")
         igual(x.menus_abertos(), [], "no menu of the web view")
         # A text field (the page has none today) keeps its editing menu: the same click there opens one, which also
@@ -92,7 +88,7 @@ def janela_menu_do_web_view_recusado():
             t.style.cssText = 'position:fixed;left:100px;top:100px;width:300px;height:100px;z-index:2147483647';
             document.body.appendChild(t);
         """)
-        clicar_com_botao_direito(x, janela, 150, 150)
+        x.clicar(janela["x"] + 150, janela["y"] + 150, 3)
         s.esperar("return window.__menus === 2")
         menus = esperar_que(lambda: x.menus_abertos(), "the text field's menu")
         capturar_tela(x, "nativa-menu-do-campo")
@@ -136,9 +132,7 @@ def janela_pagina_volta_depois_que_seu_processo_morre():
             if len(ler_seletores(seletores)) > antes:
                 return True
             j = janela_do_programa(x)
-            x.mover(j["x"] + deslocamento[0], j["y"] + deslocamento[1])
-            x.botao(1, True)
-            x.botao(1, False)
+            x.clicar(j["x"] + deslocamento[0], j["y"] + deslocamento[1])
             return len(ler_seletores(seletores)) > antes
         esperar_que(tentar, o_que, limite=60, intervalo=0.5)
 
@@ -175,6 +169,23 @@ def dentro(retangulo, area):
             and retangulo["y"] + retangulo["height"] <= ay + ah)
 
 
+def clicar_de_verdade(s, x, css):
+    """Brings the element into view as a person would scroll to it, then clicks its middle with the real pointer.
+    Fails when no scrolling brings it into the view. (WebDriver's own click misses under text scaling: it places the
+    click in unzoomed page pixels.)"""
+    meio = s.executar("""
+        const e = document.querySelector(arguments[0]);
+        e.scrollIntoView({block: 'nearest', inline: 'nearest'});
+        const r = e.getBoundingClientRect();
+        const dentro = r.left >= -0.5 && r.top >= -0.5 && r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5;
+        return dentro ? [r.left + r.width / 2, r.top + r.height / 2, innerWidth] : null;
+    """, css)
+    assert meio, f"{css} cannot be brought into view"
+    janela = janela_do_programa(x)
+    escala = janela["width"] / meio[2]  # screen pixels per page pixel: the scale, and the text scaling's zoom
+    x.clicar(janela["x"] + meio[0] * escala, janela["y"] + meio[1] * escala)
+
+
 @teste
 def janela_dentro_da_area_de_trabalho_em_qualquer_tela():
     pasta = pasta_de_fotos("fotos-telas-pequenas", quantas=6, copias=1)
@@ -194,19 +205,21 @@ def janela_dentro_da_area_de_trabalho_em_qualquer_tela():
             janela = janela_do_programa(x)
             esperar_que(lambda: dentro(janela_do_programa(x), area), f"{nome}: the window inside {area}")
             capturar_tela(x, f"nativa-tela-{nome}-1")
-            # The title bar's buttons are on the screen.
+            # The title bar's buttons can be brought into view (the page scrolls when the view is smaller than it).
             botoes = s.executar("return [...document.querySelectorAll('.winctl button')]"
-                                ".map((b) => { const r = b.getBoundingClientRect();"
-                                " return r.right <= innerWidth && r.bottom <= innerHeight && r.left >= 0; })")
+                                ".map((b) => { b.scrollIntoView({block: 'nearest', inline: 'nearest'});"
+                                " const r = b.getBoundingClientRect();"
+                                " return r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5"
+                                " && r.left >= -0.5 && r.top >= -0.5; })")
             assert botoes and all(botoes), (nome, botoes)
-            # The road's main button and "Trocar" are reached and answer a click.
-            s.clicar(".disks .disk:nth-child(1)")
+            # The road's main button and "Trocar" are reached and answer a click of the real pointer.
+            clicar_de_verdade(s, x, ".disks .disk:nth-child(1)")
             s.esperar("return document.querySelectorAll('.lista .linha').length === 1")
-            s.clicar(".foot .btn-primary")
+            clicar_de_verdade(s, x, ".foot .btn-primary")
             s.esperar("return document.querySelectorAll('.cat.card').length > 0", limite=60)
-            s.clicar(".foot .btn-primary")
+            clicar_de_verdade(s, x, ".foot .btn-primary")
             s.esperar("return document.querySelector('.pathbox') !== null")
-            s.clicar(".acoes .btn-outline")
+            clicar_de_verdade(s, x, ".acoes .btn-outline")
             s.esperar("return document.querySelector('.pathbox').textContent === arguments[0]", destino)
             s.executar("document.querySelector('.foot .btn-primary').scrollIntoView({block: 'end'})")
             capturar_tela(x, f"nativa-tela-{nome}-2")
@@ -214,26 +227,33 @@ def janela_dentro_da_area_de_trabalho_em_qualquer_tela():
             assert dentro(janela_do_programa(x), area), (nome, janela_do_programa(x), area)
 
 
-def arrastar(x, de, para, condicao, o_que):
-    """A drag with the real pointer: press at `de`, move towards `para` until the window satisfies `condicao` (the
-    window manager takes over the pointer only once the program has asked it to, so the pointer keeps moving by a
-    pixel until it answers), release. Returns the window then."""
-    x.mover(*de)
-    x.botao(1, True)
-    try:
-        passos = 10
-        for i in range(1, passos + 1):
-            x.mover(de[0] + (para[0] - de[0]) * i // passos, de[1] + (para[1] - de[1]) * i // passos)
-        vai = [0]
+def arrastar(x, de, para, condicao, o_que, limite=60.0):
+    """A drag with the real pointer: press at `de`, move towards `para` and keep nudging it there until the window
+    satisfies `condicao`, release; the window then. The window manager takes over the pointer only once the program
+    has asked it to, and the program places its edges only once it has taken its new size: a drag that has not
+    caught on within a few seconds is let go and made again, until `limite`."""
+    fim = time.monotonic() + limite
+    while True:
+        x.mover(*de)
+        x.botao(1, True)
+        try:
+            passos = 10
+            for i in range(1, passos + 1):
+                x.mover(de[0] + (para[0] - de[0]) * i // passos, de[1] + (para[1] - de[1]) * i // passos)
+            vai = [0]
 
-        def chegou():
-            vai[0] ^= 1
-            x.mover(para[0] + vai[0], para[1])
-            j = janela_do_programa(x)
-            return condicao(j) and j
-        return esperar_que(chegou, o_que, intervalo=0.1)
-    finally:
-        x.botao(1, False)
+            def chegou():
+                vai[0] ^= 1
+                x.mover(para[0] + vai[0], para[1])
+                j = janela_do_programa(x)
+                return condicao(j) and j
+            try:
+                return esperar_que(chegou, o_que, limite=min(5.0, max(0.1, fim - time.monotonic())), intervalo=0.1)
+            except AssertionError:
+                if time.monotonic() >= fim:
+                    raise
+        finally:
+            x.botao(1, False)
 
 
 @teste
@@ -253,14 +273,13 @@ def janela_redimensionada_pelas_bordas():
         menor = arrastar(x, (canto_x, canto_y), (canto_x + 600, canto_y - 600),
                          lambda j: j["height"] < depois["height"], "the window to shrink from its corner")
         esperar_que(lambda: (j := janela_do_programa(x))["width"] == 1024 and j["height"] == 560, "the minimum size")
+        s.esperar("return innerWidth === 1024 && innerHeight === 560")
         capturar_tela(x, "nativa-redimensionada")
         assert menor["x"] > depois["x"], "the left edge moved with the corner"
         # A press on the page a few pixels inside the edge is the page's.
         s.executar("window.__cliques = 0; document.addEventListener('mousedown', () => window.__cliques++);")
         j = janela_do_programa(x)
-        x.mover(j["x"] + j["width"] // 2, j["y"] + j["height"] - 12)
-        x.botao(1, True)
-        x.botao(1, False)
+        x.clicar(j["x"] + j["width"] // 2, j["y"] + j["height"] - 12)
         s.esperar("return window.__cliques === 1")
         igual(janela_do_programa(x)["height"], 560, "a click inside the edge resizes nothing")
 
@@ -324,12 +343,6 @@ def janela_seletores_nao_criam_pastas_e_so_devolvem_o_que_existe():
 
 @teste
 def janela_idioma_configurado_e_o_da_pagina():
-    definir = """
-        const [codigo] = arguments;
-        const sel = document.querySelector('.tb-lang select');
-        Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(sel, codigo);
-        sel.dispatchEvent(new Event('change', {bubbles: true}));
-    """
     with OutraTela("1366x768", QORVEL_PHOTOS_IDIOMA="ja") as tela:
         with sessao(tela.driver) as s:
             esperar_pagina(s)
@@ -338,7 +351,7 @@ def janela_idioma_configurado_e_o_da_pagina():
             assert "フォルダー" in s.executar("return document.body.textContent"), "Japanese text"
             capturar(s, "nativa-idioma-ja")
             # A language picked in the page is stored and wins at the next start.
-            s.executar(definir, "fr")
+            escolher_idioma(s, "fr")
             s.esperar("return localStorage.getItem('idioma') === 'fr'")
         with sessao(tela.driver) as s:
             esperar_pagina(s)

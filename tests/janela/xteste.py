@@ -161,6 +161,12 @@ class Tela:
         _xtst.XTestFakeButtonEvent(self.d, numero, 1 if apertado else 0, 0)
         _x11.XSync(self.d, 0)
 
+    def clicar(self, x, y, numero=1):
+        """A press and release of button `numero` at a point of the screen."""
+        self.mover(x, y)
+        self.botao(numero, True)
+        self.botao(numero, False)
+
     def tecla(self, nome):
         codigo = _x11.XKeysymToKeycode(self.d, _x11.XStringToKeysym(nome.encode()))
         for apertada in (1, 0):

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "apoio/pasta_temporaria.hpp"
+#include "nucleo/json_caminho.hpp"
 #include "nucleo/texto.hpp"
 
 namespace {
@@ -120,6 +121,13 @@ TEST_F(SeletorEmPasta, SoVoltaOQueExisteComoPedido) {
                                                em("takeout-999.zip"), em("atalho")};
   EXPECT_EQ(plataforma::so_existentes(escolhidos, true), (std::vector<std::string>{em("viagem-1"), em("atalho")}));
   EXPECT_EQ(plataforma::so_existentes(escolhidos, false), std::vector<std::string>{em("takeout-001.zip")});
+  // A name that is not UTF-8 is checked by its bytes, and comes back in the page's text form for such bytes.
+  const std::string latin1 = em("f\xE9rias");
+  std::filesystem::create_directory(latin1);
+  EXPECT_EQ(plataforma::so_existentes({latin1}, true), std::vector<std::string>{latin1});
+  plataforma::PedidoDeDialogo destino{false, true, "", {}};
+  const std::string forma_de_texto = nucleo::literal_json_de_caminho(latin1);
+  EXPECT_EQ(plataforma::resposta_escolhida(forma_de_texto, destino), forma_de_texto);
 }
 
 TEST_F(SeletorEmPasta, RespostaEscolhidaPassaPelaMesmaVerificacao) {
