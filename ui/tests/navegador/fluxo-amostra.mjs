@@ -397,7 +397,9 @@ export const testes = [
       ok(await dica.isVisible(), "the first tile shows its place");
       ok(limpo(await dica.textContent()).startsWith("C:\\Users\\veluno\\Downloads\\takeout-001.zip › "));
       const [d, f] = [await dica.boundingBox(), await page.locator(".grupo:first-child .mini-foto").first().boundingBox()];
-      iguais([d.x, d.y, d.width, d.height], [f.x, f.y, f.width, f.height], "over its own picture, not cut by the row");
+      // The two boxes are laid out apart and may differ in their sub-pixel positions: compared within half a pixel.
+      const lados = (r) => [r.x, r.y, r.width, r.height];
+      ok(lados(d).every((v, i) => Math.abs(v - lados(f)[i]) < 0.5), `over its own picture, not cut by the row: ${lados(d)} ${lados(f)}`);
       await page.keyboard.press("Tab");
       ok(!(await dica.isVisible()), "gone with the focus");
       ok(await page.locator(".grupo:first-child .foto:nth-child(2) .mini-dica").isVisible());
