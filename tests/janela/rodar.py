@@ -506,9 +506,7 @@ def pastas_com_nome_latin1():
         assert biblioteca.startswith(visivel(destino) + "/"), biblioteca
         capturar(s, "latin1-3-pronto")
         s.clicar(".acoes .btn-primary")
-        fim = time.monotonic() + 10
-        while not os.path.exists(abertos) and time.monotonic() < fim:
-            time.sleep(0.05)
+        esperar_que(lambda: os.path.exists(abertos), "the opener's record of the library")
     # The library opened is the folder on disk, byte for byte, inside the Latin-1 destination.
     with open(abertos, "rb") as f:
         aberto = f.read()
