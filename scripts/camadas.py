@@ -22,8 +22,9 @@ PUBLICOS = RAIZ / "libs/fotos/include/fotos"
 EXCECOES = RAIZ / "scripts/camadas_excecoes.txt"
 
 # From the bottom up. base: model, time, bytes, threads; exif: the Exif block; datas: dates from Exif, names and
-# side files; imagem: decoders, reduction, thumbnails; zip: archives; analise: scan, reader, groups, orders;
-# relatorio: journal and reports; organizar: the run that copies and writes them.
+# side files; zip: archives; leitura: the content reader (a file or an archive entry); imagem: decoders, reduction,
+# thumbnails; analise: scan, item reader, groups, orders; relatorio: journal and reports; organizar: the run that
+# copies and writes them.
 ORDEM = ["base", "exif", "datas", "zip", "leitura", "imagem", "analise", "relatorio", "organizar"]
 
 # Each public header at the level of the folder that implements it (or, for plain types, of base).
