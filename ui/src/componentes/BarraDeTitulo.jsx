@@ -25,6 +25,7 @@ function ListaDeIdiomas({ idioma, onIdioma }) {
   const [ativo, setAtivo] = useState(0);
   const lista = useRef(null);
   const caixa = useRef(null);
+  const ponteiro = useRef(null);
   const id = useId();
   const pares = NOMES_DOS_IDIOMAS.map(parDoIdioma);
 
@@ -39,6 +40,24 @@ function ListaDeIdiomas({ idioma, onIdioma }) {
   const escolher = (codigo) => {
     fechar(true);
     if (codigo !== idioma) onIdioma(codigo);
+  };
+
+  // Where the pointer was at the page's last pointer move. The document hears a move after the list's own handler
+  // (the event bubbles up to it), so while the list handles a move this still holds the one before.
+  useEffect(() => {
+    const notar = (e) => {
+      ponteiro.current = [e.clientX, e.clientY];
+    };
+    document.addEventListener("mousemove", notar);
+    return () => document.removeEventListener("mousemove", notar);
+  }, []);
+
+  // Only a pointer that moves takes the active item. A list opened by the keyboard under a resting pointer gets the
+  // pointer's enter (and, in some engines, a move at the same spot) a frame later: taking the item then would undo
+  // the arrows pressed meanwhile, and Enter would pick the item under the pointer.
+  const ponteiroMoveu = (e) => {
+    const antes = ponteiro.current;
+    return antes !== null && (antes[0] !== e.clientX || antes[1] !== e.clientY);
   };
 
   // Open, the list takes the focus; a press anywhere else closes it.
@@ -116,7 +135,9 @@ function ListaDeIdiomas({ idioma, onIdioma }) {
               lang={codigo}
               aria-selected={codigo === idioma}
               className={i === ativo ? "on" : undefined}
-              onMouseEnter={() => setAtivo(i)}
+              onMouseMove={(e) => {
+                if (ponteiroMoveu(e)) setAtivo(i);
+              }}
               onMouseDown={(e) => e.preventDefault()}
               onClick={(e) => {
                 e.preventDefault();

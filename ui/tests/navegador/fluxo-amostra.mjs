@@ -711,16 +711,34 @@ export const testes = [
       ok(!(await lista.isVisible()), "a pick closes it");
       igual(await page.evaluate(() => localStorage.getItem("idioma")), "de");
 
-      // The keyboard: Enter opens, arrows move, Enter picks; Escape closes and changes nothing.
+      // The keyboard: Enter opens, arrows move, Enter picks; Escape closes and changes nothing. Each key waits for
+      // what the person would see before it: the list open and holding the focus, the item the arrows reached.
+      const ativo = (codigo) =>
+        esperar(
+          page,
+          (c) => document.activeElement?.matches(".tb-lang-lista") && document.querySelector(".tb-lang-lista li.on")?.lang === c,
+          codigo,
+          `the list open, with the focus, at ${codigo}`,
+        );
       await page.locator(".tb-lang select").focus();
       await page.keyboard.press("Enter");
-      ok(await lista.isVisible());
+      await ativo("de");
       await page.keyboard.press("ArrowUp");
+      await ativo("fr");
       await page.keyboard.press("Enter");
       await esperar(page, () => document.documentElement.lang === "fr");
       igual(await page.evaluate(() => document.activeElement.tagName), "SELECT", "the focus back on the list");
+      // The pointer still rests where it picked "de", and the list opens under it: the pointer's arrival over that item
+      // does not take the keyboard's place in the list, only a pointer that moves does.
       await page.keyboard.press(" ");
+      await ativo("fr");
+      await esperarElemento(page, ".tb-lang-lista li[lang='de']:hover");
+      await ativo("fr");
       await page.keyboard.press("End");
+      await ativo("ar");
+      const caixaIt = await page.locator(".tb-lang-lista li[lang='it']").boundingBox();
+      await page.mouse.move(caixaIt.x + 20, caixaIt.y + caixaIt.height / 2, { steps: 3 });
+      await ativo("it");
       await page.keyboard.press("Escape");
       ok(!(await lista.isVisible()));
       igual(await page.evaluate(() => document.documentElement.lang), "fr");

@@ -2,7 +2,8 @@
 // policy, and drives Debian's Chromium through playwright-core. Each test gets a fresh context
 // (empty storage) and fails on any page error, console error or policy violation.
 // Prints "N passed, M failed" last and exits non-zero on any failure.
-//   node tests/navegador/rodar.mjs [part of a test name]
+//   node tests/navegador/rodar.mjs [part of a test name] [--vezes N]
+// --vezes N runs each chosen test N times over (to catch a test that fails now and then).
 import { fileURLToPath } from "node:url";
 import { build } from "vite";
 import { chromium } from "playwright-core";
@@ -31,11 +32,16 @@ function vigiarPolitica() {
   });
 }
 
-const filtro = process.argv[2] ?? "";
-const todos = [
+const argumentos = process.argv.slice(2);
+const posVezes = argumentos.indexOf("--vezes");
+const vezes = posVezes < 0 ? 1 : Number(argumentos.splice(posVezes, 2)[1]);
+if (!Number.isInteger(vezes) || vezes < 1) throw new Error("--vezes takes a whole number above 0");
+const filtro = argumentos[0] ?? "";
+const escolhidos = [
   ...testesDaAmostra.map((t) => ({ ...t, nome: `amostra: ${t.nome}` })),
   ...testesDoInterno.map((t) => ({ ...t, nome: `interno: ${t.nome}`, interno: t.interno ?? {} })),
 ].filter((t) => t.nome.includes(filtro));
+const todos = Array.from({ length: vezes }, () => escolhidos).flat();
 
 await build({ root: UI, logLevel: "warn" });
 const servidor = await servir(DIST);
