@@ -250,7 +250,7 @@ TEST(OrganizarDeVerdade, ParadaNoMeioChegaARespostaEAoRelatorio) {
       if (c.como == Parada::cancelar) {
         qorvel_photos_app::despachar_comando(estado, servicos, {"cancelar", {}, [](qorvel_photos_app::Resposta) {}});
       } else {
-        estado.cancelamento->store(true);
+        estado.execucoes->parar_todas();
       }
     };
     ASSERT_TRUE(qorvel_photos_app::despachar_comando(
