@@ -43,10 +43,11 @@ std::shared_ptr<Execucao> Execucoes::comecar(std::string comando, std::string or
   const std::uint64_t numero = proximo_++;
   std::shared_ptr<Execucao> e(new Execucao(shared_from_this(), numero));
   em_curso_.push_back(e.get());
-  ultima_.emplace();
-  ultima_->numero = numero;
-  ultima_->comando = std::move(comando);
-  ultima_->origens = std::move(origens);
+  Ultima u;
+  u.numero = numero;
+  u.comando = std::move(comando);
+  u.origens = std::move(origens);
+  ultima_ = std::move(u);
   return e;
 }
 
