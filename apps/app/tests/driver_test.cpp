@@ -427,12 +427,13 @@ TEST(DriverColecao, CancelarSeguidoDeOrganizarParaAPrimeira) {
   const auto origem = pasta.caminho() / "origem";
   const auto destino = pasta.caminho() / "destino";
   std::filesystem::create_directories(destino);
-  constexpr int FOTOS = 30;
+  // Enough photos that a run is still going when the next line of the script is read.
+  constexpr int FOTOS = 300;
   for (int i = 0; i < FOTOS; ++i) {
     teste::gravar(origem / ("f" + std::to_string(i) + ".jpg"), teste::jpeg_gradiente(18, 16, i));
   }
   const json organizar = {{"destino", destino.string()}, {"separarParecidas", false}, {"usarDataDoArquivo", false}};
-  constexpr int VEZES = 12;
+  constexpr int VEZES = 10;
   std::vector<std::string> script = {comando("analisar", {{"origens", {origem.string()}}})};
   for (int i = 0; i < VEZES; ++i) {
     script.push_back(comando("organizar", organizar, false));

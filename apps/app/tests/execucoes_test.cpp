@@ -179,10 +179,9 @@ TEST(ExecucoesNoPool, AnaliseDeUmaPaginaPerdidaChegaAoSobreDaSeguinte) {
   };
   const std::string latin1 = "/x/caf\xe9";
   ASSERT_TRUE(qorvel_photos_app::despachar_comando(
-      estado, servicos,
-      {"analisar", {{"origens", {"/fotos", latin1}}}, [](qorvel_photos_app::Resposta) {
-         // the dead page's reply goes nowhere
-       }}));
+      estado, servicos, {"analisar", {{"origens", {"/fotos", latin1}}}, [](qorvel_photos_app::Resposta) {
+                           // the dead page's reply goes nowhere
+                         }}));
   comecou.get_future().wait();
   const auto sobre = [&] {
     const auto r = teste::chamar(estado, servicos, "sobre");
