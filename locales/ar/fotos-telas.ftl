@@ -54,6 +54,7 @@ sobre-versao = الإصدار { $versao }
 
 origens-titulo = أين صورك؟
 origens-lead = اختر المجلدات من الحاسوب أو القرص الخارجي أو الهاتف المنسوخ، وملفات ‎.zip من Google Takeout (كل الأجزاء). التطبيق يقرأ فقط: لا يُنقل شيء ولا يُعدَّل ولا يُحذف.
+origens-leitura-interrompida = توقّفت القراءة السابقة قبل اكتمالها. ما زالت المجلدات والملفات في القائمة: ما عليك إلا البحث من جديد.
 origens-dialogo-pastas = اختيار مجلدات الصور
 origens-pastas = إضافة مجلدات
 origens-pastas-sub = من الحاسوب أو قرص خارجي أو هاتف منسوخ
@@ -152,6 +153,7 @@ opcao-data-arquivo-resto = { $n ->
    *[other] للصور التي ليس لها أي دليل آخر (عددها: { $qtd }). لا يفيد إلا إذا لم تُنسخ الصور قط من مكان إلى آخر (النسخ يغيّر هذا التاريخ).
 }
 organizar-comecando = جارٍ البدء…
+organizar-parando = جارٍ الإيقاف…
 organizar-tudo = تنظيم الكل
 
 ## 4. تم

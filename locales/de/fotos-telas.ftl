@@ -49,6 +49,7 @@ sobre-versao = Version { $versao }
 
 origens-titulo = Wo sind Ihre Fotos?
 origens-lead = Wählen Sie die Ordner auf dem Computer, der externen Festplatte oder dem kopierten Handy sowie die .zip-Dateien von Google Takeout (alle Teile). Die App liest nur: Nichts wird verschoben, geändert oder gelöscht.
+origens-leitura-interrompida = Das letzte Einlesen wurde vor dem Ende abgebrochen. Die Ordner und Dateien stehen noch in der Liste: einfach noch einmal suchen.
 origens-dialogo-pastas = Fotoordner auswählen
 origens-pastas = Ordner hinzufügen
 origens-pastas-sub = Vom PC, von einer externen Festplatte oder vom kopierten Handy
@@ -156,6 +157,7 @@ opcao-data-arquivo-resto = { $n ->
    *[other] für die { $qtd } Fotos ohne jeden anderen Hinweis. Lohnt sich nur, wenn die Fotos nie von einem Ort an einen anderen kopiert wurden (Kopieren ändert dieses Datum).
 }
 organizar-comecando = Wird gestartet…
+organizar-parando = Wird angehalten…
 organizar-tudo = Alles ordnen
 
 ## 4. Fertig

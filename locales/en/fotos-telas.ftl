@@ -49,6 +49,7 @@ sobre-versao = Version { $versao }
 
 origens-titulo = Where are your photos?
 origens-lead = Choose the folders on your computer, on an external drive or from a copied phone, and the Google Takeout .zip files (all parts). The app only reads: nothing is moved, changed or deleted.
+origens-leitura-interrompida = The last reading was stopped before the end. The folders and files are still on the list: just search again.
 origens-dialogo-pastas = Choose photo folders
 origens-pastas = Add folders
 origens-pastas-sub = From your PC, an external drive or a copied phone
@@ -156,6 +157,7 @@ opcao-data-arquivo-resto = { $n ->
    *[other] for the { $qtd } photos with no other clue. Only worth it if the photos were never copied from one place to another (copying changes that date).
 }
 organizar-comecando = Starting…
+organizar-parando = Stopping…
 organizar-tudo = Organize everything
 
 ## 4. Done

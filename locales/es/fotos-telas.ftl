@@ -49,6 +49,7 @@ sobre-versao = Versión { $versao }
 
 origens-titulo = ¿Dónde están tus fotos?
 origens-lead = Elige las carpetas del ordenador, del disco externo o del móvil copiado, y los archivos .zip de Google Takeout (todas las partes). La app solo lee: no se mueve, cambia ni borra nada.
+origens-leitura-interrompida = La lectura anterior se detuvo antes del final. Las carpetas y los archivos siguen en la lista: basta con buscar de nuevo.
 origens-dialogo-pastas = Elegir carpetas de fotos
 origens-pastas = Añadir carpetas
 origens-pastas-sub = Del PC, de un disco externo o del móvil copiado
@@ -156,6 +157,7 @@ opcao-data-arquivo-resto = { $n ->
    *[other] en las { $qtd } fotos sin ninguna otra pista. Solo vale la pena si las fotos nunca se copiaron de un sitio a otro (al copiarlas cambia esa fecha).
 }
 organizar-comecando = Empezando…
+organizar-parando = Deteniendo…
 organizar-tudo = Organizar todo
 
 ## 4. Listo

@@ -50,6 +50,7 @@ sobre-versao = Version { $versao }
 
 origens-titulo = Où sont vos photos ?
 origens-lead = Choisissez les dossiers de l’ordinateur, du disque externe ou du téléphone copié, et les fichiers .zip de Google Takeout (toutes les parties). L’application ne fait que lire : rien n’est déplacé, modifié ni effacé.
+origens-leitura-interrompida = La lecture précédente a été arrêtée avant la fin. Les dossiers et les fichiers sont toujours dans la liste : il suffit de relancer la recherche.
 origens-dialogo-pastas = Choisir des dossiers de photos
 origens-pastas = Ajouter des dossiers
 origens-pastas-sub = Du PC, d’un disque externe ou du téléphone copié
@@ -157,6 +158,7 @@ opcao-data-arquivo-resto = { $n ->
    *[other] pour les { $qtd } photos sans aucun autre indice. Utile seulement si les photos n’ont jamais été copiées d’un endroit à un autre (la copie change cette date).
 }
 organizar-comecando = Démarrage…
+organizar-parando = Arrêt en cours…
 organizar-tudo = Tout organiser
 
 ## 4. Terminé

@@ -49,6 +49,7 @@ sobre-versao = Versione { $versao }
 
 origens-titulo = Dove sono le tue foto?
 origens-lead = Scegli le cartelle del computer, del disco esterno o del telefono copiato, e i file .zip di Google Takeout (tutte le parti). L’app legge soltanto: nulla viene spostato, modificato o cancellato.
+origens-leitura-interrompida = La lettura precedente è stata interrotta prima della fine. Le cartelle e i file sono ancora nell’elenco: basta cercare di nuovo.
 origens-dialogo-pastas = Scegli le cartelle delle foto
 origens-pastas = Aggiungi cartelle
 origens-pastas-sub = Dal PC, da un disco esterno o dal telefono copiato
@@ -156,6 +157,7 @@ opcao-data-arquivo-resto = { $n ->
    *[other] per le { $qtd } foto senza nessun altro indizio. Conviene solo se le foto non sono mai state copiate da un posto all’altro (la copia cambia quella data).
 }
 organizar-comecando = Avvio…
+organizar-parando = Arresto in corso…
 organizar-tudo = Organizza tutto
 
 ## 4. Fatto

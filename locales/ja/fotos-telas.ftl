@@ -46,6 +46,7 @@ sobre-versao = バージョン { $versao }
 
 origens-titulo = 写真はどこにありますか？
 origens-lead = パソコン、外付けドライブ、コピーしたスマートフォンのフォルダーと、Google Takeout の .zip ファイル（すべての分割ファイル）を選んでください。アプリは読み取るだけで、移動・変更・削除は一切しません。
+origens-leitura-interrompida = 前回の読み込みは途中で中止されました。フォルダーとファイルはリストに残っています。もう一度探してください。
 origens-dialogo-pastas = 写真のフォルダーを選択
 origens-pastas = フォルダーを追加
 origens-pastas-sub = パソコン、外付けドライブ、コピーしたスマートフォンから
@@ -141,6 +142,7 @@ opcao-data-arquivo-resto = { $n ->
    *[other] ほかに手がかりのない { $qtd } 枚の写真に使います。写真を一度も別の場所へコピーしたことがない場合にだけ有効です（コピーするとこの日付が変わります）。
 }
 organizar-comecando = 開始しています…
+organizar-parando = 停止しています…
 organizar-tudo = すべて整理する
 
 ## 4. 完了

@@ -51,6 +51,7 @@ sobre-versao = Versão { $versao }
 
 origens-titulo = Onde estão suas fotos?
 origens-lead = Escolha as pastas do computador, do HD externo ou do celular copiado, e os arquivos .zip do Google Takeout (todas as partes). O app só lê: nada é movido, alterado ou apagado.
+origens-leitura-interrompida = A leitura anterior foi interrompida antes do fim. As pastas e os arquivos continuam na lista: é só procurar de novo.
 origens-dialogo-pastas = Escolher pastas de fotos
 origens-pastas = Adicionar pastas
 origens-pastas-sub = Do PC, de um HD externo ou do celular copiado
@@ -158,6 +159,7 @@ opcao-data-arquivo-resto = { $n ->
    *[other] nas { $qtd } fotos sem nenhuma outra pista. Só vale a pena se as fotos nunca foram copiadas de um lugar para outro (a cópia troca essa data).
 }
 organizar-comecando = Começando…
+organizar-parando = Parando…
 organizar-tudo = Organizar tudo
 
 ## 4. Pronto

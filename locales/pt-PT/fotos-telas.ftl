@@ -51,6 +51,7 @@ sobre-versao = Versão { $versao }
 
 origens-titulo = Onde estão as suas fotografias?
 origens-lead = Escolha as pastas do computador, do disco externo ou do telemóvel copiado, e os ficheiros .zip do Google Takeout (todas as partes). A aplicação só lê: nada é movido, alterado ou apagado.
+origens-leitura-interrompida = A leitura anterior foi interrompida antes do fim. As pastas e os ficheiros continuam na lista: basta procurar de novo.
 origens-dialogo-pastas = Escolher pastas de fotografias
 origens-pastas = Adicionar pastas
 origens-pastas-sub = Do PC, de um disco externo ou do telemóvel copiado
@@ -158,6 +159,7 @@ opcao-data-arquivo-resto = { $n ->
    *[other] nas { $qtd } fotografias sem nenhuma outra pista. Só compensa se as fotografias nunca foram copiadas de um sítio para outro (a cópia altera essa data).
 }
 organizar-comecando = A começar…
+organizar-parando = A parar…
 organizar-tudo = Organizar tudo
 
 ## 4. Concluído

@@ -33,9 +33,23 @@ function sistemaEscuro() {
 
 const ignorar = () => {};
 
+// While the run of a page that was lost is still stopping, `sobre` is asked again this often, until it has ended.
+const INTERVALO_DA_RETOMADA_MS = 300;
+
+// The run of the lost page as `sobre` tells it (ended), in the form the screen flow takes up; null when there is
+// nothing to take up.
+function execucaoAnterior(anterior) {
+  if (!anterior || typeof anterior !== "object" || anterior.terminada !== true) return null;
+  const origens = Array.isArray(anterior.origens) ? anterior.origens.filter((o) => typeof o === "string") : [];
+  const x = { comando: anterior.comando, origens, ok: anterior.ok === true };
+  if (anterior.comando === "organizar") return x.ok ? { ...x, resposta: anterior.resposta } : null;
+  if (x.ok) return { ...x, v: anterior.resposta };
+  return { ...x, erro: erroDaAnalise(anterior.resposta) };
+}
+
 export default function Aplicativo() {
   const [estado, despachar] = useReducer(fluxo, ESTADO_INICIAL);
-  const { tela, origens, analise, feito, sobre, destino, separar, usarArquivo } = estado;
+  const { tela, origens, analise, feito, sobre, destino, separar, usarArquivo, leituraInterrompida } = estado;
   const [tema, setTema] = useState(lerTema);
   const [idioma, setIdioma] = useState(() => {
     const codigo = idiomaInicial();
@@ -62,8 +76,25 @@ export default function Aplicativo() {
     palco.current?.querySelector("h1")?.focus({ preventScroll: true });
   }, [vista]);
 
+  // `sobre` once; again while the run of a page that was lost before this one is still stopping, so that its end
+  // is taken up when it comes.
   useEffect(() => {
-    ponte.sobre().then((s) => despachar({ tipo: "sobreRecebido", sobre: s }), ignorar);
+    let vivo = true;
+    let espera = null;
+    const perguntar = () =>
+      ponte.sobre().then((s) => {
+        if (!vivo) return;
+        despachar({ tipo: "sobreRecebido", sobre: s });
+        const anterior = s?.execucao_anterior;
+        const x = execucaoAnterior(anterior);
+        if (x) despachar({ tipo: "execucaoRetomada", x });
+        else if (anterior?.terminada === false) espera = setTimeout(perguntar, INTERVALO_DA_RETOMADA_MS);
+      }, ignorar);
+    perguntar();
+    return () => {
+      vivo = false;
+      clearTimeout(espera);
+    };
   }, []);
 
   useEffect(() => {
@@ -122,6 +153,7 @@ export default function Aplicativo() {
     conteudo = (
       <TelaOrigens
         origens={origens}
+        leituraInterrompida={leituraInterrompida}
         onOrigens={(lista) => despachar({ tipo: "origensMudaram", origens: lista })}
         onLer={iniciarAnalise}
       />
@@ -146,6 +178,7 @@ export default function Aplicativo() {
         usarArquivo={usarArquivo}
         onUsarArquivo={(valor) => despachar({ tipo: "usarArquivoMarcado", valor })}
         feito={feito}
+        onParar={() => despachar({ tipo: "organizacaoParando" })}
         onVoltar={() => despachar({ tipo: "voltouParaAnalise" })}
         onOrganizar={iniciarOrganizacao}
       />

@@ -8,12 +8,16 @@ export const ESTADO_INICIAL = {
   tela: "origens", // one key of TELAS
   origens: [], // chosen folders and Takeout .zip files, in the order they were added
   analise: null, // null | {estado: "lendo", p} | {estado: "ok", v} | {estado: "erro", erro}
-  feito: { estado: "escolhendo" }, // {estado: "escolhendo"} | "copiando" with p | "ok" with r | "erro" with erro
+  feito: { estado: "escolhendo" }, // {estado: "escolhendo"} | "copiando" with p (and parando once stopped) | "ok" with r | "erro" with erro
   sobre: null, // the reply of `sobre`
   destino: "", // where the new library is built
   separar: true, // sent as separarParecidas
   usarArquivo: false, // sent as usarDataDoArquivo
+  leituraInterrompida: false, // the sources come from a reading that stopped when the page before this one was lost
 };
+
+// Nothing chosen, nothing read: the page as it starts.
+const intocado = (e) => e.tela === "origens" && e.origens.length === 0 && e.analise === null;
 
 export const TRANSICOES = {
   // The reply of `sobre`: its suggested folder becomes the destination unless one is chosen already.
@@ -26,7 +30,28 @@ export const TRANSICOES = {
 
   origensMudaram: (e, { origens }) => ({ ...e, origens }),
 
-  analiseIniciada: (e) => ({ ...e, tela: "analise", analise: { estado: "lendo", p: null } }),
+  // The run that the page before this one had started when its process died, which ended with no page to receive
+  // its reply. Taken up only while this page is untouched: a stopped organisation shows its done screen, a stopped
+  // reading the sources it was reading, with a notice; any other end what the lost page would have shown.
+  // `x`: {comando, origens, ok, resposta} for organizar, {comando, origens, ok, v | erro} for analisar.
+  execucaoRetomada: (e, { x }) => {
+    if (!intocado(e)) return e;
+    if (x.comando === "organizar") {
+      return x.ok && x.resposta ? { ...e, feito: { estado: "ok", r: x.resposta }, tela: "pronto" } : e;
+    }
+    if (x.comando !== "analisar") return e;
+    const origens = x.origens;
+    if (x.ok) return { ...e, origens, tela: "analise", analise: { estado: "ok", v: x.v } };
+    if (x.erro.codigo === "cancelado") return { ...e, origens, leituraInterrompida: true };
+    return { ...e, origens, tela: "analise", analise: { estado: "erro", erro: x.erro } };
+  },
+
+  analiseIniciada: (e) => ({
+    ...e,
+    tela: "analise",
+    analise: { estado: "lendo", p: null },
+    leituraInterrompida: false,
+  }),
 
   // A `lendo` report counts only while an analysis is being read.
   analiseAndou: (e, { p }) => (e.analise?.estado === "lendo" ? { ...e, analise: { estado: "lendo", p } } : e),
@@ -51,16 +76,29 @@ export const TRANSICOES = {
 
   organizacaoIniciada: (e) => ({ ...e, feito: { estado: "copiando", p: null } }),
 
-  // An `organizando` report counts only while the library is being built.
-  organizacaoAndou: (e, { p }) =>
-    e.feito.estado === "copiando" ? { ...e, feito: { estado: "copiando", p } } : e,
+  // An `organizando` report counts only while the library is being built. A report without a file (the last one)
+  // keeps the name of the file before it.
+  organizacaoAndou: (e, { p }) => {
+    if (e.feito.estado !== "copiando") return e;
+    const atual = p?.atual ? p.atual : (e.feito.p?.atual ?? "");
+    return { ...e, feito: { ...e.feito, p: p ? { ...p, atual } : p } };
+  },
+
+  // The person asked the run to stop: the screen says so until the run's reply comes.
+  organizacaoParando: (e) => (e.feito.estado === "copiando" ? { ...e, feito: { ...e.feito, parando: true } } : e),
 
   organizacaoConcluida: (e, { r }) => ({ ...e, feito: { estado: "ok", r }, tela: "pronto" }),
 
   organizacaoRecusada: (e, { erro }) => ({ ...e, feito: { estado: "erro", erro } }),
 
   // Back to the sources; the sources, the destination and the options stay.
-  recomecou: (e) => ({ ...e, analise: null, feito: { estado: "escolhendo" }, tela: "origens" }),
+  recomecou: (e) => ({
+    ...e,
+    analise: null,
+    feito: { estado: "escolhendo" },
+    tela: "origens",
+    leituraInterrompida: false,
+  }),
 };
 
 export function fluxo(estado, acao) {

@@ -57,8 +57,9 @@ int main(int argc, char** argv) {
   auto estado = std::make_shared<Estado>();
   if (!construtor.gerenciar(estado)) return parar("the shared state was placed twice");
   construtor.ao_preparar(&ajustar_janela);
-  // A page that died and starts again knows nothing of the run it had started: it stops as when the window closes.
-  construtor.ao_perder_pagina([estado] { estado->cancelamento->store(true); });
+  // A page that died and starts again knows nothing of the run it had started: it stops as when the window closes,
+  // and its outcome is kept for the new page, which asks for it with `sobre`.
+  construtor.ao_perder_pagina([estado] { estado->execucoes->pagina_perdida(); });
 
   // Declared before the application: it goes after it, joining every job once the window is gone.
   PoolBloqueante pool;
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
   (*app)->rodar();
 
   // The window is gone: a running analysis or organisation stops before its next file, and the pool waits for it.
-  estado->cancelamento->store(true);
+  estado->execucoes->parar_todas();
   app->reset();
   return 0;
 }

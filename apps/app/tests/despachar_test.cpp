@@ -121,10 +121,11 @@ TEST_F(Despacho, InteirosEscritosComoReaisSaoAceitos) {
 }
 
 TEST_F(Despacho, ArgumentosRecusadosNaoRodamOCorpo) {
-  // analisar leaves the cancel flag alone.
-  estado.cancelamento->store(true);
+  // analisar registers no run: a cancelar after it still reaches the run that was going.
+  const auto correndo = estado.execucoes->comecar("organizar", {});
   EXPECT_FALSE(chamar("analisar", {{"origens", 3}}).ok);
-  EXPECT_TRUE(estado.cancelamento->load());
+  EXPECT_EQ(chamar("cancelar").json, "null");
+  EXPECT_TRUE(correndo->parada().load());
   // previa does not reach the slot (a poisoned one would answer with the lock's text).
   envenenar();
   EXPECT_NE(chamar("previa", {{"aba", "iguais"}, {"inicio", "0"}, {"quantos", 1}}).json.find("invalid argument"),
@@ -166,19 +167,20 @@ TEST_F(Despacho, SobreSugereAPastaDeImagens) {
     servicos.variavel = teste::ambiente(c.vars);
     const auto r = chamar("sobre", json::object());
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.json,
-              "{\"versao\":\"" + std::string(nucleo::VERSAO_PROGRAMA) + "\",\"pasta_sugerida\":\"" + c.pasta + "\"}");
+    EXPECT_EQ(r.json, "{\"versao\":\"" + std::string(nucleo::VERSAO_PROGRAMA) + "\",\"pasta_sugerida\":\"" + c.pasta +
+                          "\",\"execucao_anterior\":null}");
   }
 }
 
 TEST_F(Despacho, SobreIgnoraArgumentos) { EXPECT_TRUE(chamar("sobre", json::array({1, 2})).ok); }
 
-TEST_F(Despacho, CancelarLigaASinalizacaoSemEsperar) {
+TEST_F(Despacho, CancelarParaARodadaEmCursoSemEsperar) {
+  const auto rodada = estado.execucoes->comecar("organizar", {});
   auto guarda = estado.analise->travar();  // an organisation holding the slot does not hold up cancelar
   const auto r = chamar("cancelar");
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.json, "null");
-  EXPECT_TRUE(estado.cancelamento->load());
+  EXPECT_TRUE(rodada->parada().load());
 }
 
 TEST_F(Despacho, FecharEsvaziaOSlotENuncaFalha) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "apoio.hpp"
@@ -76,7 +77,7 @@ TEST(Driver, ComandosImediatosELinhasMalFormadas) {
   EXPECT_EQ(e.status, 0);
   const std::vector<std::string> esperado = {
       R"({"cmd":"sobre","ok":{"versao":")" + std::string(nucleo::VERSAO_PROGRAMA) +
-          R"(","pasta_sugerida":"/home/ana/Pictures"}})",
+          R"(","pasta_sugerida":"/home/ana/Pictures","execucao_anterior":null}})",
       R"({"cmd":"Sobre","erro":"command `Sobre` not found"})",
       R"({"erro_entrada":"not json"})",
       R"({"erro_entrada":"[1,2]"})",
@@ -375,8 +376,6 @@ TEST(DriverColecao, CancelarAlcancaAnaliseEOrganizacaoEmCurso) {
     return r;
   };
 
-  // The flag is shared by every run and cleared when one starts, so each run gets a script of its own: a second
-  // analisar sent before the first has seen the flag would clear it again.
   auto r = respostas(rodar_driver(
       {
           comando("analisar", {{"origens", {origem.string()}}}, false),
@@ -419,6 +418,48 @@ TEST(DriverColecao, CancelarAlcancaAnaliseEOrganizacaoEmCurso) {
   ASSERT_EQ(organizou.j["cmd"], "organizar");
   ASSERT_TRUE(organizou.j.contains("ok")) << organizou.texto;  // a stopped organisation is no failure
   EXPECT_LT(organizou.j["ok"]["copiadas"].get<std::uint64_t>(), unicas);
+}
+
+// The page stops a run and at once starts another: the stop belongs to the first run, which reports it, and the
+// second starts after it and goes to its end. Over and over in one process, with nothing between the lines.
+TEST(DriverColecao, CancelarSeguidoDeOrganizarParaAPrimeira) {
+  teste::PastaTemporaria pasta;
+  const auto origem = pasta.caminho() / "origem";
+  const auto destino = pasta.caminho() / "destino";
+  std::filesystem::create_directories(destino);
+  // Enough photos that a run is still going when the next line of the script is read.
+  constexpr int FOTOS = 300;
+  for (int i = 0; i < FOTOS; ++i) {
+    teste::gravar(origem / ("f" + std::to_string(i) + ".jpg"), teste::jpeg_gradiente(18, 16, i));
+  }
+  const json organizar = {{"destino", destino.string()}, {"separarParecidas", false}, {"usarDataDoArquivo", false}};
+  constexpr int VEZES = 10;
+  std::vector<std::string> script = {comando("analisar", {{"origens", {origem.string()}}})};
+  for (int i = 0; i < VEZES; ++i) {
+    script.push_back(comando("organizar", organizar, false));
+    script.push_back(comando("cancelar", json::object()));
+    script.push_back(comando("organizar", organizar, false));
+  }
+  const auto e = rodar_driver(script, {{"HOME", pasta.caminho().string()}, {"QORVEL_PHOTOS_IDIOMA", "en"}});
+  EXPECT_EQ(e.status, 0);
+  std::vector<json> organizou;
+  for (const auto& l : ler_linhas(e)) {
+    if (l.j.contains("cmd") && l.j["cmd"] == "organizar") organizou.push_back(l.j);
+  }
+  ASSERT_EQ(organizou.size(), 2u * VEZES);
+  std::set<std::string> pastas;
+  for (std::size_t i = 0; i < organizou.size(); ++i) {
+    ASSERT_TRUE(organizou[i].contains("ok")) << organizou[i].dump();
+    const auto& r = organizou[i]["ok"];
+    const bool primeira = i % 2 == 0;  // the runs answer in the order they were started
+    EXPECT_EQ(r["interrompida"], primeira) << i << ": " << r.dump();
+    EXPECT_EQ(r["copiadas"].get<int>() + r["nao_copiadas"].get<int>(), FOTOS) << i;
+    if (!primeira) {
+      EXPECT_EQ(r["copiadas"], FOTOS) << i;
+    }
+    pastas.insert(r["pasta"].get<std::string>());
+  }
+  EXPECT_EQ(pastas.size(), 2u * VEZES);  // every run its own library
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ TEST(OrganizarDeVerdade, ParadaNoMeioChegaARespostaEAoRelatorio) {
   enum class Parada { nenhuma, cancelar, janela_fechada };
   const struct {
     Parada como;
-    int quando;  // the progress report (files already handled) at which the stop comes
+    int quando;  // the file whose report (before it is handed over) brings the stop
   } casos[] = {{Parada::nenhuma, 0}, {Parada::cancelar, 5}, {Parada::janela_fechada, 5}, {Parada::cancelar, 0}};
   teste::PastaTemporaria pasta;
   const auto origem = pasta.caminho() / "origem";
@@ -244,13 +244,16 @@ TEST(OrganizarDeVerdade, ParadaNoMeioChegaARespostaEAoRelatorio) {
       return std::chrono::steady_clock::time_point(std::chrono::seconds(agora->fetch_add(1) + 1000));
     };
     const auto emitir = registro.emissor();
-    servicos.emitir = [&, emitir](std::string_view evento, const std::string& dados) {
+    auto entregues = std::make_shared<int>(0);
+    servicos.emitir = [&, emitir, entregues](std::string_view evento, const std::string& dados) {
       emitir(evento, dados);
-      if (evento != "organizando" || c.como == Parada::nenhuma || teste::ler(dados)["feitos"] != c.quando) return;
+      // The reports that name a file come before each file is handed over.
+      if (evento != "organizando" || teste::ler(dados)["atual"] == "") return;
+      if (c.como == Parada::nenhuma || (*entregues)++ != c.quando) return;
       if (c.como == Parada::cancelar) {
         qorvel_photos_app::despachar_comando(estado, servicos, {"cancelar", {}, [](qorvel_photos_app::Resposta) {}});
       } else {
-        estado.cancelamento->store(true);
+        estado.execucoes->parar_todas();
       }
     };
     ASSERT_TRUE(qorvel_photos_app::despachar_comando(

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "apoio/datas.hpp"
 #include "apoio/fuso_fixo.hpp"
 #include "apoio/pasta_temporaria.hpp"
@@ -180,16 +182,16 @@ inline std::string caminho_do_fd(int fd) {
 
 using FusoHorario = apoio::FusoFixo;
 
-// A reporter that passes every report to `antes_do_item(feitos)`: the run calls it before each kept item (on the
-// run's thread), so a test can change the disk between two items. Its clock moves a second per look, so that no
-// report is held back.
-inline Progresso progresso_a_cada_item(std::function<void(std::uint64_t feitos)> antes_do_item) {
+// A reporter that calls `antes_do_item(n)` before the run hands over its kept item n (0, 1, ...), on the run's
+// thread, so a test can change the disk between two items. Those reports are the ones that name a file; the others
+// (copies ending while the run waits, the last one) name none. Its clock moves a second per look, so that no report
+// is held back.
+inline Progresso progresso_a_cada_item(std::function<void(std::uint64_t n)> antes_do_item) {
   auto agora = std::make_shared<std::chrono::steady_clock::time_point>();
+  auto entregues = std::make_shared<std::uint64_t>(0);
   return Progresso(
-      [antes_do_item = std::move(antes_do_item)](std::string_view, const std::string& json) {
-        // {"etapa":"copiando","feitos":N,...}
-        const auto p = json.find("\"feitos\":");
-        if (p != std::string::npos) antes_do_item(std::stoull(json.substr(p + 9)));
+      [antes_do_item = std::move(antes_do_item), entregues](std::string_view, const std::string& json) {
+        if (nlohmann::json::parse(json)["atual"] != "") antes_do_item((*entregues)++);
       },
       "organizando",
       [agora] {

@@ -181,9 +181,11 @@ TEST(OrganizacaoParalela, ParadaNoMeioContaOQueFicouSemCopia) {
     std::atomic<bool> cancelar{false};
     // A clock that moves a second per reading, so the throttle lets every report through.
     auto agora = std::chrono::steady_clock::now();
+    // The reports that name a file come before each item is handed over: the one of item 100 stops the run.
+    std::uint64_t entregues = 0;
     Progresso progresso(
         [&](std::string_view, const std::string& p) {
-          if (nlohmann::json::parse(p)["feitos"] == PARAR_EM) cancelar.store(true);
+          if (nlohmann::json::parse(p)["atual"] != "" && entregues++ == PARAR_EM) cancelar.store(true);
         },
         "organizando", [&] { return agora += std::chrono::seconds(1); });
     auto r = organizar_com(a, {tmp / ("destino-" + std::to_string(threads)), true, true}, diario, cancelar, progresso,

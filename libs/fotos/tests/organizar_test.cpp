@@ -612,8 +612,8 @@ TEST_F(Organizacao, DiscoCheioDeVerdadeNumTmpfsPequeno) {
   });
   // The library fits when the run begins; another program fills the disk once it has.
   const Bytes enche(150'000, 0x17);
-  auto progresso = progresso_a_cada_item([&](std::uint64_t feitos) {
-    if (feitos == 0) gravar(ponto / "enche", enche);
+  auto progresso = progresso_a_cada_item([&](std::uint64_t n) {
+    if (n == 0) gravar(ponto / "enche", enche);
   });
   Diario diario;
   std::atomic<bool> cancelar{false};
@@ -658,13 +658,78 @@ TEST_F(Organizacao, ProgressoAntesDeCadaItemEUmUltimo) {
                       [&] { return agora += std::chrono::seconds(1); });
   Diario diario;
   std::atomic<bool> cancelar{false};
-  auto r = organizar(a, {destino, false, false}, diario, cancelar, progresso);
+  // Copied one after the other on the run's thread: each copy has ended before the next item is named.
+  auto r = organizar_com(a, {destino, false, false}, diario, cancelar, progresso, 0);
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(eventos, (std::vector<std::string>{
                          R"({"etapa":"copiando","feitos":0,"total":2,"atual":"a.mov"})",
                          R"({"etapa":"copiando","feitos":1,"total":2,"atual":"b.mov"})",
                          R"({"etapa":"copiando","feitos":2,"total":2,"atual":""})",
                      }));
+}
+
+// On copying threads the counter reads the copies that have ended, in whatever order: never more than the files
+// on disk, never less than the items settled, never going back; every kept item is named once, in the run's order,
+// and the last report is the full count. A stopped run ends on what it settled.
+TEST_F(Organizacao, ContadorLeAsCopiasFeitas) {
+  std::vector<Item> itens;
+  for (int i = 0; i < 40; ++i) {
+    // A large file first: it holds back only itself.
+    const std::size_t tamanho = i == 0 ? std::size_t{6} << 20 : 1000;
+    itens.push_back(com_data(item_em_disco(origem / ("f" + std::to_string(i) + ".mov"),
+                                           std::vector<std::uint8_t>(tamanho, static_cast<std::uint8_t>(i))),
+                             data(2019, 1, 1 + static_cast<unsigned>(i % 28)), FonteData::nome));
+  }
+  const Analise a = analise_de(itens);
+  for (const bool parar : {false, true}) {
+    for (const unsigned threads : {1u, 3u}) {
+      SCOPED_TRACE(std::to_string(threads) + (parar ? " stopped" : ""));
+      const fs::path dest = tmp / ("contador" + std::to_string(threads) + (parar ? "p" : "")) / "destino";
+      fs::create_directories(dest);
+      std::vector<nlohmann::json> eventos;
+      std::vector<std::uint64_t> no_disco;
+      std::atomic<bool> cancelar{false};
+      auto agora = std::chrono::steady_clock::now();
+      Progresso progresso(
+          [&](std::string_view, const std::string& p) {
+            eventos.push_back(nlohmann::json::parse(p));
+            std::uint64_t arquivos = 0;
+            for (const auto& e : fs::recursive_directory_iterator(dest)) arquivos += e.is_regular_file() ? 1 : 0;
+            no_disco.push_back(arquivos);
+            if (parar && eventos.back()["atual"] == "f20.mov") cancelar.store(true);
+          },
+          "organizando", [&] { return agora += std::chrono::seconds(1); });
+      Diario diario;
+      auto r = organizar_com(a, {dest, false, false}, diario, cancelar, progresso, threads);
+      ASSERT_TRUE(r.ok());
+      ASSERT_FALSE(eventos.empty());
+      std::vector<std::string> nomeados;
+      std::uint64_t antes = 0;
+      for (std::size_t i = 0; i < eventos.size(); ++i) {
+        const auto feitos = eventos[i]["feitos"].get<std::uint64_t>();
+        EXPECT_EQ(eventos[i]["total"], itens.size());
+        EXPECT_GE(feitos, antes) << i;
+        if (i + 1 < eventos.size()) {
+          EXPECT_LE(feitos, no_disco[i]) << i;
+        }
+        antes = feitos;
+        if (eventos[i]["atual"] != "") nomeados.push_back(eventos[i]["atual"]);
+      }
+      const auto& ultimo = eventos.back();
+      EXPECT_EQ(ultimo["atual"], "");
+      if (parar) {
+        ASSERT_TRUE(r->interrompida);
+        EXPECT_EQ(ultimo["feitos"], itens.size() - r->nao_copiadas);
+        EXPECT_EQ(nomeados.back(), "f20.mov");
+      } else {
+        EXPECT_EQ(ultimo["feitos"], itens.size());
+        ASSERT_EQ(nomeados.size(), itens.size());
+        for (std::size_t i = 0; i < nomeados.size(); ++i) {
+          EXPECT_EQ(nomeados[i], "f" + std::to_string(i) + ".mov");
+        }
+      }
+    }
+  }
 }
 
 TEST_F(Organizacao, ProblemasDeLeituraVemDepoisDosDeCopia) {
@@ -854,8 +919,8 @@ TEST_F(Organizacao, MuitasFotosDeUmNomeContamParaCima) {
   }
   const fs::path marco = biblioteca() / pasta_do_mes(2019, 3);
   const fs::path album = biblioteca() / frase("pasta-albuns") / "Viagem";
-  auto progresso = progresso_a_cada_item([&](std::uint64_t feitos) {
-    if (feitos != 3) return;
+  auto progresso = progresso_a_cada_item([&](std::uint64_t n) {
+    if (n != 3) return;
     gravar(marco / "foto (5).jpg", bytes_de("de outro programa"));
     gravar(album / "foto (4).jpg", bytes_de("de outro programa"));
   });
@@ -970,8 +1035,8 @@ TEST_F(Organizacao, ABibliotecaEhSeguradaPeloDescritor) {
       const fs::path movido = tmp / nome / "movido";
       const fs::path lixo = tmp / nome / "lixo";
       const fs::path antiga = dest / frase("pasta-biblioteca");
-      auto progresso = progresso_a_cada_item([&](std::uint64_t feitos) {
-        if (feitos != 3) return;
+      auto progresso = progresso_a_cada_item([&](std::uint64_t n) {
+        if (n != 3) return;
         if (remover) {
           fs::rename(antiga, lixo);
           fs::remove_all(lixo);

@@ -9,10 +9,9 @@ import { useEsc, useTrazerAoSurgir } from "../componentes/vista.js";
 import { textoDoPasso } from "./telas.js";
 
 const ignorar = () => {};
-const parar = () => ponte.cancelar().catch(ignorar);
 
-// The copy progress: the bar, then the file being copied and the counts beside it.
-function Progresso({ p, rotulo, ref }) {
+// The copy progress: the bar, then the file being copied (or that the run is stopping) and the counts beside it.
+function Progresso({ p, parando, rotulo, ref }) {
   const pct = (p && porcentagem(p.feitos, p.total)) ?? 0;
   const contas = p ? traduzir("x-de-y", { x: formatarNumero(p.feitos), y: formatarNumero(p.total) }) : "";
   return (
@@ -23,7 +22,7 @@ function Progresso({ p, rotulo, ref }) {
         style={{ marginTop: 8, display: "flex", justifyContent: "space-between", gap: 12 }}
       >
         <span className="mono" style={{ overflow: "hidden", textOverflow: "ellipsis", whiteSpace: "nowrap" }}>
-          {p && p.atual ? p.atual : traduzir("organizar-comecando")}
+          {parando ? traduzir("organizar-parando") : p && p.atual ? p.atual : traduzir("organizar-comecando")}
         </span>
         <span className="num" aria-live="polite">
           {contas}
@@ -42,10 +41,17 @@ export default function TelaOrganizar({
   usarArquivo,
   onUsarArquivo,
   feito,
+  onParar,
   onVoltar,
   onOrganizar,
 }) {
   const copiando = feito.estado === "copiando";
+  const parando = copiando && feito.parando === true;
+  const parar = () => {
+    if (parando) return;
+    onParar?.();
+    ponte.cancelar().catch(ignorar);
+  };
   const r = visao.resumo;
   const espaco = Math.max(0, r.bytes - r.bytes_iguais);
   const biblioteca = traduzir("pasta-biblioteca");
@@ -63,7 +69,7 @@ export default function TelaOrganizar({
   const rodape = (
     <Rodape voltar={<BotaoVoltar frase="voltar" disabled={copiando} onClick={onVoltar} />}>
       {copiando ? (
-        <button type="button" className="btn btn-outline" onClick={parar}>
+        <button type="button" className="btn btn-outline" disabled={parando} onClick={parar}>
           {traduzir("cancelar")}
         </button>
       ) : (
@@ -107,7 +113,7 @@ export default function TelaOrganizar({
           })}
         </CaixaOpcao>
       </Bloco>
-      {copiando && <Progresso p={feito.p} rotulo={titulo} ref={progresso} />}
+      {copiando && <Progresso p={feito.p} parando={parando} rotulo={titulo} ref={progresso} />}
       {feito.estado === "erro" && <CaixaDeErro texto={feito.erro} ref={caixaDeErro} />}
     </Tela>
   );

@@ -61,7 +61,7 @@ function LinhaDaOrigem({ caminho, onTirar }) {
   );
 }
 
-export default function TelaOrigens({ origens, onOrigens, onLer }) {
+export default function TelaOrigens({ origens, leituraInterrompida = false, onOrigens, onLer }) {
   const adicionar = (escolher, frase) => {
     escolher(traduzir(frase)).then((lista) => onOrigens(juntarOrigens(origens, lista)), ignorar);
   };
@@ -88,6 +88,12 @@ export default function TelaOrigens({ origens, onOrigens, onLer }) {
         {traduzir("origens-titulo")}
       </h1>
       <p className="lead">{traduzir("origens-lead")}</p>
+      {leituraInterrompida && (
+        <div className="freeopt parada" role="status">
+          <Icone i={ICONES.aviso} s={16} />
+          <span>{traduzir("origens-leitura-interrompida")}</span>
+        </div>
+      )}
       <div className="disks">
         <Disco
           icone={ICONES.pastaMais}

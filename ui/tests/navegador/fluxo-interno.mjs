@@ -413,4 +413,92 @@ export const testes = [
       await lidoDaEsquerda(page, ".card.bloco:has(.h3) .item-t b", ["C:", "Users", "ana", familia, "viagem", "IMG_2.jpg"]);
     },
   },
+  {
+    nome: "the run of a page that was lost: a stopped organisation comes back as its done screen, once it has ended",
+    interno: {
+      respostas: { sobre: { ok: { ...SOBRE.ok, execucao_anterior: { comando: "organizar", terminada: false } } } },
+    },
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      // Still stopping: the page asks again until it has ended.
+      await page.clock.runFor(400);
+      await esperar(page, () => window.__STUB_INTERNO__.chamadas.filter((c) => c.comando === "sobre").length >= 2);
+      igual(await passoAtual(page), 0);
+      const r = { ...ORGANIZADO, copiadas: 2055, interrompida: true, nao_copiadas: 950 };
+      await responder(page, "sobre", {
+        ok: { ...SOBRE.ok, execucao_anterior: { comando: "organizar", terminada: true, ok: true, resposta: r } },
+      });
+      await page.clock.runFor(400);
+      await esperarElemento(page, ".pronto-ic.parada");
+      igual(await texto(page, ".pathbox"), ORGANIZADO.pasta);
+      ok((await texto(page, ".freeopt.parada")).includes(await numero(page, 950)));
+      ok((await texto(page, ".itens")).includes(await numero(page, 2055)));
+      const vezes = (await chamadas(page, "sobre")).length;
+      await page.clock.runFor(1000);
+      igual((await chamadas(page, "sobre")).length, vezes, "no more questions once it has ended");
+      // Starting over closes it on the native side, which then forgets it.
+      await clicar(page, ".foot .btn-outline");
+      await esperarElemento(page, ".disks");
+      igual((await chamadas(page, "fechar")).length, 1);
+    },
+  },
+  {
+    nome: "the run of a page that was lost: a stopped reading comes back as its sources, with a notice",
+    interno: {
+      respostas: {
+        sobre: {
+          ok: {
+            ...SOBRE.ok,
+            execucao_anterior: {
+              comando: "analisar",
+              terminada: true,
+              origens: ["C:\\Fotos", "D:\\takeout-001.zip"],
+              ok: false,
+              resposta: { codigo: "cancelado", mensagem: "Cancelado." },
+            },
+          },
+        },
+        analisar: { ok: RESULTADO },
+      },
+    },
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      await esperarElemento(page, ".lista .linha", 2);
+      igual(await passoAtual(page), 0);
+      igual(await texto(page, ".freeopt.parada"), "A leitura anterior foi interrompida antes do fim. As pastas e os arquivos continuam na lista: é só procurar de novo.");
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".cats");
+      iguais((await chamadas(page, "analisar"))[0].argumentos, { origens: ["C:\\Fotos", "D:\\takeout-001.zip"] });
+      await clicar(page, ".foot .btn-ghost");
+      await esperarElemento(page, ".disks");
+      igual(await existe(page, ".freeopt.parada"), false);
+    },
+  },
+  {
+    nome: "stopping the organisation says so until the reply, and the name of the last file stays",
+    interno: { respostas: { sobre: SOBRE, analisar: { ok: RESULTADO } }, segurar: ["organizar"] },
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      await comecar(page);
+      await esperarElemento(page, ".cats");
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".consent", 2);
+      await clicar(page, ".foot .btn-primary");
+      await esperarTexto(page, "p.muted.small > .mono", "Começando…");
+      await emitir(page, "organizando", { etapa: "copiando", feitos: 3, total: 9, atual: "IMG_4.jpg" });
+      await esperarTexto(page, "p.muted.small > .mono", "IMG_4.jpg");
+      // Copies ending while the run waits name no file: the last name stays.
+      await emitir(page, "organizando", { etapa: "copiando", feitos: 7, total: 9, atual: "" });
+      await esperarTexto(page, "p.muted.small > .num", `7 de 9`);
+      igual(await texto(page, "p.muted.small > .mono"), "IMG_4.jpg");
+      await clicar(page, ".foot .btn-outline");
+      await esperarTexto(page, "p.muted.small > .mono", "Parando…");
+      ok(await page.locator(".foot .btn-outline").isDisabled());
+      await emitir(page, "organizando", { etapa: "copiando", feitos: 7, total: 9, atual: "" });
+      igual(await texto(page, "p.muted.small > .mono"), "Parando…");
+      igual((await chamadas(page, "cancelar")).length, 1);
+      await liberar(page, "organizar", { ok: { ...ORGANIZADO, copiadas: 7, interrompida: true, nao_copiadas: 2 } });
+      await esperarElemento(page, ".pronto-ic.parada");
+    },
+  },
 ];

@@ -26,6 +26,20 @@ describe("progress reports", () => {
     expect(fluxo(estado, { tipo: "organizacaoAndou", p: RELATO })).toBe(estado);
   });
 
+  it("a report without a file keeps the name of the file before it; a stop is kept until the reply", () => {
+    const copiando = fluxo(ESTADO_INICIAL, { tipo: "organizacaoIniciada" });
+    const antes = fluxo(copiando, { tipo: "organizacaoAndou", p: { ...RELATO, etapa: "copiando" } });
+    const parando = fluxo(antes, { tipo: "organizacaoParando" });
+    const ultimo = { etapa: "copiando", feitos: 2, total: 9, atual: "" };
+    expect(fluxo(parando, { tipo: "organizacaoAndou", p: ultimo }).feito).toEqual({
+      estado: "copiando",
+      parando: true,
+      p: { ...ultimo, atual: "a.jpg" },
+    });
+    // a stop asked for when no run is going changes nothing
+    expect(fluxo(ESTADO_INICIAL, { tipo: "organizacaoParando" })).toBe(ESTADO_INICIAL);
+  });
+
   it("replace the report of the run they belong to", () => {
     const lendo = fluxo(ESTADO_INICIAL, { tipo: "analiseIniciada" });
     expect(fluxo(lendo, { tipo: "analiseAndou", p: RELATO }).analise).toEqual({ estado: "lendo", p: RELATO });
@@ -74,7 +88,50 @@ describe("replies", () => {
     });
   });
 
+  it("starting over also drops the notice of a stopped reading", () => {
+    const antes = com({ origens: ["C:\\a"], leituraInterrompida: true });
+    expect(fluxo(antes, { tipo: "recomecou" }).leituraInterrompida).toBe(false);
+    expect(fluxo(antes, { tipo: "analiseIniciada" }).leituraInterrompida).toBe(false);
+  });
+
   it("an unknown transition is a fault, not a silent no-op", () => {
     expect(() => fluxo(ESTADO_INICIAL, { tipo: "qualquer" })).toThrow(/qualquer/);
+  });
+});
+
+// The run of a page that was lost, taken up by the page that comes back.
+describe("a run taken up from a lost page", () => {
+  const r = { pasta: "D:\\X\\Biblioteca", copiadas: 2, interrompida: true, nao_copiadas: 7, problemas: [] };
+  const v = { resumo: { arquivos: 3 }, unicas: 3, sem_data: 0, albuns: [] };
+  const cancelado = { codigo: "cancelado", mensagem: "c" };
+  const vazio = { codigo: "vazio", mensagem: "nada" };
+  it.each([
+    ["a stopped organisation", { comando: "organizar", origens: [], ok: true, resposta: r }, { tela: "pronto", feito: { estado: "ok", r } }],
+    [
+      "a stopped reading",
+      { comando: "analisar", origens: ["C:\\a", "C:\\b.zip"], ok: false, erro: cancelado },
+      { tela: "origens", origens: ["C:\\a", "C:\\b.zip"], leituraInterrompida: true },
+    ],
+    [
+      "a reading that ended before it saw the stop",
+      { comando: "analisar", origens: ["C:\\a"], ok: true, v },
+      { tela: "analise", origens: ["C:\\a"], analise: { estado: "ok", v } },
+    ],
+    [
+      "a reading that failed",
+      { comando: "analisar", origens: ["C:\\a"], ok: false, erro: vazio },
+      { tela: "analise", origens: ["C:\\a"], analise: { estado: "erro", erro: vazio } },
+    ],
+    ["a failed organisation", { comando: "organizar", origens: [], ok: false }, {}],
+  ])("%s", (_, x, trocas) => {
+    expect(fluxo(ESTADO_INICIAL, { tipo: "execucaoRetomada", x })).toEqual({ ...ESTADO_INICIAL, ...trocas });
+  });
+
+  it.each([
+    ["sources chosen", com({ origens: ["C:\\c"] })],
+    ["a reading going", fluxo(com({ origens: ["C:\\c"] }), { tipo: "analiseIniciada" })],
+  ])("is left alone once the page has %s", (_, estado) => {
+    const x = { comando: "organizar", origens: [], ok: true, resposta: r };
+    expect(fluxo(estado, { tipo: "execucaoRetomada", x })).toBe(estado);
   });
 });

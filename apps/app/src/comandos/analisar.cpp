@@ -3,6 +3,7 @@
 
 #include "fotos/json.hpp"
 #include "internos.hpp"
+#include "nucleo/json_caminho.hpp"
 
 namespace qorvel_photos_app {
 namespace {
@@ -67,13 +68,16 @@ Resposta tarefa_analisar(const std::vector<std::string>& origens, const std::ato
 }  // namespace
 
 void comando_analisar(Estado& estado, const Servicos& servicos, std::vector<std::string> origens, Responder responder) {
-  estado.cancelamento->store(false);
-  auto cancelamento = estado.cancelamento;
+  // Registered now, on the dispatcher's thread, so that a cancelar right behind it reaches this run.
+  auto execucao = estado.execucoes->comecar("analisar", nucleo::lista_json_de_caminhos(origens));
   auto slot = estado.analise;
   lancar_tarefa(
-      servicos, std::move(responder),
-      [origens = std::move(origens), cancelamento, slot, motor = servicos.analisar, emitir = servicos.emitir,
-       relogio = servicos.relogio] { return tarefa_analisar(origens, *cancelamento, *slot, motor, emitir, relogio); },
+      servicos, responder_ao_terminar(execucao, std::move(responder)),
+      [origens = std::move(origens), execucao, slot, motor = servicos.analisar, emitir = servicos.emitir,
+       relogio = servicos.relogio] {
+        execucao->esperar_vez();
+        return tarefa_analisar(origens, execucao->parada(), *slot, motor, emitir, relogio);
+      },
       [](std::string descricao) {
         return Resposta{false, erro_comando_json("outro", descricao)};
       });

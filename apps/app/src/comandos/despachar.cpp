@@ -62,7 +62,9 @@ bool despachar_comando(Estado& estado, const Servicos& servicos, Mensagem m) {
   }
 
   switch (*comando) {
-    case Comando::sobre: responder(m.responder, comando_sobre(servicos.variavel)); break;
+    case Comando::sobre:
+      responder(m.responder, comando_sobre(servicos.variavel, estado.execucoes->anterior_json()));
+      break;
     case Comando::abrir: {
       QORVEL_ARGUMENTO(caminho, argumento_caminho(args, nome, "caminho"));
       responder(m.responder, comando_abrir(servicos.abrir, *caminho));
@@ -75,9 +77,9 @@ bool despachar_comando(Estado& estado, const Servicos& servicos, Mensagem m) {
       responder(m.responder, comando_previa(*estado.analise, *aba, *inicio, *quantos));
       break;
     }
-    case Comando::fechar: responder(m.responder, comando_fechar(*estado.analise)); break;
+    case Comando::fechar: responder(m.responder, comando_fechar(*estado.analise, *estado.execucoes)); break;
     case Comando::cancelar:
-      estado.cancelamento->store(true);
+      estado.execucoes->cancelar();
       responder(m.responder, {true, "null"});
       break;
     case Comando::definir_idioma: {

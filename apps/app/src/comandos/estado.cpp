@@ -1,5 +1,6 @@
 #include "qorvel_photos_app/estado.hpp"
 
+#include <algorithm>
 #include <exception>
 
 namespace qorvel_photos_app {
@@ -24,6 +25,82 @@ SlotAnalise::Guarda SlotAnalise::travar() { return Guarda(*this); }
 std::string erro_trava(SlotAnalise::Guarda& guarda) {
   guarda.liberar();
   return std::string(ERRO_TRAVA);
+}
+
+Execucao::~Execucao() {
+  if (dono_) dono_->terminar(*this, false, {});
+}
+
+void Execucao::esperar_vez() {
+  std::unique_lock trava(dono_->trava_);
+  dono_->vez_.wait(trava, [&] { return terminada_ || dono_->em_curso_.empty() || dono_->em_curso_.front() == this; });
+}
+
+void Execucao::terminar(bool ok, const std::string& json) { dono_->terminar(*this, ok, json); }
+
+std::shared_ptr<Execucao> Execucoes::comecar(std::string comando, std::string origens) {
+  std::lock_guard trava(trava_);
+  const std::uint64_t numero = proximo_++;
+  std::shared_ptr<Execucao> e(new Execucao(shared_from_this(), numero));
+  em_curso_.push_back(e.get());
+  Ultima u;
+  u.numero = numero;
+  u.comando = std::move(comando);
+  u.origens = std::move(origens);
+  ultima_ = std::move(u);
+  return e;
+}
+
+void Execucoes::terminar(Execucao& e, bool ok, const std::string& json) {
+  {
+    std::lock_guard trava(trava_);
+    if (e.terminada_) return;
+    e.terminada_ = true;
+    em_curso_.erase(std::remove(em_curso_.begin(), em_curso_.end(), &e), em_curso_.end());
+    if (ultima_ && ultima_->numero == e.numero_) {
+      ultima_->terminada = true;
+      ultima_->ok = ok;
+      ultima_->resposta = json;
+    }
+  }
+  vez_.notify_all();
+}
+
+void Execucoes::cancelar() {
+  std::lock_guard trava(trava_);
+  if (!em_curso_.empty()) em_curso_.back()->parada_.store(true);
+}
+
+void Execucoes::parar_todas() {
+  std::lock_guard trava(trava_);
+  for (Execucao* e : em_curso_) e->parada_.store(true);
+}
+
+void Execucoes::pagina_perdida() {
+  std::lock_guard trava(trava_);
+  for (Execucao* e : em_curso_) e->parada_.store(true);
+  // Only a run still going was lost from view: one that had ended was answered to the page that started it.
+  if (ultima_ && !ultima_->terminada) ultima_->orfa = true;
+}
+
+void Execucoes::esquecer() {
+  std::lock_guard trava(trava_);
+  if (ultima_) ultima_->esquecida = true;
+}
+
+std::string Execucoes::anterior_json() {
+  std::lock_guard trava(trava_);
+  if (!ultima_ || !ultima_->orfa || ultima_->esquecida) return "null";
+  const Ultima& u = *ultima_;
+  // Written by hand: the reply and the sources are JSON texts already, with their paths in the text form that keeps
+  // every byte.
+  std::string j = "{\"comando\":\"" + u.comando + "\",\"terminada\":" + (u.terminada ? "true" : "false");
+  if (!u.origens.empty()) j += ",\"origens\":" + u.origens;
+  if (u.terminada) {
+    j += std::string(",\"ok\":") + (u.ok ? "true" : "false");
+    j += ",\"resposta\":" + (u.resposta.empty() ? std::string("null") : u.resposta);
+  }
+  return j + "}";
 }
 
 }  // namespace qorvel_photos_app

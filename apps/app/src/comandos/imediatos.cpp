@@ -28,12 +28,15 @@ std::string pasta_sugerida(const LerVariavel& variavel) {
   return pasta.native();
 }
 
-Resposta comando_sobre(const LerVariavel& variavel) {
+Resposta comando_sobre(const LerVariavel& variavel, const std::string& anterior) {
   JsonOrdenado j;
   j["versao"] = std::string(VERSAO);
   // The page offers it as the destination and sends it back: every byte of it must survive the trip.
   j["pasta_sugerida"] = nucleo::caminho_json(pasta_sugerida(variavel));
-  return resposta_ok(j);
+  // The run a lost page had started, which the page that starts now takes up: JSON text already, placed as it is.
+  std::string texto = json_compacto(j);
+  texto.pop_back();
+  return {true, texto + ",\"execucao_anterior\":" + anterior + "}"};
 }
 
 Resposta comando_abrir(const Abridor& abrir, const std::string& caminho) {
@@ -55,7 +58,9 @@ Resposta comando_abrir(const Abridor& abrir, const std::string& caminho) {
   return {true, "null"};
 }
 
-Resposta comando_fechar(SlotAnalise& slot) {
+Resposta comando_fechar(SlotAnalise& slot, Execucoes& execucoes) {
+  // The page starts over: a run it lost is no longer its business.
+  execucoes.esquecer();
   auto guarda = slot.travar();
   // A poisoned slot is left as it is; closing never fails.
   if (!guarda.envenenada()) guarda.analise().reset();

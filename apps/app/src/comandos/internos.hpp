@@ -2,6 +2,7 @@
 // What the command bodies share inside the command layer: argument decoding, the JSON writers, the job wrapper.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,9 +44,10 @@ Resposta resposta_ok(const JsonOrdenado& j);
 Resposta resposta_erro_texto(std::string_view texto);
 
 // ---- command bodies
-Resposta comando_sobre(const LerVariavel& variavel);
+// `anterior`: the last run of a lost page, as Execucoes::anterior_json gives it.
+Resposta comando_sobre(const LerVariavel& variavel, const std::string& anterior);
 Resposta comando_abrir(const Abridor& abrir, const std::string& caminho);
-Resposta comando_fechar(SlotAnalise& slot);
+Resposta comando_fechar(SlotAnalise& slot, Execucoes& execucoes);
 Resposta comando_previa(SlotAnalise& slot, std::string_view aba, std::uint64_t inicio, std::uint64_t quantos);
 // The background commands reply through `responder`, later.
 void comando_analisar(Estado& estado, const Servicos& servicos, std::vector<std::string> origens, Responder responder);
@@ -63,6 +65,8 @@ std::string pasta_sugerida(const LerVariavel& variavel);
 // runner drops without running, is answered by `falha` with a readable description naming the job.
 void lancar_tarefa(const Servicos& servicos, Responder responder, std::function<Resposta()> corpo,
                    std::function<Resposta(std::string descricao)> falha);
+// The reply of a run: the run ends (and its outcome is kept, for a lost page) before the reply goes out.
+Responder responder_ao_terminar(std::shared_ptr<Execucao> execucao, Responder responder);
 
 // ---- thumbnails
 std::string base64(std::span<const std::uint8_t> bytes);

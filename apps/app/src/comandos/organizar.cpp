@@ -44,15 +44,16 @@ Resposta tarefa_organizar(SlotAnalise& slot, const std::atomic<bool>& cancelamen
 
 void comando_organizar(Estado& estado, const Servicos& servicos, std::string destino, bool separar_parecidas,
                        bool usar_data_do_arquivo, Responder responder) {
-  estado.cancelamento->store(false);
-  auto cancelamento = estado.cancelamento;
+  // Registered now, on the dispatcher's thread, so that a cancelar right behind it reaches this run.
+  auto execucao = estado.execucoes->comecar("organizar", {});
   auto slot = estado.analise;
   lancar_tarefa(
-      servicos, std::move(responder),
-      [cancelamento, slot, destino = std::move(destino), separar_parecidas, usar_data_do_arquivo,
+      servicos, responder_ao_terminar(execucao, std::move(responder)),
+      [execucao, slot, destino = std::move(destino), separar_parecidas, usar_data_do_arquivo,
        motor = servicos.organizar, emitir = servicos.emitir, relogio = servicos.relogio] {
-        return tarefa_organizar(*slot, *cancelamento, destino, separar_parecidas, usar_data_do_arquivo, motor, emitir,
-                                relogio);
+        execucao->esperar_vez();
+        return tarefa_organizar(*slot, execucao->parada(), destino, separar_parecidas, usar_data_do_arquivo, motor,
+                                emitir, relogio);
       },
       [](std::string descricao) { return resposta_erro_texto(descricao); });
 }

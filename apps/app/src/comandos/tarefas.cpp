@@ -69,4 +69,11 @@ void lancar_tarefa(const Servicos& servicos, Responder responder, std::function<
   }
 }
 
+Responder responder_ao_terminar(std::shared_ptr<Execucao> execucao, Responder responder) {
+  return [execucao = std::move(execucao), responder = std::move(responder)](Resposta r) {
+    execucao->terminar(r.ok, r.json);
+    if (responder) responder(std::move(r));
+  };
+}
+
 }  // namespace qorvel_photos_app

@@ -60,6 +60,7 @@ Oficina::~Oficina() {
 void Oficina::entregar(EmMaos& t) {
   if (threads_.empty()) {
     fazer(raiz_, t, bancada_, cancelar_);
+    contar(t);
     t.pronto.store(true);
     return;
   }
@@ -82,12 +83,26 @@ void Oficina::soltar() {
   if (acordar) tem_trabalho_.notify_all();
 }
 
-void Oficina::esperar(const EmMaos& t) {
+void Oficina::contar(const EmMaos& t) {
+  if (!(t.falha && t.falha->parada)) feitas_.fetch_add(1);
+}
+
+void Oficina::esperar(const EmMaos& t, const std::function<void()>& ao_andar) {
   if (!t.pronto.load()) {
     soltar();
     std::unique_lock trava(m_);
     run_esperando_.store(true);
-    ficou_pronto_.wait(trava, [&] { return t.pronto.load(); });
+    for (;;) {
+      // A copy that ends counts before it says it is done, and wakes the run after both: woken, the run sees it.
+      const std::uint64_t vistas = feitas_.load();
+      ficou_pronto_.wait(trava, [&] { return t.pronto.load() || feitas_.load() != vistas; });
+      if (t.pronto.load()) break;
+      if (ao_andar) {
+        trava.unlock();
+        ao_andar();
+        trava.lock();
+      }
+    }
     run_esperando_.store(false);
   }
   if (t.erro) std::rethrow_exception(t.erro);
@@ -116,6 +131,7 @@ void Oficina::trabalhar() {
     } catch (...) {
       t->erro = std::current_exception();
     }
+    contar(*t);
     // The flag first, then the look at whether the run waits: the run raises its own before it looks at the
     // flag, so one of the two sees the other's.
     t->pronto.store(true);

@@ -4,8 +4,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -70,14 +72,20 @@ class Oficina {
 
   bool pronto(const EmMaos& t) const { return t.pronto.load(); }
 
-  // Rethrows on the run's thread what a copying thread threw while copying `t`.
-  void esperar(const EmMaos& t);
+  // Waits for `t`, calling `ao_andar` (on the run's thread, without the lock) each time another copy ends
+  // meanwhile; then rethrows what a copying thread threw while copying `t`.
+  void esperar(const EmMaos& t, const std::function<void()>& ao_andar = {});
+
+  // The copies that have ended so far, in whatever order the threads took them: made, or failed. A copy left not
+  // begun by a stop does not count.
+  std::uint64_t feitas() const { return feitas_.load(); }
 
   // The run's own bench, for album copies.
   Bancada& bancada() { return bancada_; }
 
  private:
   void trabalhar();
+  void contar(const EmMaos& t);
 
   const int raiz_;
   const std::atomic<bool>& cancelar_;
@@ -87,6 +95,7 @@ class Oficina {
   std::deque<EmMaos*> fila_;
   unsigned parados_ = 0;
   std::atomic<bool> run_esperando_{false};
+  std::atomic<std::uint64_t> feitas_{0};
   bool fim_ = false;
   std::vector<std::thread> threads_;
 };

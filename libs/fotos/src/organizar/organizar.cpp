@@ -112,10 +112,14 @@ class Execucao {
         break;
       }
       const Indice k = a_.unicas[i];
-      progresso_.informar({Etapa::copiando, i, total, itens_->at(k).nome});
+      progresso_.informar({Etapa::copiando, feitos(oficina), total, itens_->at(k).nome});
       em_maos_.push_back(preparar_item(k));
       EmMaos& t = *em_maos_.back();
-      if (!t.falha_antes) oficina.entregar(t);
+      if (t.falha_antes) {
+        ++falhas_antes_;
+      } else {
+        oficina.entregar(t);
+      }
       while (!em_maos_.empty() && (em_maos_.size() >= janela || pronto(oficina, *em_maos_.front()))) {
         if (!concluir_primeiro(oficina)) {
           parada = true;
@@ -131,6 +135,10 @@ class Execucao {
   }
 
   bool pronto(Oficina& oficina, const EmMaos& t) { return t.falha_antes || oficina.pronto(t); }
+
+  // What the counter reads: the copies that have ended, in any order, and the items that had nothing to copy. It
+  // never runs ahead of the disk, and a large file early in the order holds back only itself.
+  std::uint64_t feitos(const Oficina& oficina) const { return oficina.feitas() + falhas_antes_; }
 
   // Settles the items in hand in order; false when the run stops before one of them.
   bool concluir_todos(Oficina& oficina) {
@@ -176,7 +184,11 @@ class Execucao {
   bool concluir_primeiro(Oficina& oficina) {
     EmMaos& t = *em_maos_.front();
     if (pedido_de_parada_ || removida_) return false;
-    if (!t.falha_antes) oficina.esperar(t);
+    // While the run waits for this item, the copies after it that end are counted on the page (with no file
+    // name: the name shown is still the last one handed over).
+    if (!t.falha_antes) {
+      oficina.esperar(t, [&] { progresso_.informar({Etapa::copiando, feitos(oficina), a_.unicas.size(), {}}); });
+    }
     if (t.falha && t.falha->parada) return false;
     pedido_de_parada_ = t.parar_depois;
     const Item& item = *t.item;
@@ -263,7 +275,8 @@ class Execucao {
   nucleo::Resultado<ResultadoOrganizacao, Erro> concluir() {
     const std::uint64_t total = a_.unicas.size();
     res_.albuns = albuns_.quantos();
-    progresso_.informar({Etapa::copiando, total, total, {}});
+    // A stopped run ends on what it settled, never on a full count.
+    progresso_.informar({Etapa::copiando, res_.interrompida ? resolvidos_ : total, total, {}});
     diario_.registrar(TipoEntrada::Fim, "fim",
                       frase_com("diario-fim", {{"copiadas", res_.copiadas},
                                                {"revisar", res_.para_revisar},
@@ -365,8 +378,9 @@ class Execucao {
   std::deque<std::unique_ptr<EmMaos>> em_maos_;    // in the run's order
   std::unordered_set<std::string> pastas_feitas_;  // folders this run has made (or found) already
   NomesLivres nomes_;
-  bool pedido_de_parada_ = false;  // the stop flag stood when the last settled copy ended
-  std::uint64_t resolvidos_ = 0;   // kept items settled: copied, or recorded as a problem
+  bool pedido_de_parada_ = false;   // the stop flag stood when the last settled copy ended
+  std::uint64_t resolvidos_ = 0;    // kept items settled: copied, or recorded as a problem
+  std::uint64_t falhas_antes_ = 0;  // kept items handed over with nothing to copy (their folder could not be made)
 };
 
 }  // namespace
