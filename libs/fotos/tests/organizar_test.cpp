@@ -708,7 +708,10 @@ TEST_F(Organizacao, ContadorLeAsCopiasFeitas) {
       for (std::size_t i = 0; i < eventos.size(); ++i) {
         const auto feitos = eventos[i]["feitos"].get<std::uint64_t>();
         EXPECT_EQ(eventos[i]["total"], itens.size());
-        EXPECT_GE(feitos, antes) << i;
+        // A stopped run's last report reads what it settled: copies ended after the stop are removed again.
+        if (!(parar && i + 1 == eventos.size())) {
+          EXPECT_GE(feitos, antes) << i;
+        }
         if (i + 1 < eventos.size()) {
           EXPECT_LE(feitos, no_disco[i]) << i;
         }
