@@ -59,6 +59,9 @@ origens-dialogo-pastas = اختيار مجلدات الصور
 origens-pastas = إضافة مجلدات
 origens-pastas-sub = من الحاسوب أو قرص خارجي أو هاتف منسوخ
 origens-dialogo-zips = اختيار ملفات Google Takeout
+seletor-nao-encontrado = { $n ->
+   *[other] لم أجد هذا المجلد أو الملف. تحقّق من المسار الذي كتبته:
+}
 origens-takeout = إضافة Google Takeout
 origens-takeout-sub = ملفات ‎.zip المنزّلة من صور Google، دون فك ضغطها
 origens-dica-titulo = نصيحة: اجمع كل شيء مرة واحدة
@@ -103,10 +106,11 @@ cartao-datas = تواريخ مصحَّحة
 cartao-datas-sub = من صور Google أو من الاسم
 cartao-sem-data = بلا تاريخ
 cartao-sem-data-sub = تذهب إلى مجلد «{ $pasta }»
+cartao-sem-data-nenhuma = لكلّها تاريخ
 cartao-albuns = ألبومات صور Google
 cartao-albuns-nenhum = لا يوجد
 analise-com-problema = { $n ->
-   *[other] ملفات تعذّرت قراءتها (تالفة أو ‎.zip غير مكتمل): { $qtd }. تظهر في التقرير.
+   *[other] عناصر تعذّرت قراءتها (ملفات تالفة أو مجلدات بلا إذن أو ‎.zip غير مكتمل): { $qtd }. تظهر في التقرير.
 }
 analise-outras = مجلدات أخرى
 analise-vao = { $n ->
@@ -168,6 +172,8 @@ pronto-lead = لم تُعدَّل الصور الأصلية ولم تُنقل و
 pronto-pasta = المجلد الجديد
 pronto-abrir = فتح المجلد
 pronto-relatorio = عرض التقرير
+pronto-abrir-falhou-pasta = لم يفتح أي برنامج المجلد: قد لا يكون على هذا الحاسوب برنامج محدّد لفتح المجلدات. افتحه يدويًا من هذا المسار:
+pronto-abrir-falhou-relatorio = لم يفتح أي برنامج التقرير: قد لا يكون على هذا الحاسوب برنامج محدّد لفتح صفحات HTML. افتحه يدويًا في متصفح، من هذا المسار:
 pronto-copiadas = { $n ->
    *[other] الصور والفيديوهات في المكتبة: { $qtd }
 }

@@ -54,6 +54,10 @@ origens-dialogo-pastas = Fotoordner auswählen
 origens-pastas = Ordner hinzufügen
 origens-pastas-sub = Vom PC, von einer externen Festplatte oder vom kopierten Handy
 origens-dialogo-zips = Google-Takeout-Dateien auswählen
+seletor-nao-encontrado = { $n ->
+    [one] Diesen Ordner bzw. diese Datei habe ich nicht gefunden. Prüfen Sie den eingegebenen Pfad:
+   *[other] Diese Ordner bzw. Dateien habe ich nicht gefunden. Prüfen Sie die eingegebenen Pfade:
+}
 origens-takeout = Google Takeout hinzufügen
 origens-takeout-sub = Die aus Google Fotos heruntergeladenen .zip-Dateien, nicht entpackt
 origens-dica-titulo = Tipp: alles auf einmal hinzufügen
@@ -102,11 +106,12 @@ cartao-datas = Korrigierte Daten
 cartao-datas-sub = über Google Fotos oder den Namen
 cartao-sem-data = Ohne Datum
 cartao-sem-data-sub = kommen in den Ordner „{ $pasta }“
+cartao-sem-data-nenhuma = alle haben ein Datum
 cartao-albuns = Google-Fotos-Alben
 cartao-albuns-nenhum = keine
 analise-com-problema = { $n ->
-    [one] 1 Datei konnte nicht gelesen werden (beschädigt oder unvollständige .zip). Sie steht im Bericht.
-   *[other] { $qtd } Dateien konnten nicht gelesen werden (beschädigt oder unvollständige .zip). Sie stehen im Bericht.
+    [one] 1 Element konnte nicht gelesen werden (eine beschädigte Datei, ein Ordner ohne Berechtigung oder eine unvollständige .zip). Es steht im Bericht.
+   *[other] { $qtd } Elemente konnten nicht gelesen werden (beschädigte Dateien, Ordner ohne Berechtigung oder unvollständige .zip). Sie stehen im Bericht.
 }
 analise-outras = Weitere Ordner
 analise-vao = { $n ->
@@ -173,6 +178,8 @@ pronto-lead = Die Originalfotos wurden weder verändert noch verschoben noch gel
 pronto-pasta = Neuer Ordner
 pronto-abrir = Ordner öffnen
 pronto-relatorio = Bericht ansehen
+pronto-abrir-falhou-pasta = Kein Programm hat den Ordner geöffnet: Auf diesem Computer ist vielleicht kein Programm zum Öffnen von Ordnern festgelegt. Öffnen Sie ihn selbst unter diesem Pfad:
+pronto-abrir-falhou-relatorio = Kein Programm hat den Bericht geöffnet: Auf diesem Computer ist vielleicht kein Programm zum Öffnen von HTML-Seiten festgelegt. Öffnen Sie ihn selbst in einem Browser, unter diesem Pfad:
 pronto-copiadas = { $n ->
     [one] 1 Foto oder Video in der Bibliothek
    *[other] { $qtd } Fotos und Videos in der Bibliothek

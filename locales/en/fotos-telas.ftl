@@ -54,6 +54,10 @@ origens-dialogo-pastas = Choose photo folders
 origens-pastas = Add folders
 origens-pastas-sub = From your PC, an external drive or a copied phone
 origens-dialogo-zips = Choose the Google Takeout files
+seletor-nao-encontrado = { $n ->
+    [one] I couldn’t find this folder or file. Check the path you typed:
+   *[other] I couldn’t find these folders or files. Check the paths you typed:
+}
 origens-takeout = Add Google Takeout
 origens-takeout-sub = The .zip files downloaded from Google Photos, not extracted
 origens-dica-titulo = Tip: add everything at once
@@ -102,11 +106,12 @@ cartao-datas = Dates fixed
 cartao-datas-sub = from Google Photos or from the name
 cartao-sem-data = No date
 cartao-sem-data-sub = go to the “{ $pasta }” folder
+cartao-sem-data-nenhuma = every one has a date
 cartao-albuns = Google Photos albums
 cartao-albuns-nenhum = none
 analise-com-problema = { $n ->
-    [one] 1 file couldn’t be read (corrupted or incomplete .zip). It is listed in the report.
-   *[other] { $qtd } files couldn’t be read (corrupted or incomplete .zip). They are listed in the report.
+    [one] 1 file or folder couldn’t be read (a corrupted file, a folder without permission or an incomplete .zip). It is listed in the report.
+   *[other] { $qtd } files or folders couldn’t be read (corrupted files, folders without permission or incomplete .zip files). They are listed in the report.
 }
 analise-outras = Other folders
 analise-vao = { $n ->
@@ -173,6 +178,8 @@ pronto-lead = The original photos were not changed, moved or deleted.
 pronto-pasta = New folder
 pronto-abrir = Open the folder
 pronto-relatorio = View the report
+pronto-abrir-falhou-pasta = No program opened the folder: this computer may have no program set to open folders. Open it by hand at this path:
+pronto-abrir-falhou-relatorio = No program opened the report: this computer may have no program set to open HTML pages. Open it by hand in a web browser, at this path:
 pronto-copiadas = { $n ->
     [one] 1 photo or video in the library
    *[other] { $qtd } photos and videos in the library

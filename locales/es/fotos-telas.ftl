@@ -54,6 +54,10 @@ origens-dialogo-pastas = Elegir carpetas de fotos
 origens-pastas = Añadir carpetas
 origens-pastas-sub = Del PC, de un disco externo o del móvil copiado
 origens-dialogo-zips = Elegir los archivos de Google Takeout
+seletor-nao-encontrado = { $n ->
+    [one] No encontré esta carpeta o archivo. Revisa la ruta que escribiste:
+   *[other] No encontré estas carpetas o archivos. Revisa las rutas que escribiste:
+}
 origens-takeout = Añadir Google Takeout
 origens-takeout-sub = Los .zip descargados de Google Fotos, sin descomprimir
 origens-dica-titulo = Consejo: júntalo todo de una vez
@@ -102,11 +106,12 @@ cartao-datas = Fechas corregidas
 cartao-datas-sub = por Google Fotos o por el nombre
 cartao-sem-data = Sin fecha
 cartao-sem-data-sub = van a la carpeta “{ $pasta }”
+cartao-sem-data-nenhuma = todas tienen fecha
 cartao-albuns = Álbumes de Google Fotos
 cartao-albuns-nenhum = ninguno
 analise-com-problema = { $n ->
-    [one] 1 archivo no se pudo leer (dañado o .zip incompleto). Aparece en el informe.
-   *[other] { $qtd } archivos no se pudieron leer (dañados o .zip incompleto). Aparecen en el informe.
+    [one] 1 archivo o carpeta no se pudo leer (un archivo dañado, una carpeta sin permiso o un .zip incompleto). Aparece en el informe.
+   *[other] { $qtd } archivos o carpetas no se pudieron leer (archivos dañados, carpetas sin permiso o .zip incompletos). Aparecen en el informe.
 }
 analise-outras = Otras carpetas
 analise-vao = { $n ->
@@ -173,6 +178,8 @@ pronto-lead = Las fotos originales no se cambiaron, movieron ni borraron.
 pronto-pasta = Carpeta nueva
 pronto-abrir = Abrir la carpeta
 pronto-relatorio = Ver el informe
+pronto-abrir-falhou-pasta = Ningún programa abrió la carpeta: puede que este equipo no tenga un programa definido para abrir carpetas. Ábrela a mano en esta ruta:
+pronto-abrir-falhou-relatorio = Ningún programa abrió el informe: puede que este equipo no tenga un programa definido para abrir páginas HTML. Ábrelo a mano en un navegador, en esta ruta:
 pronto-copiadas = { $n ->
     [one] 1 foto o vídeo en la biblioteca
    *[other] { $qtd } fotos y vídeos en la biblioteca

@@ -55,6 +55,10 @@ origens-dialogo-pastas = Choisir des dossiers de photos
 origens-pastas = Ajouter des dossiers
 origens-pastas-sub = Du PC, d’un disque externe ou du téléphone copié
 origens-dialogo-zips = Choisir les fichiers Google Takeout
+seletor-nao-encontrado = { $n ->
+    [one] Je n’ai pas trouvé ce dossier ou ce fichier. Vérifiez le chemin saisi :
+   *[other] Je n’ai pas trouvé ces dossiers ou fichiers. Vérifiez les chemins saisis :
+}
 origens-takeout = Ajouter Google Takeout
 origens-takeout-sub = Les .zip téléchargés depuis Google Photos, sans les extraire
 origens-dica-titulo = Astuce : ajoutez tout d’un coup
@@ -103,11 +107,12 @@ cartao-datas = Dates corrigées
 cartao-datas-sub = grâce à Google Photos ou au nom
 cartao-sem-data = Sans date
 cartao-sem-data-sub = vont dans le dossier « { $pasta } »
+cartao-sem-data-nenhuma = toutes ont une date
 cartao-albuns = Albums Google Photos
 cartao-albuns-nenhum = aucun
 analise-com-problema = { $n ->
-    [one] { $qtd } fichier n’a pas pu être lu (endommagé ou .zip incomplet). Il figure dans le rapport.
-   *[other] { $qtd } fichiers n’ont pas pu être lus (endommagés ou .zip incomplet). Ils figurent dans le rapport.
+    [one] { $qtd } élément n’a pas pu être lu (fichier endommagé, dossier sans autorisation ou .zip incomplet). Il figure dans le rapport.
+   *[other] { $qtd } éléments n’ont pas pu être lus (fichiers endommagés, dossiers sans autorisation ou .zip incomplets). Ils figurent dans le rapport.
 }
 analise-outras = Autres dossiers
 analise-vao = { $n ->
@@ -174,6 +179,8 @@ pronto-lead = Les photos originales n’ont été ni modifiées, ni déplacées,
 pronto-pasta = Nouveau dossier
 pronto-abrir = Ouvrir le dossier
 pronto-relatorio = Voir le rapport
+pronto-abrir-falhou-pasta = Aucun programme n’a ouvert le dossier : cet ordinateur n’a peut-être aucun programme défini pour ouvrir les dossiers. Ouvrez-le vous-même à cet emplacement :
+pronto-abrir-falhou-relatorio = Aucun programme n’a ouvert le rapport : cet ordinateur n’a peut-être aucun programme défini pour ouvrir les pages HTML. Ouvrez-le vous-même dans un navigateur, à cet emplacement :
 pronto-copiadas = { $n ->
     [one] { $qtd } photo ou vidéo dans la bibliothèque
    *[other] { $qtd } photos et vidéos dans la bibliothèque

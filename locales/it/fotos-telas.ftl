@@ -54,6 +54,10 @@ origens-dialogo-pastas = Scegli le cartelle delle foto
 origens-pastas = Aggiungi cartelle
 origens-pastas-sub = Dal PC, da un disco esterno o dal telefono copiato
 origens-dialogo-zips = Scegli i file di Google Takeout
+seletor-nao-encontrado = { $n ->
+    [one] Non ho trovato questa cartella o questo file. Controlla il percorso digitato:
+   *[other] Non ho trovato queste cartelle o questi file. Controlla i percorsi digitati:
+}
 origens-takeout = Aggiungi Google Takeout
 origens-takeout-sub = I .zip scaricati da Google Foto, senza estrarli
 origens-dica-titulo = Consiglio: aggiungi tutto in una volta
@@ -102,11 +106,12 @@ cartao-datas = Date corrette
 cartao-datas-sub = grazie a Google Foto o al nome
 cartao-sem-data = Senza data
 cartao-sem-data-sub = vanno nella cartella “{ $pasta }”
+cartao-sem-data-nenhuma = hanno tutte una data
 cartao-albuns = Album di Google Foto
 cartao-albuns-nenhum = nessuno
 analise-com-problema = { $n ->
-    [one] 1 file non è stato letto (danneggiato o .zip incompleto). Compare nel resoconto.
-   *[other] { $qtd } file non sono stati letti (danneggiati o .zip incompleto). Compaiono nel resoconto.
+    [one] 1 elemento non è stato letto (un file danneggiato, una cartella senza permesso o un .zip incompleto). Compare nel resoconto.
+   *[other] { $qtd } elementi non sono stati letti (file danneggiati, cartelle senza permesso o .zip incompleti). Compaiono nel resoconto.
 }
 analise-outras = Altre cartelle
 analise-vao = { $n ->
@@ -173,6 +178,8 @@ pronto-lead = Le foto originali non sono state modificate, spostate né cancella
 pronto-pasta = Nuova cartella
 pronto-abrir = Apri la cartella
 pronto-relatorio = Vedi il resoconto
+pronto-abrir-falhou-pasta = Nessun programma ha aperto la cartella: forse su questo computer non c’è un programma impostato per aprire le cartelle. Aprila a mano da questo percorso:
+pronto-abrir-falhou-relatorio = Nessun programma ha aperto il resoconto: forse su questo computer non c’è un programma impostato per aprire le pagine HTML. Aprilo a mano in un browser, da questo percorso:
 pronto-copiadas = { $n ->
     [one] 1 foto o video nella libreria
    *[other] { $qtd } foto e video nella libreria

@@ -51,6 +51,9 @@ origens-dialogo-pastas = 写真のフォルダーを選択
 origens-pastas = フォルダーを追加
 origens-pastas-sub = パソコン、外付けドライブ、コピーしたスマートフォンから
 origens-dialogo-zips = Google Takeout のファイルを選択
+seletor-nao-encontrado = { $n ->
+   *[other] フォルダーまたはファイルが見つかりませんでした。入力したパスを確認してください：
+}
 origens-takeout = Google Takeout を追加
 origens-takeout-sub = Google フォトからダウンロードした .zip（展開せずにそのまま）
 origens-dica-titulo = ヒント：まとめて一度に選びましょう
@@ -92,10 +95,11 @@ cartao-datas = 修正した日付
 cartao-datas-sub = Google フォトまたはファイル名から
 cartao-sem-data = 日付なし
 cartao-sem-data-sub = 「{ $pasta }」フォルダーに入ります
+cartao-sem-data-nenhuma = すべてに日付があります
 cartao-albuns = Google フォトのアルバム
 cartao-albuns-nenhum = なし
 analise-com-problema = { $n ->
-   *[other] { $qtd } 個のファイルを読み取れませんでした（破損しているか、.zip が不完全です）。レポートに記載されています。
+   *[other] { $qtd } 件の項目を読み取れませんでした（破損したファイル、権限のないフォルダー、または不完全な .zip）。レポートに記載されています。
 }
 analise-outras = その他のフォルダー
 analise-vao = { $n ->
@@ -157,6 +161,8 @@ pronto-lead = 元の写真は変更・移動・削除されていません。
 pronto-pasta = 新しいフォルダー
 pronto-abrir = フォルダーを開く
 pronto-relatorio = レポートを見る
+pronto-abrir-falhou-pasta = フォルダーを開くプログラムがありませんでした。このコンピューターにはフォルダーを開くプログラムが設定されていない可能性があります。次のパスから手動で開いてください：
+pronto-abrir-falhou-relatorio = レポートを開くプログラムがありませんでした。このコンピューターには HTML ページを開くプログラムが設定されていない可能性があります。次のパスをブラウザーで手動で開いてください：
 pronto-copiadas = { $n ->
    *[other] ライブラリに { $qtd } 個の写真と動画
 }

@@ -56,6 +56,10 @@ origens-dialogo-pastas = Escolher pastas de fotos
 origens-pastas = Adicionar pastas
 origens-pastas-sub = Do PC, de um HD externo ou do celular copiado
 origens-dialogo-zips = Escolher os arquivos do Google Takeout
+seletor-nao-encontrado = { $n ->
+    [1] Não encontrei essa pasta ou arquivo. Confira o caminho digitado:
+   *[other] Não encontrei essas pastas ou arquivos. Confira os caminhos digitados:
+}
 origens-takeout = Adicionar o Google Takeout
 origens-takeout-sub = Os .zip baixados do Google Fotos, sem extrair
 origens-dica-titulo = Dica: junte tudo de uma vez
@@ -104,11 +108,12 @@ cartao-datas = Datas corrigidas
 cartao-datas-sub = pelo Google Fotos ou pelo nome
 cartao-sem-data = Sem data
 cartao-sem-data-sub = vão para a pasta “{ $pasta }”
+cartao-sem-data-nenhuma = todas têm data
 cartao-albuns = Álbuns do Google Fotos
 cartao-albuns-nenhum = nenhum
 analise-com-problema = { $n ->
-    [1] 1 arquivo não pôde ser lido (corrompido ou .zip incompleto). Ele aparece no relatório.
-   *[other] { $qtd } arquivos não puderam ser lidos (corrompidos ou .zip incompleto). Eles aparecem no relatório.
+    [1] 1 item não pôde ser lido (um arquivo corrompido, uma pasta sem permissão ou um .zip incompleto). Ele aparece no relatório.
+   *[other] { $qtd } itens não puderam ser lidos (arquivos corrompidos, pastas sem permissão ou .zip incompletos). Eles aparecem no relatório.
 }
 analise-outras = Outras pastas
 analise-vao = { $n ->
@@ -175,6 +180,8 @@ pronto-lead = As fotos originais não foram alteradas, movidas nem apagadas.
 pronto-pasta = Pasta nova
 pronto-abrir = Abrir a pasta
 pronto-relatorio = Ver o relatório
+pronto-abrir-falhou-pasta = Nenhum programa abriu a pasta: este computador pode não ter um programa definido para abrir pastas. Abra-a à mão por este caminho:
+pronto-abrir-falhou-relatorio = Nenhum programa abriu o relatório: este computador pode não ter um programa definido para abrir páginas HTML. Abra-o à mão num navegador, por este caminho:
 pronto-copiadas = { $n ->
     [1] 1 foto ou vídeo na biblioteca
    *[other] { $qtd } fotos e vídeos na biblioteca

@@ -56,6 +56,10 @@ origens-dialogo-pastas = Escolher pastas de fotografias
 origens-pastas = Adicionar pastas
 origens-pastas-sub = Do PC, de um disco externo ou do telemóvel copiado
 origens-dialogo-zips = Escolher os ficheiros do Google Takeout
+seletor-nao-encontrado = { $n ->
+    [1] Não encontrei essa pasta ou ficheiro. Confirme o caminho escrito:
+   *[other] Não encontrei essas pastas ou ficheiros. Confirme os caminhos escritos:
+}
 origens-takeout = Adicionar o Google Takeout
 origens-takeout-sub = Os .zip transferidos do Google Fotos, sem extrair
 origens-dica-titulo = Dica: junte tudo de uma vez
@@ -104,11 +108,12 @@ cartao-datas = Datas corrigidas
 cartao-datas-sub = pelo Google Fotos ou pelo nome
 cartao-sem-data = Sem data
 cartao-sem-data-sub = vão para a pasta “{ $pasta }”
+cartao-sem-data-nenhuma = todas têm data
 cartao-albuns = Álbuns do Google Fotos
 cartao-albuns-nenhum = nenhum
 analise-com-problema = { $n ->
-    [1] 1 ficheiro não pôde ser lido (danificado ou .zip incompleto). Aparece no relatório.
-   *[other] { $qtd } ficheiros não puderam ser lidos (danificados ou .zip incompleto). Aparecem no relatório.
+    [1] 1 item não pôde ser lido (um ficheiro danificado, uma pasta sem permissão ou um .zip incompleto). Aparece no relatório.
+   *[other] { $qtd } itens não puderam ser lidos (ficheiros danificados, pastas sem permissão ou .zip incompletos). Aparecem no relatório.
 }
 analise-outras = Outras pastas
 analise-vao = { $n ->
@@ -175,6 +180,8 @@ pronto-lead = As fotografias originais não foram alteradas, movidas nem apagada
 pronto-pasta = Pasta nova
 pronto-abrir = Abrir a pasta
 pronto-relatorio = Ver o relatório
+pronto-abrir-falhou-pasta = Nenhum programa abriu a pasta: este computador pode não ter um programa definido para abrir pastas. Abra-a à mão por este caminho:
+pronto-abrir-falhou-relatorio = Nenhum programa abriu o relatório: este computador pode não ter um programa definido para abrir páginas HTML. Abra-o à mão num navegador, por este caminho:
 pronto-copiadas = { $n ->
     [1] 1 fotografia ou vídeo na biblioteca
    *[other] { $qtd } fotografias e vídeos na biblioteca

@@ -854,7 +854,9 @@ def organizacao_cancelada(idioma):
     igual(cabeca["icone_no_inicio"], True, "the icon box at the heading's start")
     print(f"    {copiadas} of {MUITOS_ARQUIVOS} copied before the stop" if parou
           else "    (the organisation ended before the cancel reached it)", flush=True)
-    igual(numeros[1:], [0, 0, 0, 0, 0], "nothing identical, similar, written, undated or in albums")
+    # Nothing identical, similar, undated or in albums: those lines are left out; the dates line stays only for the
+    # copies whose file date was set (none had its date written inside).
+    assert numeros[1:] in ([], [0]), f"only the copies and the dates lines: {numeros}"
     # Every copy is a proven copy of one source; nothing else is in the library but the reports.
     por_sha = {}
     for p in arquivos_sob(raiz):

@@ -16,7 +16,7 @@ import zipfile
 
 import rodar
 import xteste
-from estrada import escolher_idioma
+from estrada import escolher_idioma, frase
 from rodar import OutraTela, capturar, escolhas, esperar_pagina, esperar_que, igual, pasta_de_fotos, sessao, teste
 
 TITULO = "Qorvel Photos"
@@ -339,6 +339,107 @@ def janela_seletores_nao_criam_pastas_e_so_devolvem_o_que_existe():
     igual(abertos[3]["pasta"], os.path.dirname(zip_que_existe), "the destination picker opens at the last choice")
     igual(len(abertos[2]["titulo"]), 201, "the huge title, cut with an ellipsis")
     assert abertos[0]["titulo"] and len(abertos[0]["titulo"]) < 200, abertos[0]
+
+
+# The notice of paths a screen could not use: its text and its paths, as shown.
+AVISO_DE_CAMINHOS = ("const a = document.querySelector('.aviso-caminhos'); return a && {texto: a.querySelector("
+                     "'div > span').textContent, caminhos: [...a.querySelectorAll('.caminho-livre')].map((e) =>"
+                     " e.textContent.replace(/[\\u2068\\u2069]/g, '')), selecao: getComputedStyle(a.querySelector("
+                     "'.caminho-livre')).webkitUserSelect};")
+
+
+@teste
+def janela_caminho_digitado_que_nao_existe_e_dito():
+    """A path typed in a picker that names nothing: the program answers which, and the page names it in full on the
+    sources screen and under the destination, where a cancel says nothing; the next pick clears it."""
+    pasta = pasta_de_fotos("fotos-nao-encontradas", quantas=2, copias=0)
+    destino = os.path.join(rodar.ARGS.pasta, "destino-nao-encontrado")
+    os.makedirs(destino, exist_ok=True)
+    sumida = os.path.join(rodar.ARGS.pasta, "uma pasta que não existe")
+    destino_sumido = os.path.join(destino, "nem esta")
+    for idioma in ("pt-BR", "ja", "ar"):
+        escolhas([[sumida], [pasta], destino_sumido, None, destino])
+        with sessao() as s:
+            esperar_pagina(s)
+            escolher_idioma(s, idioma)
+            s.clicar(".disks .disk:nth-child(1)")
+            s.esperar("return document.querySelector('.aviso-caminhos') !== null")
+            aviso = s.executar(AVISO_DE_CAMINHOS)
+            igual(aviso["caminhos"], [sumida], "the folder not found, in full")
+            assert aviso["selecao"] != "none", aviso
+            if idioma == "pt-BR":
+                igual(aviso["texto"], "Não encontrei essa pasta ou arquivo. Confira o caminho digitado:", "the notice")
+            igual(s.executar("return document.querySelectorAll('.lista .linha').length"), 0, "nothing added")
+            capturar(s, f"nativa-nao-encontrado-{idioma}-1-origens")
+            s.clicar(".disks .disk:nth-child(1)")
+            s.esperar("return document.querySelectorAll('.lista .linha').length === 1")
+            igual(s.executar(AVISO_DE_CAMINHOS), None, "the notice after a pick that found its folder")
+            s.clicar(".foot .btn-primary")
+            s.esperar("return document.querySelectorAll('.cat.card').length === 6", limite=60)
+            s.clicar(".foot .btn-primary")
+            s.esperar("return document.querySelector('.pathbox') !== null")
+            sugerida = s.executar("return document.querySelector('.pathbox').textContent")
+            s.clicar(".acoes .btn-outline")
+            s.esperar("return document.querySelector('.aviso-caminhos') !== null")
+            igual(s.executar(AVISO_DE_CAMINHOS)["caminhos"], [destino_sumido], "the destination not found, in full")
+            igual(s.executar("return document.querySelector('.pathbox').textContent"), sugerida, "destination kept")
+            capturar(s, f"nativa-nao-encontrado-{idioma}-2-destino")
+            # A cancel says nothing and clears the notice; then a folder that exists.
+            s.clicar(".acoes .btn-outline")
+            s.esperar("return document.querySelector('.aviso-caminhos') === null")
+            s.clicar(".acoes .btn-outline")
+            s.esperar("return document.querySelector('.pathbox').textContent === arguments[0]", destino)
+            igual(s.executar(AVISO_DE_CAMINHOS), None, "the notice after a destination that exists")
+    # Nothing was made where the paths were typed.
+    assert not os.path.exists(sumida) and not os.path.exists(destino_sumido)
+
+
+@teste
+def janela_sem_programa_para_abrir_pastas_o_caminho_e_mostrado():
+    """On a desktop with no program for folders or HTML pages, "open the folder" and "see the report" reach the
+    desktop's own handlers (not the test's record) and fail: the done screen says so with the whole path, selectable,
+    for the person to open by hand."""
+    pasta = pasta_de_fotos("fotos-sem-programa", quantas=2, copias=0)
+    destino = os.path.join(rodar.ARGS.pasta, "destino-sem-programa")
+    shutil.rmtree(destino, ignore_errors=True)
+    os.makedirs(destino)
+    # The system's data folders without their applications: themes, icons, schemas and the types of files are all
+    # there (the window manager and the toolkit need them), but no program is known to open anything.
+    sem_aplicativos = os.path.join(rodar.ARGS.pasta, "sem-aplicativos")
+    shutil.rmtree(sem_aplicativos, ignore_errors=True)
+    os.makedirs(sem_aplicativos)
+    for sistema in ("/usr/local/share", "/usr/share"):
+        for nome in os.listdir(sistema) if os.path.isdir(sistema) else []:
+            if nome != "applications" and not os.path.lexists(os.path.join(sem_aplicativos, nome)):
+                os.symlink(os.path.join(sistema, nome), os.path.join(sem_aplicativos, nome))
+    for idioma in ("pt-BR", "ja", "ar"):
+        escolhas([[pasta], destino])
+        with OutraTela(QORVEL_PHOTOS_ABERTOS="", XDG_DATA_DIRS=sem_aplicativos) as tela, sessao(tela.driver) as s:
+            esperar_pagina(s)
+            escolher_idioma(s, idioma)
+            s.clicar(".disks .disk:nth-child(1)")
+            s.esperar("return document.querySelectorAll('.lista .linha').length === 1")
+            s.clicar(".foot .btn-primary")
+            s.esperar("return document.querySelectorAll('.cat.card').length === 6", limite=60)
+            s.clicar(".foot .btn-primary")
+            s.esperar("return document.querySelector('.pathbox') !== null")
+            s.clicar(".acoes .btn-outline")
+            s.esperar("return document.querySelector('.pathbox').textContent === arguments[0]", destino)
+            s.clicar(".foot .btn-primary")
+            s.esperar("return document.querySelector('.pronto-cab') !== null", limite=60)
+            biblioteca = s.executar("return document.querySelector('.pronto-cab ~ .card .pathbox').textContent")
+            relatorio = os.path.join(biblioteca, frase(idioma, "relatorio-arquivo") + ".html")
+            assert os.path.isdir(biblioteca) and os.path.isfile(relatorio), (biblioteca, relatorio)
+            for botao, caminho, chave in ((".btn-primary", biblioteca, "pronto-abrir-falhou-pasta"),
+                                          (".btn-outline", relatorio, "pronto-abrir-falhou-relatorio")):
+                s.clicar(".pronto-cab ~ .card .acoes " + botao)
+                s.esperar("const a = document.querySelector('.aviso-caminhos .caminho-livre');"
+                          " return a !== null && a.textContent === arguments[0]", caminho)
+                aviso = s.executar(AVISO_DE_CAMINHOS)
+                igual(aviso["texto"], frase(idioma, chave, "fotos-telas.ftl"), "the notice of " + chave)
+                igual(aviso["caminhos"], [caminho], "the path to open by hand, in full")
+                assert aviso["selecao"] != "none", aviso
+                capturar(s, f"nativa-sem-programa-{idioma}-{chave}")
 
 
 @teste

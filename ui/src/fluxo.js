@@ -68,7 +68,12 @@ export const TRANSICOES = {
 
   voltouParaAnalise: (e) => ({ ...e, tela: "analise" }),
 
-  destinoEscolhido: (e, { destino }) => ({ ...e, destino }),
+  // A refusal of the run ("5,0 MB livres" on that disk) was about the destination it was given: another one makes
+  // it stale, and the screen stops showing it.
+  destinoEscolhido: (e, { destino }) =>
+    e.feito.estado === "erro" && destino !== e.destino
+      ? { ...e, destino, feito: { estado: "escolhendo" } }
+      : { ...e, destino },
 
   separarMarcado: (e, { valor }) => ({ ...e, separar: valor }),
 

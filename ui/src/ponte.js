@@ -44,9 +44,28 @@ function comoTexto(resposta) {
   return typeof resposta === "string" ? resposta : null;
 }
 
+// What a picker rejects with when everything chosen names nothing (a path typed by hand that does not exist), so
+// that the screen can say the folder or file was not found: {codigo: NAO_ENCONTRADO, caminhos: [the paths]}.
+export const NAO_ENCONTRADO = "nao_encontrado";
+
+// The paths of a picker's rejection when what was chosen names nothing; null for any other outcome (a picker that
+// failed), which the screens do not show.
+export function caminhosNaoEncontrados(motivo) {
+  return motivo?.codigo === NAO_ENCONTRADO && Array.isArray(motivo.caminhos) && motivo.caminhos.length > 0
+    ? motivo.caminhos
+    : null;
+}
+
 async function escolher(configuracao) {
   const { abrirDialogo } = await carregarDialogo();
-  return abrirDialogo(configuracao);
+  const resposta = await abrirDialogo(configuracao);
+  if (resposta !== null && typeof resposta === "object" && Array.isArray(resposta.nao_encontrados)) {
+    throw Object.assign(new Error(resposta.nao_encontrados.join("\n")), {
+      codigo: NAO_ENCONTRADO,
+      caminhos: resposta.nao_encontrados.map(String),
+    });
+  }
+  return resposta;
 }
 
 // Inside the program: every operation is a command or a framework operation of the native side.

@@ -29,12 +29,12 @@ int parar(const std::string& mensagem) {
   return FALHA_NA_PARTIDA;
 }
 
-// `abrir` in automation mode: the target is recorded in the test's file, never opened.
+// `abrir` in automation mode: the target is recorded in the test's file, never opened. A test that sets the variable
+// empty gets the desktop's own handlers instead, as outside tests (to see what a desktop without one answers).
 nucleo::Resultado<nucleo::Nada, std::string> registrar_para_o_teste(const std::string& alvo) {
   const auto arquivo = qorvel_photos_app::variavel_do_processo(plataforma::VARIAVEL_ABERTOS);
-  if (!arquivo || arquivo->empty()) {
-    return nucleo::Falha{std::string(plataforma::VARIAVEL_ABERTOS) + " is not set in automation mode"};
-  }
+  if (!arquivo) return nucleo::Falha{std::string(plataforma::VARIAVEL_ABERTOS) + " is not set in automation mode"};
+  if (arquivo->empty()) return qorvel_photos_app::abrir_com_gio(alvo);
   return plataforma::registrar_abertura(*arquivo, alvo);
 }
 

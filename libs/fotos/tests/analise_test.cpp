@@ -218,7 +218,7 @@ TEST(Analisar, SoUmZipDanificadoEhUmProblemaNaoNada) {
     const Item& item = r->itens[0];
     EXPECT_EQ(item.nome, "takeout-001.zip");
     EXPECT_EQ(item.onde, Onde(Disco{pasta / "takeout-001.zip"}));
-    EXPECT_EQ(item.erro, nucleo::traduzir_frase("zip-nao-e-zip"));
+    EXPECT_EQ(item.erro, nucleo::traduzir_frase("zip-danificado"));
     EXPECT_EQ(item.tipo, TipoMidia::outro);
     EXPECT_TRUE(r->unicas.empty());
     EXPECT_EQ(r->resumo.arquivos, 1u);

@@ -786,7 +786,7 @@ TEST_F(Organizacao, ZipDanificadoEPastaIlegivelSaoListadosComoNaoCopiados) {
     return nucleo::traduzir_frase("problema-ler", &args);
   };
   const std::vector<std::pair<std::string, std::string>> esperados = {
-      {(origem / "takeout-002.zip").native(), ler_com(frase("zip-nao-e-zip"))},
+      {(origem / "takeout-002.zip").native(), ler_com(frase("zip-danificado"))},
       {(origem / "fechada").native(), ler_com(nucleo::traduzir_frase("pasta-ilegivel", &sistema))},
   };
   ASSERT_EQ(r.resultado->problemas.size(), esperados.size());

@@ -433,11 +433,16 @@ TEST(Varredura, ZipIlegivelViraProblema) {
     std::string motivo;
   };
   const std::vector<Caso> casos = {
+      // Not an archive at all: the wrong file was chosen.
       {"texto.zip", "just some text, not an archive", nucleo::traduzir_frase("zip-nao-e-zip")},
       {"vazio.zip", "", nucleo::traduzir_frase("zip-nao-e-zip")},
-      {"so_cabecalho.zip", "PK\x03\x04 then nothing of an archive", nucleo::traduzir_frase("zip-nao-e-zip")},
-      {"cortado_no_meio.zip", bom.substr(0, bom.size() / 2), nucleo::traduzir_frase("zip-nao-e-zip")},
-      {"sem_o_ultimo_byte.zip", bom.substr(0, bom.size() - 1), nucleo::traduzir_frase("zip-nao-e-zip")},
+      {"tres_bytes.zip", "PK\x03", nucleo::traduzir_frase("zip-nao-e-zip")},
+      {"foto_renomeada.zip", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00 a photo", 19),
+       nucleo::traduzir_frase("zip-nao-e-zip")},
+      // An archive cut short, as an interrupted download leaves it: it begins like one, its end is missing.
+      {"so_cabecalho.zip", "PK\x03\x04 then nothing of an archive", nucleo::traduzir_frase("zip-danificado")},
+      {"cortado_no_meio.zip", bom.substr(0, bom.size() / 2), nucleo::traduzir_frase("zip-danificado")},
+      {"sem_o_ultimo_byte.zip", bom.substr(0, bom.size() - 1), nucleo::traduzir_frase("zip-danificado")},
       {"diretorio_fora.zip", com_diretorio_em(0x00FFFFFF), nucleo::traduzir_frase("zip-danificado")},
   };
   for (const auto& c : casos) {

@@ -53,7 +53,7 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
        "gravado"},
       {"erro-nao-lido", "não lido"},
       {"zip-nao-e-zip", "não é um arquivo .zip"},
-      {"zip-danificado", "o .zip está danificado ou incompleto"},
+      {"zip-danificado", "o .zip está incompleto ou danificado (como fica um download interrompido): baixe-o de novo"},
       {"zip-ilegivel", "o .zip não pôde ser aberto ({ $erro })"},
       {"pasta-ilegivel", "a pasta não pôde ser lida ({ $erro })"},
       {"erro-nada-aberto", "Nenhuma análise aberta."},

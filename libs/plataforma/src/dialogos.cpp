@@ -24,14 +24,12 @@ struct Espera {
 
 std::optional<std::string> ultima_pasta;  // main thread only
 
-// The chooser's names that exist as asked for, as a new list (the given one is freed).
-GSList* filtrar_existentes(GSList* lista, bool pastas) {
+// The chooser's names as paths' bytes (the list is freed).
+std::vector<std::string> nomes_do_seletor(GSList* lista) {
   std::vector<std::string> nomes;
   for (GSList* i = lista; i; i = i->next) nomes.emplace_back(static_cast<const char*>(i->data));
   g_slist_free_full(lista, g_free);
-  GSList* saida = nullptr;
-  for (const auto& n : so_existentes(std::move(nomes), pastas)) saida = g_slist_append(saida, g_strdup(n.c_str()));
-  return saida;
+  return nomes;
 }
 
 void lembrar_pasta_do_seletor(GtkFileChooser* seletor) {
@@ -43,18 +41,14 @@ void lembrar_pasta_do_seletor(GtkFileChooser* seletor) {
 
 void ao_responder(GtkNativeDialog* dialogo, gint resposta, gpointer dados) {
   auto* espera = static_cast<Espera*>(dados);
-  std::vector<std::string> caminhos;
+  std::vector<std::string> escolhidos;
   const bool aceito = resposta == GTK_RESPONSE_ACCEPT;
   if (aceito) {
-    GSList* lista = filtrar_existentes(gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialogo)), espera->pastas);
+    // File names are bytes, kept as they are: the reply writes those that are not UTF-8 in the page's text form.
+    escolhidos = nomes_do_seletor(gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialogo)));
     lembrar_pasta_do_seletor(GTK_FILE_CHOOSER(dialogo));
-    for (GSList* i = lista; i; i = i->next) {
-      // File names are bytes, kept as they are: the reply writes those that are not UTF-8 in the page's text form.
-      caminhos.emplace_back(static_cast<const char*>(i->data));
-    }
-    g_slist_free_full(lista, g_free);
   }
-  espera->responder(resposta_do_seletor(caminhos, !aceito || caminhos.empty(), espera->multiplos));
+  espera->responder(resposta_da_escolha(std::move(escolhidos), !aceito, espera->pastas, espera->multiplos));
   delete espera;
   g_object_unref(dialogo);
 }
@@ -117,6 +111,16 @@ std::string resposta_do_seletor(const std::vector<std::string>& caminhos, bool c
   if (cancelado || caminhos.empty()) return "null";
   if (!multiplos) return nucleo::literal_json_de_caminho(caminhos.front());
   return nucleo::lista_json_de_caminhos(caminhos);
+}
+
+std::string resposta_da_escolha(std::vector<std::string> escolhidos, bool cancelado, bool pastas, bool multiplos) {
+  if (cancelado) return "null";
+  auto caminhos = so_existentes(escolhidos, pastas);
+  if (caminhos.empty() && !escolhidos.empty()) {
+    // Only names that name nothing (a path typed by hand): the page says so, where a cancel says nothing.
+    return "{\"nao_encontrados\":" + nucleo::lista_json_de_caminhos(escolhidos) + "}";
+  }
+  return resposta_do_seletor(caminhos, false, multiplos);
 }
 
 std::string titulo_do_seletor(std::string_view titulo) { return nucleo::citar(titulo, TITULO_MAXIMO); }
@@ -204,9 +208,8 @@ std::string resposta_escolhida(std::string_view escolha_json, const PedidoDeDial
     }
   }
   const bool cancelado = j.is_null();
-  caminhos = so_existentes(std::move(caminhos), pedido.pastas);
-  lembrar_pasta(caminhos);
-  return resposta_do_seletor(caminhos, cancelado || caminhos.empty(), pedido.multiplos);
+  lembrar_pasta(so_existentes(caminhos, pedido.pastas));
+  return resposta_da_escolha(std::move(caminhos), cancelado, pedido.pastas, pedido.multiplos);
 }
 
 void mostrar_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido, std::function<void(std::string json)> responder) {

@@ -140,12 +140,15 @@ TEST_F(SeletorEmPasta, RespostaEscolhidaPassaPelaMesmaVerificacao) {
     nlohmann::json resposta;
   } casos[] = {
       {{em("viagem-1"), em("viagem-")}, &origens, {em("viagem-1")}},
-      {{em("viagem-")}, &origens, nullptr},
       {nullptr, &origens, nullptr},
+      {nlohmann::json::array(), &origens, nullptr},
       {em("viagem-1"), &origens, {em("viagem-1")}},
       {em("viagem-1"), &destino, em("viagem-1")},
-      {em("nao-existe"), &destino, nullptr},
       {{em("takeout-001.zip"), em("takeout-999.zip"), em("viagem-1")}, &zips, {em("takeout-001.zip")}},
+      // Nothing chosen names what was asked for (a path typed by hand): not a cancel, the page hears which.
+      {{em("viagem-")}, &origens, {{"nao_encontrados", {em("viagem-")}}}},
+      {em("nao-existe"), &destino, {{"nao_encontrados", {em("nao-existe")}}}},
+      {{em("takeout-999.zip"), em("viagem-1")}, &zips, {{"nao_encontrados", {em("takeout-999.zip"), em("viagem-1")}}}},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(nlohmann::json::parse(plataforma::resposta_escolhida(c.escolha.dump(), *c.pedido)), c.resposta)

@@ -1,6 +1,6 @@
 // Blocks that several screens share: a card block, a folder path with its buttons, the error box and an
 // item of a list.
-import { caminhoParaMostrar } from "../idiomas.js";
+import { caminhoParaMostrar, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "./Icone.jsx";
 import TextoLtr from "./TextoLtr.jsx";
 
@@ -34,6 +34,31 @@ export function CaixaDeErro({ texto, ref }) {
       <Icone i={ICONES.alerta} s={16} />
       <span>{texto}</span>
     </div>
+  );
+}
+
+// A failure about paths that the person must see in full to act on by hand: the text, then each path on a line of
+// its own, whole and selectable (one click selects it all, ready to copy).
+export function AvisoDeCaminhos({ texto, caminhos, ref }) {
+  return (
+    <div className="erro-box aviso-caminhos" role="alert" ref={ref}>
+      <Icone i={ICONES.alerta} s={16} />
+      <div>
+        <span>{texto}</span>
+        {caminhos.map((c) => (
+          <span key={c} className="mono caminho-livre">
+            <TextoLtr>{caminhoParaMostrar(c)}</TextoLtr>
+          </span>
+        ))}
+      </div>
+    </div>
+  );
+}
+
+// The notice of paths typed in a picker that name nothing.
+export function AvisoNaoEncontrado({ caminhos }) {
+  return (
+    <AvisoDeCaminhos texto={traduzir("seletor-nao-encontrado", { n: caminhos.length })} caminhos={caminhos} />
   );
 }
 

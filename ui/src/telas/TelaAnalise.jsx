@@ -123,7 +123,8 @@ function cartoes(v) {
       icone: ICONES.calendarioX,
       titulo: "cartao-sem-data",
       n: v.sem_data,
-      sub: traduzir("cartao-sem-data-sub", { pasta: traduzir("pasta-sem-data") }),
+      // with nothing undated, no folder of undated items is made: the card says so instead of naming it
+      sub: v.sem_data > 0 ? traduzir("cartao-sem-data-sub", { pasta: traduzir("pasta-sem-data") }) : traduzir("cartao-sem-data-nenhuma"),
       aba: "sem_data",
     },
     {

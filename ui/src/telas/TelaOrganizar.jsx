@@ -1,9 +1,15 @@
-import { useId } from "react";
-import { ponte } from "../ponte.js";
+import { useId, useState } from "react";
+import { caminhosNaoEncontrados, ponte } from "../ponte.js";
 import { formatarNumero, formatarTamanho, porcentagem, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "../componentes/Icone.jsx";
 import CaixaOpcao from "../componentes/CaixaOpcao.jsx";
-import { Bloco, BarraDeProgresso, CaixaDeCaminho, CaixaDeErro } from "../componentes/Blocos.jsx";
+import {
+  AvisoNaoEncontrado,
+  Bloco,
+  BarraDeProgresso,
+  CaixaDeCaminho,
+  CaixaDeErro,
+} from "../componentes/Blocos.jsx";
 import { BotaoSeguir, BotaoVoltar, Rodape, Tela } from "../componentes/Moldura.jsx";
 import { useEsc, useTrazerAoSurgir } from "../componentes/vista.js";
 import { textoDoPasso } from "./telas.js";
@@ -54,16 +60,25 @@ export default function TelaOrganizar({
   };
   const r = visao.resumo;
   const espaco = Math.max(0, r.bytes - r.bytes_iguais);
+  // An option about no photo at all is left out: "use the file date on 0 photos" offers nothing.
+  const haParecidas = r.parecidas > 0;
+  const haSemData = visao.sem_data > 0;
   const biblioteca = traduzir("pasta-biblioteca");
   const progresso = useTrazerAoSurgir(copiando);
   const caixaDeErro = useTrazerAoSurgir(feito.estado === "erro");
   const titulo = useId();
   useEsc(copiando, parar);
 
+  // The path of the last pick that named nothing, until the next pick.
+  const [naoEncontrados, setNaoEncontrados] = useState(null);
   const trocar = () => {
-    ponte.escolherDestino(traduzir("organizar-dialogo")).then((caminho) => {
-      if (typeof caminho === "string") onDestino(caminho);
-    }, ignorar);
+    ponte.escolherDestino(traduzir("organizar-dialogo")).then(
+      (caminho) => {
+        setNaoEncontrados(null);
+        if (typeof caminho === "string") onDestino(caminho);
+      },
+      (motivo) => setNaoEncontrados(caminhosNaoEncontrados(motivo)),
+    );
   };
 
   const rodape = (
@@ -95,24 +110,31 @@ export default function TelaOrganizar({
         <p className="muted small" style={{ marginTop: 8 }}>
           {traduzir("organizar-espaco", { tamanho: formatarTamanho(espaco) })}
         </p>
+        {naoEncontrados && <AvisoNaoEncontrado caminhos={naoEncontrados} />}
       </Bloco>
-      <Bloco>
-        <CaixaOpcao marcada={separar} onMarcar={onSeparar}>
-          <b>{traduzir("opcao-separar")}</b>{" "}
-          {traduzir("opcao-separar-resto", {
-            n: r.parecidas,
-            qtd: formatarNumero(r.parecidas),
-            pasta: traduzir("pasta-parecidas"),
-          })}
-        </CaixaOpcao>
-        <CaixaOpcao marcada={usarArquivo} onMarcar={onUsarArquivo}>
-          <b>{traduzir("opcao-data-arquivo")}</b>{" "}
-          {traduzir("opcao-data-arquivo-resto", {
-            n: visao.sem_data,
-            qtd: formatarNumero(visao.sem_data),
-          })}
-        </CaixaOpcao>
-      </Bloco>
+      {(haParecidas || haSemData) && (
+        <Bloco>
+          {haParecidas && (
+            <CaixaOpcao marcada={separar} onMarcar={onSeparar}>
+              <b>{traduzir("opcao-separar")}</b>{" "}
+              {traduzir("opcao-separar-resto", {
+                n: r.parecidas,
+                qtd: formatarNumero(r.parecidas),
+                pasta: traduzir("pasta-parecidas"),
+              })}
+            </CaixaOpcao>
+          )}
+          {haSemData && (
+            <CaixaOpcao marcada={usarArquivo} onMarcar={onUsarArquivo}>
+              <b>{traduzir("opcao-data-arquivo")}</b>{" "}
+              {traduzir("opcao-data-arquivo-resto", {
+                n: visao.sem_data,
+                qtd: formatarNumero(visao.sem_data),
+              })}
+            </CaixaOpcao>
+          )}
+        </Bloco>
+      )}
       {copiando && <Progresso p={feito.p} parando={parando} rotulo={titulo} ref={progresso} />}
       {feito.estado === "erro" && <CaixaDeErro texto={feito.erro} ref={caixaDeErro} />}
     </Tela>

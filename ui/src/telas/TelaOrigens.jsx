@@ -1,7 +1,9 @@
-import { ponte } from "../ponte.js";
+import { useState } from "react";
+import { caminhosNaoEncontrados, ponte } from "../ponte.js";
 import { caminhoParaMostrar, linkDoGuia, nomeDoCaminho, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "../componentes/Icone.jsx";
 import TextoLtr from "../componentes/TextoLtr.jsx";
+import { AvisoNaoEncontrado } from "../componentes/Blocos.jsx";
 import { BotaoSeguir, Rodape, Tela } from "../componentes/Moldura.jsx";
 import { textoDoPasso } from "./telas.js";
 
@@ -62,8 +64,16 @@ function LinhaDaOrigem({ caminho, onTirar }) {
 }
 
 export default function TelaOrigens({ origens, leituraInterrompida = false, onOrigens, onLer }) {
+  // The paths of the last pick that named nothing, until the next pick.
+  const [naoEncontrados, setNaoEncontrados] = useState(null);
   const adicionar = (escolher, frase) => {
-    escolher(traduzir(frase)).then((lista) => onOrigens(juntarOrigens(origens, lista)), ignorar);
+    escolher(traduzir(frase)).then(
+      (lista) => {
+        setNaoEncontrados(null);
+        onOrigens(juntarOrigens(origens, lista));
+      },
+      (motivo) => setNaoEncontrados(caminhosNaoEncontrados(motivo)),
+    );
   };
   const tirar = (caminho) => onOrigens(origens.filter((c) => c !== caminho));
 
@@ -108,6 +118,7 @@ export default function TelaOrigens({ origens, leituraInterrompida = false, onOr
           onClick={() => adicionar(ponte.escolherZips, "origens-dialogo-zips")}
         />
       </div>
+      {naoEncontrados && <AvisoNaoEncontrado caminhos={naoEncontrados} />}
       <div className="fonte-painel">
         {origens.length === 0 ? (
           <div className="vazio card">

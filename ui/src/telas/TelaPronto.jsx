@@ -1,52 +1,59 @@
+import { useState } from "react";
 import { ponte } from "../ponte.js";
 import { formatarNumero, formatarTamanho, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "../componentes/Icone.jsx";
 import TextoLtr from "../componentes/TextoLtr.jsx";
-import { Bloco, CaixaDeCaminho, ItemDaLista } from "../componentes/Blocos.jsx";
+import { AvisoDeCaminhos, Bloco, CaixaDeCaminho, ItemDaLista } from "../componentes/Blocos.jsx";
 import { Rodape, Tela } from "../componentes/Moldura.jsx";
 import { textoDoPasso } from "./telas.js";
 
 export const PROBLEMAS_VISIVEIS = 50;
 
-const ignorar = () => {};
-
 function contagem(frase, n) {
   return traduzir(frase, { n, qtd: formatarNumero(n) });
 }
 
-function linhas(r) {
+// The result lines. The first is always there; another only when it counts something: a line of 0 similar photos
+// "in the folder ..." would point at a folder that was never made.
+export function linhas(r) {
   return [
     {
       icone: ICONES.fotos,
+      mostrar: true,
       titulo: contagem("pronto-copiadas", r.copiadas),
       sub: traduzir("pronto-copiadas-sub", { tamanho: formatarTamanho(r.bytes) }),
     },
     {
       icone: ICONES.copia,
+      mostrar: r.iguais_deixadas > 0,
       titulo: contagem("pronto-iguais", r.iguais_deixadas),
       sub: traduzir("a-menos", { tamanho: formatarTamanho(r.bytes_economizados) }),
     },
     {
       icone: ICONES.camadas,
+      mostrar: r.para_revisar > 0,
       titulo: contagem("pronto-parecidas", r.para_revisar),
       sub: traduzir("pronto-parecidas-sub", { pasta: traduzir("pasta-parecidas") }),
     },
     {
       icone: ICONES.calendarioRelogio,
+      mostrar: r.datas_gravadas > 0 || r.datas_ajustadas > 0,
       titulo: contagem("pronto-gravadas", r.datas_gravadas),
       sub: contagem("pronto-gravadas-sub", r.datas_ajustadas),
     },
     {
       icone: ICONES.calendarioX,
+      mostrar: r.sem_data > 0,
       titulo: contagem("pronto-sem-data", r.sem_data),
       sub: traduzir("na-pasta", { pasta: traduzir("pasta-sem-data") }),
     },
     {
       icone: ICONES.arvore,
+      mostrar: r.albuns > 0,
       titulo: contagem("pronto-albuns", r.albuns),
       sub: traduzir("pronto-albuns-sub", { pasta: traduzir("pasta-albuns") }),
     },
-  ];
+  ].filter((l) => l.mostrar);
 }
 
 // The head of the screen: a run stopped before its end says so first, whatever else happened; then one with problems;
@@ -63,6 +70,15 @@ export default function TelaPronto({ r, onRecomecar }) {
   const interrompida = r.interrompida === true;
   const naoCopiadas = typeof r.nao_copiadas === "number" ? r.nao_copiadas : 0;
   const cabeca = cabecaDoPronto(interrompida, comProblemas);
+  // What the desktop could not open (no program set for folders or for HTML pages), shown with its full path so
+  // that the person can open it by hand; cleared by the next click that opens.
+  const [naoAberto, setNaoAberto] = useState(null);
+  const abrir = (caminho, frase) => {
+    ponte.abrir(caminho).then(
+      () => setNaoAberto(null),
+      () => setNaoAberto({ caminho, frase }),
+    );
+  };
   const rodape = (
     <Rodape>
       <button type="button" className="btn btn-outline" onClick={onRecomecar}>
@@ -96,7 +112,7 @@ export default function TelaPronto({ r, onRecomecar }) {
           <button
             type="button"
             className="btn btn-primary"
-            onClick={() => ponte.abrir(r.pasta).catch(ignorar)}
+            onClick={() => abrir(r.pasta, "pronto-abrir-falhou-pasta")}
           >
             <Icone i={ICONES.pastaAberta} s={16} />
             {traduzir("pronto-abrir")}
@@ -104,12 +120,13 @@ export default function TelaPronto({ r, onRecomecar }) {
           <button
             type="button"
             className="btn btn-outline"
-            onClick={() => ponte.abrir(r.relatorio).catch(ignorar)}
+            onClick={() => abrir(r.relatorio, "pronto-abrir-falhou-relatorio")}
           >
             <Icone i={ICONES.documento} s={16} />
             {traduzir("pronto-relatorio")}
           </button>
         </CaixaDeCaminho>
+        {naoAberto && <AvisoDeCaminhos texto={traduzir(naoAberto.frase)} caminhos={[naoAberto.caminho]} />}
       </Bloco>
       <Bloco>
         <ul className="itens">

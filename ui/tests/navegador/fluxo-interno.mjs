@@ -36,7 +36,7 @@ const RESUMO = {
 const RESULTADO = {
   resumo: RESUMO,
   unicas: 1224,
-  sem_data: 0,
+  sem_data: 3,
   albuns: ["A", "B", "C", "D", "E"],
 };
 
@@ -323,7 +323,10 @@ export const testes = [
       igual(itens.length, 50);
       igual(itens[0], "C:\\Fotos\\p0.jpg");
       igual(itens[49], "C:\\Fotos\\p49.jpg");
-      iguais((await textos(page, ".card.bloco:not(:has(.h3)) > .itens .item-t b")).slice(4, 5), [
+      // Lines about nothing are left out: no copy left out, no similar photo, no album.
+      iguais(await textos(page, ".card.bloco:not(:has(.h3)) > .itens .item-t b"), [
+        "1 foto ou vídeo na biblioteca",
+        "0 fotos ganharam a data dentro",
         `${await numero(page, 1234)} sem data`,
       ]);
 
@@ -499,6 +502,56 @@ export const testes = [
       igual((await chamadas(page, "cancelar")).length, 1);
       await liberar(page, "organizar", { ok: { ...ORGANIZADO, copiadas: 7, interrompida: true, nao_copiadas: 2 } });
       await esperarElemento(page, ".pronto-ic.parada");
+    },
+  },
+  {
+    nome: "paths not found and folders no program opens are shown whole, one click selects them, also in Arabic",
+    interno: {
+      respostas: {
+        sobre: SOBRE,
+        analisar: { ok: RESULTADO },
+        organizar: { ok: ORGANIZADO },
+        abrir: { erro: "No application is registered as handling this file" },
+      },
+    },
+    locale: "ar",
+    async rodar({ page, endereco }) {
+      await abrir(page, endereco);
+      await page.locator(".tb-lang select").selectOption("ar");
+      await esperar(page, () => document.documentElement.dir === "rtl");
+      // A path longer than the card: it wraps inside it, never cut or pushed out.
+      const longo = `C:\\Users\\ana\\${"Fotos antigas do casamento ".repeat(6)}\\álbum que não existe`;
+      await responder(page, "dialogo|abrir", { ok: { nao_encontrados: [longo] } });
+      await clicar(page, ".disk", 0);
+      await esperarElemento(page, ".aviso-caminhos .caminho-livre");
+      igual(await texto(page, ".aviso-caminhos .caminho-livre"), longo);
+      await lidoDaEsquerda(page, ".aviso-caminhos .caminho-livre", ["C:", "Users", "ana", "Fotos antigas"]);
+      const dentro = await page.evaluate(() => {
+        const c = document.querySelector(".caminho-livre").getBoundingClientRect();
+        const a = document.querySelector(".aviso-caminhos").getBoundingClientRect();
+        return c.left >= a.left && c.right <= a.right && c.height > 30;
+      });
+      ok(dentro, "the long path wraps inside its notice");
+      const selecionado = async (indice = 0) => {
+        await page.locator(".caminho-livre").nth(indice).click();
+        return page.evaluate(() => window.getSelection().toString());
+      };
+      igual(await selecionado(), longo, "one click selects the whole path");
+
+      await comecar(page);
+      await esperarElemento(page, ".cats");
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".consent", 2);
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".pronto-cab");
+      await clicar(page, ".acoes .btn-outline");
+      await esperarElemento(page, ".aviso-caminhos .caminho-livre");
+      igual(await texto(page, ".aviso-caminhos .caminho-livre"), ORGANIZADO.relatorio);
+      igual(await selecionado(), ORGANIZADO.relatorio, "one click selects the report's path");
+      await clicar(page, ".acoes .btn-primary");
+      await esperarTexto(page, ".aviso-caminhos .caminho-livre", ORGANIZADO.pasta);
+      await lidoDaEsquerda(page, ".aviso-caminhos .caminho-livre", ["D:", "Biblioteca", "Fotos organizadas"]);
+      iguais((await chamadas(page, "abrir")).map((c) => c.argumentos.caminho), [ORGANIZADO.relatorio, ORGANIZADO.pasta]);
     },
   },
 ];

@@ -94,6 +94,17 @@ describe("replies", () => {
     expect(fluxo(antes, { tipo: "analiseIniciada" }).leituraInterrompida).toBe(false);
   });
 
+  it.each([
+    ["a refusal, another folder", { estado: "erro", erro: "5,0 MB livres" }, "E:\\Outra", { estado: "escolhendo" }],
+    ["a refusal, the same folder again", { estado: "erro", erro: "5,0 MB livres" }, "D:\\X", "unchanged"],
+    ["no refusal", { estado: "escolhendo" }, "E:\\Outra", "unchanged"],
+    ["a run under way", { estado: "copiando", p: null }, "E:\\Outra", "unchanged"],
+  ])("a destination picked after %s", (_, feito, destino, esperado) => {
+    const depois = fluxo(com({ tela: "organizar", destino: "D:\\X", feito }), { tipo: "destinoEscolhido", destino });
+    expect(depois.destino).toBe(destino);
+    expect(depois.feito).toEqual(esperado === "unchanged" ? feito : esperado);
+  });
+
   it("an unknown transition is a fault, not a silent no-op", () => {
     expect(() => fluxo(ESTADO_INICIAL, { tipo: "qualquer" })).toThrow(/qualquer/);
   });

@@ -258,6 +258,17 @@ describe("inside the program", () => {
     ]);
   });
 
+  it.each(["escolherPastas", "escolherZips", "escolherDestino"])(
+    "%s rejects with the paths when nothing chosen was found, and a cancel stays quiet",
+    async (picker) => {
+      const faltando = ["/home/ana/Fotoss", "/home/ana/f\udce9rias"];
+      await dentro({ respostas: { "dialogo|abrir": { ok: { nao_encontrados: faltando } } } });
+      await expect(ponte[picker]("P")).rejects.toMatchObject({ codigo: "nao_encontrado", caminhos: faltando });
+      await dentro({ respostas: { "dialogo|abrir": { ok: null } } });
+      await expect(ponte[picker]("P")).resolves.toEqual(picker === "escolherDestino" ? null : []);
+    },
+  );
+
   it("a failing dialog rejects", async () => {
     await dentro({ respostas: { "dialogo|abrir": { erro: "not allowed" } } });
     await expect(ponte.escolherPastas("P")).rejects.toBe("not allowed");

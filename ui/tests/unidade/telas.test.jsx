@@ -15,25 +15,25 @@ const RESUMO = {
   bytes: 3000,
   copias_iguais: 1,
   bytes_iguais: 1000,
-  parecidas: 0,
-  grupos_parecidas: 0,
+  parecidas: 2,
+  grupos_parecidas: 1,
   por_fonte: { exif: 2 },
   datas_corrigidas: 0,
   albuns: 0,
   zips: 0,
   com_problema: 0,
 };
-const RESULTADO = { resumo: RESUMO, unicas: 2, sem_data: 0, albuns: [] };
+const RESULTADO = { resumo: RESUMO, unicas: 2, sem_data: 1, albuns: [] };
 const ORGANIZADO = {
   pasta: "C:\\Fotos\\Fotos organizadas",
   relatorio: "C:\\Fotos\\Fotos organizadas\\Relatório.html",
   copiadas: 2,
   bytes: 2000,
-  datas_gravadas: 0,
+  datas_gravadas: 1,
   datas_ajustadas: 2,
-  sem_data: 0,
-  para_revisar: 0,
-  albuns: 0,
+  sem_data: 1,
+  para_revisar: 2,
+  albuns: 1,
   iguais_deixadas: 1,
   bytes_economizados: 1000,
   problemas: [],
@@ -261,6 +261,44 @@ describe("analysis", () => {
   });
 });
 
+describe("analysis, the card of undated items", () => {
+  it.each([
+    [1, "vão para a pasta “Sem data”"],
+    [0, "todas têm data"],
+  ])("with %i undated says %j", async (semData, sub) => {
+    await montar({ respostas: { analisar: { ok: { ...RESULTADO, sem_data: semData } } } });
+    await comecarAnalise();
+    expect(limpo($$(".cats .cat")[4].querySelector(".cat-s").textContent)).toBe(sub);
+  });
+});
+
+describe("sources", () => {
+  it("a path typed in a picker that names nothing is named in full; a later pick clears it and adds", async () => {
+    await montar();
+    const faltando = ["/home/ana/Fotoss", "/home/ana/Downloads/takeout-001.zip"];
+    stub.definirResposta("dialogo|abrir", { ok: { nao_encontrados: faltando } });
+    await clicar(".disk", 1);
+    await ate(() => $(".aviso-caminhos") !== null, "no notice for paths not found");
+    expect(texto(".aviso-caminhos > div > span")).toBe(
+      "Não encontrei essas pastas ou arquivos. Confira os caminhos digitados:",
+    );
+    expect($$(".aviso-caminhos .caminho-livre").map((e) => limpo(e.textContent))).toEqual(faltando);
+    expect($$(".lista .linha")).toHaveLength(0);
+    stub.definirResposta("dialogo|abrir", { ok: ["/home/ana/Fotos"] });
+    await clicar(".disk", 0);
+    await ate(() => $$(".lista .linha").length === 1, "the picked source never showed");
+    expect($(".aviso-caminhos")).toBeNull();
+  });
+
+  it("a picker that fails shows nothing", async () => {
+    await montar();
+    stub.definirResposta("dialogo|abrir", { erro: "not allowed" });
+    await clicar(".disk", 0);
+    expect($(".aviso-caminhos")).toBeNull();
+    expect($(".erro-box")).toBeNull();
+  });
+});
+
 describe("organisation", () => {
   async function ateOrganizar(config) {
     await montar(config);
@@ -335,6 +373,52 @@ describe("organisation", () => {
     expect(texto(".step.current .step-s")).toBe("Escolha onde montar");
   });
 
+  it("a new destination clears the refusal of the old one; the same one picked again keeps it", async () => {
+    await ateOrganizar({
+      respostas: { analisar: { ok: RESULTADO }, organizar: { erro: "espaço livre insuficiente: 5,0 MB livres" }, sobre: SOBRE },
+    });
+    await clicar(".foot .btn-primary");
+    expect(texto(".erro-box span")).toBe("espaço livre insuficiente: 5,0 MB livres");
+    stub.definirResposta("dialogo|abrir", { ok: "C:\\Imagens" });
+    await clicar(".acoes .btn-outline");
+    expect(texto(".erro-box span")).toBe("espaço livre insuficiente: 5,0 MB livres");
+    stub.definirResposta("dialogo|abrir", { ok: "E:\\Grande" });
+    await clicar(".acoes .btn-outline");
+    await ate(() => texto(".pathbox") === "E:\\Grande", "the picked destination never showed");
+    expect($(".erro-box")).toBeNull();
+    expect(texto(".step.current .step-s")).toBe("Escolha onde montar");
+  });
+
+  it("a destination typed that does not exist is named in full; the next pick clears it", async () => {
+    await ateOrganizar({ respostas: { analisar: { ok: RESULTADO }, sobre: SOBRE } });
+    const faltando = "/home/ana/Fotos/uma pasta que não existe/com um nome bem comprido para caber numa linha só";
+    stub.definirResposta("dialogo|abrir", { ok: { nao_encontrados: [faltando] } });
+    await clicar(".acoes .btn-outline");
+    await ate(() => $(".aviso-caminhos") !== null, "no notice for a path not found");
+    expect(texto(".aviso-caminhos > div > span")).toBe("Não encontrei essa pasta ou arquivo. Confira o caminho digitado:");
+    expect($$(".aviso-caminhos .caminho-livre").map((e) => limpo(e.textContent))).toEqual([faltando]);
+    expect($(".aviso-caminhos").getAttribute("role")).toBe("alert");
+    expect(texto(".pathbox")).toBe("C:\\Imagens");
+    stub.definirResposta("dialogo|abrir", { ok: null });
+    await clicar(".acoes .btn-outline");
+    expect($(".aviso-caminhos")).toBeNull();
+    expect(texto(".pathbox")).toBe("C:\\Imagens");
+  });
+
+  // An option about no photo at all is left out, and the card with it when both are.
+  it.each([
+    ["both", 2, 1, ["Separar as parecidas menores", "Usar a data do arquivo"]],
+    ["no similar photos", 0, 3, ["Usar a data do arquivo"]],
+    ["nothing undated", 1, 0, ["Separar as parecidas menores"]],
+    ["neither", 0, 0, []],
+  ])("options with %s", async (_nome, parecidas, semData, opcoes) => {
+    const visao = { ...RESULTADO, sem_data: semData, resumo: { ...RESUMO, parecidas } };
+    await ateOrganizar({ respostas: { analisar: { ok: visao }, sobre: SOBRE } });
+    expect($$(".consent b").map((b) => limpo(b.textContent))).toEqual(opcoes);
+    expect($$(".wrap > .card.bloco")).toHaveLength(opcoes.length > 0 ? 2 : 1);
+    expect(limpo(document.body.textContent)).not.toMatch(/\b0 fotos?\b/);
+  });
+
   it("start over sends fechar and keeps sources, destination and options", async () => {
     await ateOrganizar({
       respostas: {
@@ -405,6 +489,67 @@ describe("done screen", () => {
     // Whatever the end, the six lines and the problems as received.
     expect($$(".card.bloco:not(:has(.h3)) > .itens li")).toHaveLength(6);
     expect($$(".card.bloco:has(.h3) li")).toHaveLength(r.problemas.length);
+  });
+});
+
+describe("done screen, what it says about nothing and what it could not open", () => {
+  async function atePronto(r, respostas = {}) {
+    await montar({ respostas: { analisar: { ok: RESULTADO }, organizar: { ok: r }, sobre: SOBRE, ...respostas } });
+    await comecarAnalise();
+    await clicar(".foot .btn-primary");
+    await clicar(".foot .btn-primary");
+  }
+  const linhas = () => $$(".card.bloco:not(:has(.h3)) > .itens li b").map((b) => limpo(b.textContent));
+
+  // A line about nothing is left out: no line of 0 similar photos in a folder that was never made.
+  it.each([
+    [
+      "every count",
+      {},
+      [
+        "2 fotos e vídeos na biblioteca",
+        "1 cópia idêntica ficou de fora",
+        "2 parecidas para revisar",
+        "1 foto ganhou a data dentro",
+        "1 sem data",
+        "1 álbum",
+      ],
+    ],
+    [
+      "no similar photos, nothing undated, no album",
+      { para_revisar: 0, sem_data: 0, albuns: 0 },
+      ["2 fotos e vídeos na biblioteca", "1 cópia idêntica ficou de fora", "1 foto ganhou a data dentro"],
+    ],
+    [
+      "no copy left out, no date written but file dates set",
+      { iguais_deixadas: 0, bytes_economizados: 0, datas_gravadas: 0 },
+      ["2 fotos e vídeos na biblioteca", "2 parecidas para revisar", "0 fotos ganharam a data dentro", "1 sem data", "1 álbum"],
+    ],
+    [
+      "nothing at all",
+      { copiadas: 0, bytes: 0, iguais_deixadas: 0, datas_gravadas: 0, datas_ajustadas: 0, sem_data: 0, para_revisar: 0, albuns: 0 },
+      ["0 fotos e vídeos na biblioteca"],
+    ],
+  ])("%s", async (_nome, extra, esperadas) => {
+    await atePronto({ ...ORGANIZADO, ...extra });
+    expect(linhas()).toEqual(esperadas);
+  });
+
+  it.each([
+    [0, ORGANIZADO.pasta, "Nenhum programa abriu a pasta: este computador pode não ter um programa definido para abrir pastas. Abra-a à mão por este caminho:"],
+    [1, ORGANIZADO.relatorio, "Nenhum programa abriu o relatório: este computador pode não ter um programa definido para abrir páginas HTML. Abra-o à mão num navegador, por este caminho:"],
+  ])("button %i that no program answers says so with the whole path; one that opens clears it", async (botao, caminho, frase) => {
+    await atePronto(ORGANIZADO, { abrir: { erro: "No application is registered as handling this file" } });
+    await clicar(".card.bloco .acoes .btn", botao);
+    await ate(() => $(".aviso-caminhos") !== null, "no notice for a path not opened");
+    expect(stub.chamadas.filter((c) => c.comando === "abrir").map((c) => c.argumentos)).toEqual([{ caminho }]);
+    expect(texto(".aviso-caminhos > div > span")).toBe(frase);
+    expect($$(".aviso-caminhos .caminho-livre").map((e) => limpo(e.textContent))).toEqual([caminho]);
+    expect(getComputedStyle($(".aviso-caminhos .caminho-livre")).userSelect).not.toBe("none");
+    expect(texto(".pronto-cab h1")).toBe("Biblioteca pronta");
+    stub.definirResposta("abrir", { ok: null });
+    await clicar(".card.bloco .acoes .btn", 1 - botao);
+    expect($(".aviso-caminhos")).toBeNull();
   });
 });
 

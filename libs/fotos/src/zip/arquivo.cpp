@@ -104,6 +104,13 @@ nucleo::Resultado<ArquivoZip, ErroZip> abrir_zip(const std::string& caminho, boo
   // from here on when it succeeds.
   a.zip_ = zip_fdopen(fd, ZIP_RDONLY, &codigo);
   if (!a.zip_) {
+    // A file that begins with an entry's header but has no end of its directory is an archive cut short (an
+    // interrupted download leaves one): libzip calls it no archive at all, which points at the wrong file. It is
+    // an inconsistent archive, to be downloaded again.
+    std::uint8_t inicio[4];
+    if (codigo == ZIP_ER_NOZIP && pread_tudo(fd, inicio, sizeof inicio, 0) && le32(inicio, 0) == ASSINATURA_LOCAL) {
+      codigo = ZIP_ER_INCONS;
+    }
     ::close(fd);
     zip_error_t erro;
     zip_error_init_with_code(&erro, codigo);

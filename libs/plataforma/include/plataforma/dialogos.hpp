@@ -36,6 +36,12 @@ std::string padrao_sem_caixa(std::string_view extensao);
 // `caminhos` are the paths' bytes; a byte that is not part of valid UTF-8 is written "\udcXX".
 std::string resposta_do_seletor(const std::vector<std::string>& caminhos, bool cancelado, bool multiplos);
 
+// The reply to what the user chose (`escolhidos`, the paths' bytes): null for a cancel; the paths that exist as the
+// picker promises (see so_existentes), as resposta_do_seletor writes them; and when every chosen path names nothing
+// (a path typed by hand that does not exist), {"nao_encontrados": [those paths]}, so that the page can say that the
+// folder or file was not found instead of closing the picker with nothing said.
+std::string resposta_da_escolha(std::vector<std::string> escolhidos, bool cancelado, bool pastas, bool multiplos);
+
 // The longest dialog title handed to the toolkit, in characters: a title of megabytes ends the program with an X
 // error.
 inline constexpr std::size_t TITULO_MAXIMO = 200;
