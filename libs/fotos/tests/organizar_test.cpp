@@ -353,7 +353,7 @@ TEST_F(Organizacao, FonteQueMudouDepoisDaAnalise) {
   EXPECT_EQ(p[0].item, (origem / "a.png").string());
   EXPECT_EQ(p[0].motivo, frase("erro-mudou"));
   EXPECT_EQ(p[1].motivo, frase("erro-mudou"));
-  EXPECT_EQ(p[2].motivo, std::make_error_code(std::errc::no_such_file_or_directory).message());
+  EXPECT_EQ(p[2].motivo, frase("falha-nao-encontrado"));
   EXPECT_EQ(r.resultado->copiadas, 0u);
   EXPECT_EQ(r.resultado->bytes, 0u);
   EXPECT_FALSE(fs::exists(biblioteca() / pasta_do_mes(2019, 1) / "a.png"));
@@ -492,7 +492,7 @@ TEST_F(Organizacao, AlbumQueFalhaViraProblemaMasACopiaConta) {
   ASSERT_EQ(r.resultado->problemas.size(), 1u);
   nucleo::ArgumentosDaFrase args;
   args.adicionar("album", std::string("Viagem"));
-  args.adicionar("erro", std::make_error_code(std::errc::no_space_on_device).message());
+  args.adicionar("erro", frase("falha-disco-cheio"));
   EXPECT_EQ(r.resultado->problemas[0].motivo, nucleo::traduzir_frase("problema-album", &args));
   EXPECT_EQ(r.diario.entradas.size(), 2u);  // no journal entry for an album
   EXPECT_FALSE(algum_parcial(biblioteca()));
@@ -547,7 +547,7 @@ TEST_F(Organizacao, DiscoCheioNaoDeixaCopiaPelaMetadeNemContada) {
     auto r = organizar_em(a, destino);
     ASSERT_TRUE(r.resultado.ok());
     ASSERT_EQ(r.resultado->problemas.size(), 2u);
-    const std::string cheio = std::make_error_code(std::errc::no_space_on_device).message();
+    const std::string cheio = frase("falha-disco-cheio");
     EXPECT_EQ(r.resultado->problemas[0].motivo, cheio);
     EXPECT_EQ(r.resultado->problemas[1].motivo, cheio);
     EXPECT_EQ(r.resultado->copiadas, 1u);  // only the undated one, outside the full folder
@@ -593,7 +593,7 @@ TEST_F(Organizacao, FechamentoQueFalhaEhCopiaQueFalha) {
   ASSERT_TRUE(r.resultado.ok());
   EXPECT_EQ(r.resultado->copiadas, 0u);
   ASSERT_EQ(r.resultado->problemas.size(), 1u);
-  EXPECT_EQ(r.resultado->problemas[0].motivo, std::make_error_code(std::errc::io_error).message());
+  EXPECT_EQ(r.resultado->problemas[0].motivo, frase("falha-entrada-saida"));
   EXPECT_FALSE(algum_parcial(biblioteca()));
 }
 
@@ -623,7 +623,7 @@ TEST_F(Organizacao, DiscoCheioDeVerdadeNumTmpfsPequeno) {
   EXPECT_EQ(ler(ponto / "enche"), enche);
   EXPECT_EQ(r.resultado->copiadas, 1u);
   ASSERT_EQ(r.resultado->problemas.size(), 1u);
-  EXPECT_EQ(r.resultado->problemas[0].motivo, std::make_error_code(std::errc::no_space_on_device).message());
+  EXPECT_EQ(r.resultado->problemas[0].motivo, frase("falha-disco-cheio"));
   EXPECT_FALSE(algum_parcial(r.resultado->pasta));
 }
 
@@ -711,7 +711,7 @@ TEST_F(Organizacao, ZipDanificadoEPastaIlegivelSaoListadosComoNaoCopiados) {
   ASSERT_TRUE(r.resultado.ok());
   EXPECT_EQ(r.resultado->copiadas, 1u);
   nucleo::ArgumentosDaFrase sistema;
-  sistema.adicionar("erro", std::string("Permission denied"));
+  sistema.adicionar("erro", frase("falha-sem-permissao"));
   const auto ler_com = [](const std::string& erro) {
     nucleo::ArgumentosDaFrase args;
     args.adicionar("erro", erro);

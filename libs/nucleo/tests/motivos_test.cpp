@@ -92,12 +92,14 @@ TEST_F(Motivos, ErroSemFraseLevaOTextoDoSistema) {
 
 TEST_F(Motivos, DiarioGuardaAFraseEOTextoDoSistema) {
   nucleo::definir_idioma_atual("ja");
-  EXPECT_EQ(nucleo::para_diario(motivo_do_sistema(EIO)),
-            "ディスクの読み書きエラー（ディスク、カード、またはケーブルの故障の可能性があります） [" + do_sistema(EIO) + "]");
+  EXPECT_EQ(
+      nucleo::para_diario(motivo_do_sistema(EIO)),
+      "ディスクの読み書きエラー（ディスク、カード、またはケーブルの故障の可能性があります） [" + do_sistema(EIO) + "]");
   EXPECT_EQ(nucleo::para_diario(nucleo::motivo_da_frase("falha-zip-danificado", "Invalid checksum")),
             nucleo::traduzir_frase("falha-zip-danificado") + " [Invalid checksum]");
   // Nothing to add: the phrase alone; a phrase that already holds the system's text does not repeat it.
-  EXPECT_EQ(nucleo::para_diario(nucleo::motivo_da_frase("falha-zip-senha", "")), nucleo::traduzir_frase("falha-zip-senha"));
+  EXPECT_EQ(nucleo::para_diario(nucleo::motivo_da_frase("falha-zip-senha", "")),
+            nucleo::traduzir_frase("falha-zip-senha"));
   EXPECT_EQ(nucleo::para_diario(motivo_do_sistema(EXDEV)), motivo_do_sistema(EXDEV).frase);
 }
 
