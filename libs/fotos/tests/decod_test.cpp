@@ -412,7 +412,7 @@ long pico_de_memoria_kb() {
 // files once cost 1.2 s of CPU and 209 MB each, on every reading thread at once). The decoding runs in a child
 // process, whose peak starts at what it holds when it starts: the peak of this process depends on the tests that
 // ran before in it.
-TEST(Decodificar, WebpCortadoNaoOcupaAMemoriaDaImagemAnunciada) {
+TEST(DecodificarMedida, WebpCortadoNaoOcupaAMemoriaDaImagemAnunciada) {
   const Bytes b = webp_com_tamanho(8352, 8352);
   ASSERT_LT(b.size(), 1000u);
   // The child's growth in KB, written where the parent can read it.

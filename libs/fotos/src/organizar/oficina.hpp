@@ -1,0 +1,94 @@
+#pragma once
+// The copying workshop of a run: the kept items in hand, each copied whole (partial file, written, proven, file
+// times, final name) on a copying thread, handed over and settled in the run's order.
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "base/arquivos.hpp"
+#include "fotos/modelo.hpp"
+#include "organizar/escrita.hpp"
+
+namespace fotos {
+
+// Items handed over before the copying threads are woken.
+inline constexpr std::size_t LOTE = 8;
+
+// One kept item in hand: where it goes, the name it was given, and what its copy came to. Its paths are relative to
+// the library folder that the run holds open.
+struct EmMaos {
+  Indice k = 0;
+  const Item* item = nullptr;
+  Caminho pasta;
+  PartesDoNome partes;
+  std::uint64_t numero = 0;  // which candidate of its name it was given
+  Caminho nome;              // that candidate: the final path the copying thread gives the copy
+  Caminho esperado;  // the name it is to have after the items before it, as far as the run knows (run's thread only)
+  std::optional<FalhaCopia> falha_antes;  // its folder could not be made: nothing to copy
+  // Filled by the copying thread, which reads only the fields above.
+  enum class Nome { dado, ocupado, falhou };
+  std::optional<FalhaCopia> falha;  // the copy failed and its partial file is gone
+  Nome deu = Nome::dado;            // dado: the copy lies under `nome`; otherwise under `parcial`
+  Caminho parcial;
+  std::error_code erro_nome;  // why the rename failed (Nome::falhou)
+  Escrito escrito;
+  bool ajustada = false;            // the file times were set
+  bool parar_depois = false;        // the stop flag as it stood right after this copy ended
+  std::exception_ptr erro;          // what the copying thread threw, if anything
+  std::atomic<bool> pronto{false};  // set by the copying thread when it is done with the item
+
+  const Caminho& arquivo() const { return deu == Nome::dado ? nome : parcial; }
+};
+
+// The whole copy of one item off the run's thread: a partial file made, written, proven, file times set, closed,
+// and given the name the run chose for it, never replacing a file. A stop request seen before it begins leaves it
+// not begun.
+void fazer(int raiz, EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar);
+
+// The copying threads. Items are handed over in the run's order and taken by whichever thread is free; the run
+// waits for each in that order. With no threads, an item is copied as soon as it is handed over. The lock is taken
+// to hand an item over and to take one; whether an item is done is a flag of its own, and a thread wakes the run
+// only when the run is waiting.
+class Oficina {
+ public:
+  Oficina(unsigned threads, int raiz, const std::atomic<bool>& cancelar);
+  ~Oficina();
+  Oficina(const Oficina&) = delete;
+  Oficina& operator=(const Oficina&) = delete;
+
+  void entregar(EmMaos& t);
+
+  // Wakes the threads for whatever waits in the queue, however little.
+  void soltar();
+
+  bool pronto(const EmMaos& t) const { return t.pronto.load(); }
+
+  // Rethrows on the run's thread what a copying thread threw while copying `t`.
+  void esperar(const EmMaos& t);
+
+  // The run's own bench, for album copies.
+  Bancada& bancada() { return bancada_; }
+
+ private:
+  void trabalhar();
+
+  const int raiz_;
+  const std::atomic<bool>& cancelar_;
+  Bancada bancada_;
+  std::mutex m_;
+  std::condition_variable tem_trabalho_, ficou_pronto_;
+  std::deque<EmMaos*> fila_;
+  unsigned parados_ = 0;
+  std::atomic<bool> run_esperando_{false};
+  bool fim_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace fotos

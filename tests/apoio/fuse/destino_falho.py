@@ -1,0 +1,125 @@
+#!/usr/bin/python3
+"""A pass-through file system over a folder that misbehaves as some drives people use do, for tests.
+
+    destino_falho.py FOLDER MOUNTPOINT [--inverter GLOB] [--sem-link]
+
+--inverter GLOB  every write to a file whose name matches GLOB stores its first byte flipped, as a failing stick or
+                 cable does: the writer is told all went well, a reader that reaches the drive sees other bytes.
+--sem-link       hard links are refused (EPERM), as on FAT drives and many network and NTFS mounts.
+
+A rename that must not replace (renameat2 with RENAME_NOREPLACE) is always refused with EINVAL, as ntfs-3g, sshfs
+and other FUSE drives do: this file system, like theirs, has no rename with flags.
+
+Runs in the foreground until unmounted (fusermount3 -u / umount -l). Needs root or the fuse group, and /dev/fuse.
+"""
+import argparse
+import errno
+import fnmatch
+import os
+import sys
+
+import fusepy
+
+
+class Falho(fusepy.Operations):
+    def __init__(self, raiz, inverter, sem_link):
+        self.raiz = os.path.realpath(raiz)
+        self.inverter = inverter
+        self.sem_link = sem_link
+
+    def _r(self, caminho):
+        return os.path.join(self.raiz, caminho.lstrip("/"))
+
+    def getattr(self, caminho, fh=None):
+        st = os.lstat(self._r(caminho)) if fh is None else os.fstat(fh)
+        return {k: getattr(st, k) for k in ("st_atime", "st_ctime", "st_gid", "st_mode", "st_mtime", "st_nlink",
+                                            "st_size", "st_uid", "st_blocks")} | {
+            "st_atime": st.st_atime_ns / 1e9, "st_mtime": st.st_mtime_ns / 1e9, "st_ctime": st.st_ctime_ns / 1e9}
+
+    def access(self, caminho, modo):
+        if not os.access(self._r(caminho), modo):
+            raise fusepy.FuseOSError(errno.EACCES)
+
+    def readdir(self, caminho, fh):
+        return [".", ".."] + os.listdir(self._r(caminho))
+
+    def readlink(self, caminho):
+        return os.readlink(self._r(caminho))
+
+    def mkdir(self, caminho, modo):
+        os.mkdir(self._r(caminho), modo)
+
+    def rmdir(self, caminho):
+        os.rmdir(self._r(caminho))
+
+    def unlink(self, caminho):
+        os.unlink(self._r(caminho))
+
+    def symlink(self, nome, alvo):
+        os.symlink(alvo, self._r(nome))
+
+    def link(self, alvo, origem):
+        if self.sem_link:
+            raise fusepy.FuseOSError(errno.EPERM)
+        os.link(self._r(origem), self._r(alvo))
+
+    def rename(self, velho, novo):
+        os.rename(self._r(velho), self._r(novo))
+
+    def chmod(self, caminho, modo):
+        os.chmod(self._r(caminho), modo)
+
+    def chown(self, caminho, uid, gid):
+        os.chown(self._r(caminho), uid, gid)
+
+    def truncate(self, caminho, tamanho, fh=None):
+        with open(self._r(caminho), "r+b") as f:
+            f.truncate(tamanho)
+
+    def utimens(self, caminho, tempos=None):
+        os.utime(self._r(caminho), ns=None if tempos is None else tuple(int(t * 1e9) for t in tempos))
+
+    def statfs(self, caminho):
+        st = os.statvfs(self._r(caminho))
+        return {k: getattr(st, k) for k in ("f_bavail", "f_bfree", "f_blocks", "f_bsize", "f_favail", "f_ffree",
+                                            "f_files", "f_flag", "f_frsize", "f_namemax")}
+
+    def open(self, caminho, flags):
+        return os.open(self._r(caminho), flags & ~os.O_DIRECT)
+
+    def create(self, caminho, modo, fi=None):
+        return os.open(self._r(caminho), os.O_WRONLY | os.O_CREAT | os.O_EXCL, modo)
+
+    def read(self, caminho, tamanho, deslocamento, fh):
+        return os.pread(fh, tamanho, deslocamento)
+
+    def write(self, caminho, dados, deslocamento, fh):
+        if dados and any(fnmatch.fnmatch(os.path.basename(caminho), g) for g in self.inverter):
+            dados = bytes([dados[0] ^ 0xFF]) + dados[1:]
+        return os.pwrite(fh, dados, deslocamento)
+
+    def flush(self, caminho, fh):
+        return 0
+
+    def fsync(self, caminho, so_dados, fh):
+        os.fdatasync(fh) if so_dados else os.fsync(fh)
+        return 0
+
+    def release(self, caminho, fh):
+        os.close(fh)
+        return 0
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("pasta")
+    p.add_argument("ponto")
+    p.add_argument("--inverter", action="append", default=[])
+    p.add_argument("--sem-link", action="store_true")
+    a = p.parse_args()
+    fusepy.FUSE(Falho(a.pasta, a.inverter, a.sem_link), a.ponto, foreground=True, nothreads=False,
+                allow_other=True, default_permissions=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
