@@ -624,6 +624,10 @@ TEST_F(Organizacao, DiscoCheioDeVerdadeNumTmpfsPequeno) {
   EXPECT_EQ(r.resultado->copiadas, 1u);
   ASSERT_EQ(r.resultado->problemas.size(), 1u);
   EXPECT_EQ(r.resultado->problemas[0].motivo, frase("falha-disco-cheio"));
+  // The journal says it in both words: the user's, and the system's own for whoever diagnoses.
+  EXPECT_NE(
+      ler_texto(r.resultado->pasta / "diario.txt").find(frase("falha-disco-cheio") + " [No space left on device]"),
+      std::string::npos);
   EXPECT_FALSE(algum_parcial(r.resultado->pasta));
 }
 
@@ -721,6 +725,8 @@ TEST_F(Organizacao, ZipDanificadoEPastaIlegivelSaoListadosComoNaoCopiados) {
       {(origem / "takeout-002.zip").native(), ler_com(frase("zip-nao-e-zip"))},
       {(origem / "fechada").native(), ler_com(nucleo::traduzir_frase("pasta-ilegivel", &sistema))},
   };
+  // The journal keeps the system's own text after the reason in the user's language.
+  const std::vector<std::string> do_sistema = {"Not a zip archive", "Permission denied"};
   ASSERT_EQ(r.resultado->problemas.size(), esperados.size());
   const std::string diario = ler_texto(r.resultado->pasta / "diario.txt");
   const auto json = nlohmann::json::parse(ler_texto(r.resultado->pasta / "relatorio.json"));
@@ -730,7 +736,7 @@ TEST_F(Organizacao, ZipDanificadoEPastaIlegivelSaoListadosComoNaoCopiados) {
     SCOPED_TRACE(item);
     EXPECT_EQ(r.resultado->problemas[k].item, item);
     EXPECT_EQ(r.resultado->problemas[k].motivo, motivo);
-    EXPECT_NE(diario.find(item + ": " + motivo), std::string::npos);
+    EXPECT_NE(diario.find(item + ": " + motivo + " [" + do_sistema[k] + "]\n"), std::string::npos);
     EXPECT_EQ(json["resultado"]["problemas"][k]["item"], item);
     EXPECT_EQ(json["resultado"]["problemas"][k]["motivo"], motivo);
     EXPECT_NE(html.find(na_pagina(item)), std::string::npos);
@@ -759,7 +765,7 @@ TEST_F(Organizacao, RelatorioQueNaoPodeSerGravadoFalhaARodada) {
   auto r = organizar_em(a, destino);
   ASSERT_FALSE(r.resultado.ok());
   EXPECT_EQ(r.resultado.erro().tipo, Erro::Tipo::Destino);
-  EXPECT_EQ(r.resultado.erro().erro, std::make_error_code(std::errc::no_space_on_device).message());
+  EXPECT_EQ(r.resultado.erro().erro, frase("falha-disco-cheio"));
   EXPECT_TRUE(fs::exists(biblioteca() / frase("pasta-sem-data") / "a.mov"));  // the copies stay
   EXPECT_FALSE(fs::exists(biblioteca() / "diario.txt"));
 }
@@ -780,7 +786,7 @@ ssize_t encher_no_relatorio(int fd, const void* d, std::size_t n) {
 
 TEST_F(Organizacao, DiscoCheioNosRelatoriosNaoDeixaArquivoCortado) {
   const std::string pagina = frase("relatorio-arquivo") + ".html";
-  const std::string cheio = std::make_error_code(std::errc::no_space_on_device).message();
+  const std::string cheio = frase("falha-disco-cheio");
   // Written in this order; the one that fails is absent, with no partial file, and the ones before it are whole.
   const std::vector<std::string> ordem = {"relatorio.json", pagina, "diario.txt"};
   for (std::size_t falha = 0; falha < ordem.size(); ++falha) {
