@@ -15,6 +15,7 @@
 #include <set>
 
 #include "apoio/entradas_hostis.hpp"
+#include "apoio/fuse.hpp"
 #include "apoio/outro_usuario.hpp"
 #include "apoio/pasta_temporaria.hpp"
 #include "apoio/zip.hpp"
@@ -632,6 +633,37 @@ TEST(Varredura, NomeQueNaoSePodeVerViraProblema) {
     nucleo::ArgumentosDaFrase args;
     args.adicionar("erro", nucleo::traduzir_frase_em("ja", nucleo::id_frase_do_sistema(esperados[i].erro)));
     EXPECT_EQ(p.erro, nucleo::traduzir_frase_em("ja", "nome-ilegivel", &args)) << p.nome;
+    EXPECT_EQ(p.sistema, std::error_code(esperados[i].erro, std::generic_category()).message()) << p.nome;
+  }
+}
+
+// A name listed in its folder that is gone when the walk looks at it, or that cannot be looked at, is a problem of
+// the scan, never passed over in silence. The drive here is a FUSE one whose listing gives no kind for its names, as
+// some network drives do, so the walk must look at each name itself.
+TEST(Varredura, NomeQueSomeOuNaoSeDeixaVerNoMeioDaCaminhada) {
+  PastaTemporaria t;
+  gravar(t / "dados/IMG_1.jpg", "x");
+  gravar(t / "dados/sumiu.jpg", "x");
+  gravar(t / "dados/quebrado.mp4", "x");
+  fs::create_directories(t / "ponto");
+  apoio::MontagemFuse montagem(
+      t / "dados", t / "ponto",
+      {.inverter = {}, .sem_link = false, .sumir = {"sumiu.jpg"}, .ilegivel = {"quebrado.mp4"}});
+  if (!montagem.montada()) GTEST_SKIP() << montagem.motivo();
+  const auto v = varrer({t / "ponto"});
+  EXPECT_EQ(locais(v), (std::vector<std::string>{(t / "ponto/IMG_1.jpg").native()}));
+  struct Esperado {
+    const char* nome;
+    int erro;
+  };
+  const Esperado esperados[] = {{"quebrado.mp4", EIO}, {"sumiu.jpg", ENOENT}};
+  ASSERT_EQ(v.problemas.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const auto& p = v.problemas[i];
+    EXPECT_EQ(p.caminho, (t / "ponto" / esperados[i].nome).native());
+    nucleo::ArgumentosDaFrase args;
+    args.adicionar("erro", nucleo::traduzir_frase(nucleo::id_frase_do_sistema(esperados[i].erro)));
+    EXPECT_EQ(p.erro, nucleo::traduzir_frase("nome-ilegivel", &args)) << p.nome;
     EXPECT_EQ(p.sistema, std::error_code(esperados[i].erro, std::generic_category()).message()) << p.nome;
   }
 }
