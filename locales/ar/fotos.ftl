@@ -17,6 +17,8 @@ zip-nao-e-zip = ليس ملف .zip
 zip-danificado = ملف .zip غير مكتمل أو تالف (كما يتركه تنزيل انقطع): نزّله مرة أخرى
 zip-ilegivel = تعذّر فتح ملف .zip ({ $erro })
 pasta-ilegivel = تعذّرت قراءة المجلد ({ $erro })
+nome-ilegivel = تعذّر معرفة ما هو ({ $erro })
+zip-item-ilegivel = تعذّرت قراءة العنصر رقم { $posicao } في ملف .zip ({ $erro })
 erro-nada-aberto = لا يوجد تحليل مفتوح.
 janela-pagina-parou = توقفت شاشة Qorvel Photos مرة أخرى بعد إعادة تشغيلها مباشرة. ستُغلق النافذة؛ يُرجى فتح البرنامج من جديد. لم يتغير أي شيء في مجلدات المصدر.
 
@@ -55,6 +57,28 @@ diario-cancelado = توقّف بناءً على الطلب. ما نُسخ حتى
 diario-fim = في المكتبة: { $copiadas }، للمراجعة: { $revisar }، نسخ متطابقة مستبعدة: { $iguais } ({ $tamanho }).
 problema-album = الألبوم { $album }: { $erro }
 problema-ler = تعذّرت القراءة: { $erro }
+falha-nao-encontrado = غير موجود (ربما حُذف أو نُقل أو أُعيدت تسميته)
+falha-sem-permissao = لا توجد صلاحية للوصول
+falha-entrada-saida = خطأ في القراءة من القرص أو الكتابة عليه (ربما القرص أو البطاقة أو الكابل معطوب)
+falha-disco-cheio = القرص ممتلئ
+falha-somente-leitura = القرص للقراءة فقط
+falha-nome-longo = الاسم أو المسار أطول مما يقبله النظام
+falha-muitas-ligacoes = للملف عدد كبير جدًا من الروابط الصلبة
+falha-atalhos-demais = روابط رمزية كثيرة جدًا متتالية أو في حلقة
+falha-grande-para-o-disco = الملف أكبر مما يقبله قرص الوجهة (أقراص FAT32 لا تقبل ملفات بحجم 4 GB أو أكثر)
+falha-e-pasta = هذا مجلد وليس ملفًا
+falha-nao-e-arquivo = ليس ملفًا عاديًا
+falha-disco-sumiu = القرص أو مجلد الشبكة لم يعد متاحًا (هل فُصل؟)
+falha-arquivos-abertos = ملفات مفتوحة كثيرة جدًا في الوقت نفسه
+falha-memoria = الذاكرة غير كافية
+falha-sistema = خطأ في النظام: { $erro }
+falha-zip-danificado = هذا العنصر في ملف .zip تالف (محتواه لا يطابق ما سجّله ملف .zip)
+falha-zip-cortado = ينتهي ملف .zip قبل نهاية هذا العنصر (نزّل هذا الجزء مرة أخرى)
+falha-zip-suspeito = لم يُستخرج هذا العنصر من ملف .zip: الملف على هيئة قنبلة ضغط
+falha-zip-compressao = هذا العنصر في ملف .zip يستخدم ضغطًا لا يقرؤه البرنامج
+falha-zip-senha = هذا العنصر في ملف .zip محمي بكلمة مرور
+falha-grande-demais = الملف أكبر من أن يُقرأ
+falha-mudou-na-leitura = تغيّر الملف أثناء قراءته
 problema-zip-incompleto = ملف .zip غير مكتمل (نزّل هذا الجزء من جديد)
 
 ## التقرير (التقرير.html)
@@ -80,6 +104,10 @@ rel-datas =
        *[other] تواريخ مصحّحة
     }
 rel-sem-data = بدون تاريخ
+rel-problemas-n =
+    { $n ->
+       *[other] مشكلات (القائمة أدناه)
+    }
 rel-de-onde = من أين جاء التاريخ
 rel-fonte = المصدر
 rel-fotos = الصور

@@ -16,6 +16,8 @@ zip-nao-e-zip = keine .zip-Datei
 zip-danificado = die .zip-Datei ist unvollständig oder beschädigt (wie nach einem abgebrochenen Download): bitte erneut herunterladen
 zip-ilegivel = die .zip-Datei konnte nicht geöffnet werden ({ $erro })
 pasta-ilegivel = der Ordner konnte nicht gelesen werden ({ $erro })
+nome-ilegivel = konnte nicht feststellen, was es ist ({ $erro })
+zip-item-ilegivel = Eintrag { $posicao } der .zip-Datei konnte nicht gelesen werden ({ $erro })
 erro-nada-aberto = Keine Analyse geöffnet.
 janela-pagina-parou = Die Anzeige von Qorvel Photos ist kurz nach dem Neustart erneut stehen geblieben. Das Fenster wird geschlossen; öffnen Sie das Programm bitte erneut. An Ihren Quellordnern wurde nichts geändert.
 
@@ -54,6 +56,28 @@ diario-cancelado = Auf Wunsch angehalten. Was schon kopiert wurde, bleibt im Ord
 diario-fim = { $copiadas } Fotos und Videos in der Bibliothek, { $revisar } zu prüfen, { $iguais } identische Kopien ausgelassen ({ $tamanho }).
 problema-album = Album { $album }: { $erro }
 problema-ler = konnte nicht gelesen werden: { $erro }
+falha-nao-encontrado = nicht gefunden (vielleicht gelöscht, verschoben oder umbenannt)
+falha-sem-permissao = keine Zugriffsberechtigung
+falha-entrada-saida = Lese- oder Schreibfehler auf dem Datenträger (Datenträger, Karte oder Kabel sind vielleicht defekt)
+falha-disco-cheio = der Datenträger ist voll
+falha-somente-leitura = der Datenträger ist schreibgeschützt
+falha-nome-longo = der Name oder Pfad ist für das System zu lang
+falha-muitas-ligacoes = die Datei hat bereits zu viele Verknüpfungen (Hardlinks)
+falha-atalhos-demais = zu viele symbolische Verknüpfungen hintereinander oder im Kreis
+falha-grande-para-o-disco = die Datei ist zu groß für den Zieldatenträger (FAT32 nimmt keine Dateien ab 4 GB auf)
+falha-e-pasta = das ist ein Ordner, keine Datei
+falha-nao-e-arquivo = keine gewöhnliche Datei
+falha-disco-sumiu = der Datenträger oder Netzwerkordner ist nicht mehr verfügbar (wurde er getrennt?)
+falha-arquivos-abertos = zu viele Dateien gleichzeitig geöffnet
+falha-memoria = nicht genug Arbeitsspeicher
+falha-sistema = Systemfehler: { $erro }
+falha-zip-danificado = dieser Eintrag der .zip-Datei ist beschädigt (sein Inhalt passt nicht zu dem, was die .zip-Datei verzeichnet)
+falha-zip-cortado = die .zip-Datei endet vor dem Ende dieses Eintrags (laden Sie diesen Teil erneut herunter)
+falha-zip-suspeito = dieser Eintrag wurde nicht entpackt: die .zip-Datei hat die Form einer Zip-Bombe
+falha-zip-compressao = dieser Eintrag der .zip-Datei nutzt eine Kompression, die das Programm nicht lesen kann
+falha-zip-senha = dieser Eintrag der .zip-Datei ist mit einem Passwort geschützt
+falha-grande-demais = die Datei ist zu groß zum Lesen
+falha-mudou-na-leitura = die Datei hat sich beim Lesen verändert
 problema-zip-incompleto = die .zip-Datei ist unvollständig (diesen Teil erneut herunterladen)
 
 ## Bericht (Bericht.html)
@@ -83,6 +107,11 @@ rel-datas =
        *[other] Datumsangaben korrigiert
     }
 rel-sem-data = ohne Datum
+rel-problemas-n =
+    { $n ->
+        [one] Problem (Liste unten)
+       *[other] Probleme (Liste unten)
+    }
 rel-de-onde = Woher das Datum stammt
 rel-fonte = Quelle
 rel-fotos = Fotos

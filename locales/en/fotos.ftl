@@ -16,6 +16,8 @@ zip-nao-e-zip = not a .zip file
 zip-danificado = the .zip is incomplete or damaged (as an interrupted download leaves it): download it again
 zip-ilegivel = the .zip could not be opened ({ $erro })
 pasta-ilegivel = the folder could not be read ({ $erro })
+nome-ilegivel = could not tell what it is ({ $erro })
+zip-item-ilegivel = item { $posicao } of the .zip could not be read ({ $erro })
 erro-nada-aberto = No analysis is open.
 janela-pagina-parou = The Qorvel Photos screen stopped again right after starting over. The window will close; please open the program again. Nothing in your source folders was changed.
 
@@ -54,6 +56,28 @@ diario-cancelado = Stopped on request. What was already copied stays in the fold
 diario-fim = { $copiadas } photos and videos in the library, { $revisar } to review, { $iguais } identical copies left out ({ $tamanho }).
 problema-album = album { $album }: { $erro }
 problema-ler = could not read: { $erro }
+falha-nao-encontrado = not found (it may have been deleted, moved or renamed)
+falha-sem-permissao = permission denied
+falha-entrada-saida = disk read or write error (the disk, card or cable may be faulty)
+falha-disco-cheio = the disk is full
+falha-somente-leitura = the disk is read-only
+falha-nome-longo = the name or path is too long for the system
+falha-muitas-ligacoes = the file already has too many links
+falha-atalhos-demais = too many symbolic links in a row, or a loop of them
+falha-grande-para-o-disco = the file is too large for the destination disk (FAT32 disks take no files of 4 GB or more)
+falha-e-pasta = it is a folder, not a file
+falha-nao-e-arquivo = not a regular file
+falha-disco-sumiu = the disk or network folder is no longer available (was it disconnected?)
+falha-arquivos-abertos = too many files open at once
+falha-memoria = not enough memory
+falha-sistema = system error: { $erro }
+falha-zip-danificado = this item of the .zip is damaged (its content does not match what the .zip recorded)
+falha-zip-cortado = the .zip ends before this item does (download this part again)
+falha-zip-suspeito = this item of the .zip was not extracted: the .zip has the shape of a compression bomb
+falha-zip-compressao = this item of the .zip uses a compression the program cannot read
+falha-zip-senha = this item of the .zip is protected by a password
+falha-grande-demais = the file is too large to be read
+falha-mudou-na-leitura = the file changed while it was being read
 problema-zip-incompleto = the .zip is incomplete (download this part again)
 
 ## Report (Report.html)
@@ -83,6 +107,11 @@ rel-datas =
        *[other] dates fixed
     }
 rel-sem-data = without a date
+rel-problemas-n =
+    { $n ->
+        [one] problem (listed below)
+       *[other] problems (listed below)
+    }
 rel-de-onde = Where the date came from
 rel-fonte = Source
 rel-fotos = Photos

@@ -16,6 +16,8 @@ zip-nao-e-zip = no es un archivo .zip
 zip-danificado = el .zip está incompleto o dañado (como queda una descarga interrumpida): descárgalo de nuevo
 zip-ilegivel = no se pudo abrir el .zip ({ $erro })
 pasta-ilegivel = no se pudo leer la carpeta ({ $erro })
+nome-ilegivel = no se pudo ver qué es ({ $erro })
+zip-item-ilegivel = no se pudo leer el elemento { $posicao } del .zip ({ $erro })
 erro-nada-aberto = No hay ningún análisis abierto.
 janela-pagina-parou = La pantalla de Qorvel Photos se detuvo de nuevo justo después de reiniciarse. La ventana se cerrará; abra el programa otra vez. No se cambió nada en sus carpetas de origen.
 
@@ -54,6 +56,28 @@ diario-cancelado = Detenido a petición. Lo que ya se copió sigue en la carpeta
 diario-fim = { $copiadas } fotos y vídeos en la biblioteca, { $revisar } para revisar, { $iguais } copias idénticas descartadas ({ $tamanho }).
 problema-album = álbum { $album }: { $erro }
 problema-ler = no se pudo leer: { $erro }
+falha-nao-encontrado = no se encontró (puede haber sido borrado, movido o renombrado)
+falha-sem-permissao = sin permiso de acceso
+falha-entrada-saida = error de lectura o escritura en el disco (el disco, la tarjeta o el cable pueden estar dañados)
+falha-disco-cheio = el disco está lleno
+falha-somente-leitura = el disco es de solo lectura
+falha-nome-longo = el nombre o la ruta es demasiado largo para el sistema
+falha-muitas-ligacoes = el archivo ya tiene demasiados enlaces (hard links)
+falha-atalhos-demais = demasiados accesos directos (enlaces simbólicos) seguidos, o en círculo
+falha-grande-para-o-disco = el archivo es demasiado grande para el disco de destino (los discos FAT32 no admiten archivos de 4 GB o más)
+falha-e-pasta = es una carpeta, no un archivo
+falha-nao-e-arquivo = no es un archivo normal
+falha-disco-sumiu = el disco o la carpeta de red ya no está disponible (¿se desconectó?)
+falha-arquivos-abertos = demasiados archivos abiertos a la vez
+falha-memoria = memoria insuficiente
+falha-sistema = error del sistema: { $erro }
+falha-zip-danificado = este elemento del .zip está dañado (su contenido no coincide con lo que registró el .zip)
+falha-zip-cortado = el .zip termina antes del final de este elemento (descargue esta parte de nuevo)
+falha-zip-suspeito = este elemento del .zip no se extrajo: el .zip tiene la forma de una bomba de compresión
+falha-zip-compressao = este elemento del .zip usa una compresión que el programa no lee
+falha-zip-senha = este elemento del .zip está protegido con contraseña
+falha-grande-demais = el archivo es demasiado grande para leerlo
+falha-mudou-na-leitura = el archivo cambió mientras se leía
 problema-zip-incompleto = el .zip está incompleto (descarga esta parte de nuevo)
 
 ## Informe (Informe.html)
@@ -83,6 +107,11 @@ rel-datas =
        *[other] fechas corregidas
     }
 rel-sem-data = sin fecha
+rel-problemas-n =
+    { $n ->
+        [one] problema (lista abajo)
+       *[other] problemas (lista abajo)
+    }
 rel-de-onde = De dónde viene la fecha
 rel-fonte = Fuente
 rel-fotos = Fotos

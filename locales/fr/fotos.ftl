@@ -16,6 +16,8 @@ zip-nao-e-zip = ce n’est pas un fichier .zip
 zip-danificado = le .zip est incomplet ou endommagé (comme après un téléchargement interrompu) : téléchargez-le à nouveau
 zip-ilegivel = impossible d’ouvrir le .zip ({ $erro })
 pasta-ilegivel = impossible de lire le dossier ({ $erro })
+nome-ilegivel = impossible de savoir ce que c'est ({ $erro })
+zip-item-ilegivel = impossible de lire l'élément { $posicao } du .zip ({ $erro })
 erro-nada-aberto = Aucune analyse ouverte.
 janela-pagina-parou = L’écran de Qorvel Photos s’est de nouveau arrêté juste après avoir redémarré. La fenêtre va se fermer ; rouvrez le programme. Rien n’a été modifié dans vos dossiers sources.
 
@@ -54,6 +56,28 @@ diario-cancelado = Arrêté à la demande. Ce qui a déjà été copié reste da
 diario-fim = { $copiadas } photos et vidéos dans la bibliothèque, { $revisar } à revoir, { $iguais } copies identiques écartées ({ $tamanho }).
 problema-album = album { $album } : { $erro }
 problema-ler = lecture impossible : { $erro }
+falha-nao-encontrado = introuvable (il a peut-être été supprimé, déplacé ou renommé)
+falha-sem-permissao = accès refusé
+falha-entrada-saida = erreur de lecture ou d'écriture sur le disque (le disque, la carte ou le câble est peut-être défectueux)
+falha-disco-cheio = le disque est plein
+falha-somente-leitura = le disque est en lecture seule
+falha-nome-longo = le nom ou le chemin est trop long pour le système
+falha-muitas-ligacoes = le fichier a déjà trop de liens (hard links)
+falha-atalhos-demais = trop de liens symboliques à la suite, ou en boucle
+falha-grande-para-o-disco = le fichier est trop grand pour le disque de destination (les disques FAT32 n'acceptent pas les fichiers de 4 Go ou plus)
+falha-e-pasta = c'est un dossier, pas un fichier
+falha-nao-e-arquivo = ce n'est pas un fichier ordinaire
+falha-disco-sumiu = le disque ou le dossier réseau n'est plus disponible (a-t-il été déconnecté ?)
+falha-arquivos-abertos = trop de fichiers ouverts en même temps
+falha-memoria = mémoire insuffisante
+falha-sistema = erreur du système : { $erro }
+falha-zip-danificado = cet élément du .zip est endommagé (son contenu ne correspond pas à ce que le .zip a enregistré)
+falha-zip-cortado = le .zip s'arrête avant la fin de cet élément (téléchargez de nouveau cette partie)
+falha-zip-suspeito = cet élément du .zip n'a pas été extrait : le .zip a la forme d'une bombe de décompression
+falha-zip-compressao = cet élément du .zip utilise une compression que le programme ne sait pas lire
+falha-zip-senha = cet élément du .zip est protégé par un mot de passe
+falha-grande-demais = le fichier est trop grand pour être lu
+falha-mudou-na-leitura = le fichier a changé pendant sa lecture
 problema-zip-incompleto = le .zip est incomplet (téléchargez de nouveau cette partie)
 
 ## Rapport (Rapport.html)
@@ -83,6 +107,11 @@ rel-datas =
        *[other] dates corrigées
     }
 rel-sem-data = sans date
+rel-problemas-n =
+    { $n ->
+        [one] problème (liste ci-dessous)
+       *[other] problèmes (liste ci-dessous)
+    }
 rel-de-onde = D’où vient la date
 rel-fonte = Source
 rel-fotos = Photos

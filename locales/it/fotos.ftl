@@ -16,6 +16,8 @@ zip-nao-e-zip = non è un file .zip
 zip-danificado = il .zip è incompleto o danneggiato (come dopo un download interrotto): scaricalo di nuovo
 zip-ilegivel = impossibile aprire il .zip ({ $erro })
 pasta-ilegivel = impossibile leggere la cartella ({ $erro })
+nome-ilegivel = impossibile capire che cosa sia ({ $erro })
+zip-item-ilegivel = impossibile leggere l'elemento { $posicao } del .zip ({ $erro })
 erro-nada-aberto = Nessuna analisi aperta.
 janela-pagina-parou = La schermata di Qorvel Photos si è fermata di nuovo subito dopo il riavvio. La finestra verrà chiusa; riapri il programma. Nelle cartelle di origine non è stato modificato nulla.
 
@@ -54,6 +56,28 @@ diario-cancelado = Interrotto su richiesta. Ciò che è già stato copiato resta
 diario-fim = { $copiadas } foto e video nella libreria, { $revisar } da rivedere, { $iguais } copie identiche escluse ({ $tamanho }).
 problema-album = album { $album }: { $erro }
 problema-ler = impossibile leggere: { $erro }
+falha-nao-encontrado = non trovato (potrebbe essere stato eliminato, spostato o rinominato)
+falha-sem-permissao = permesso di accesso negato
+falha-entrada-saida = errore di lettura o scrittura sul disco (il disco, la scheda o il cavo potrebbero essere difettosi)
+falha-disco-cheio = il disco è pieno
+falha-somente-leitura = il disco è di sola lettura
+falha-nome-longo = il nome o il percorso è troppo lungo per il sistema
+falha-muitas-ligacoes = il file ha già troppi collegamenti (hard link)
+falha-atalhos-demais = troppi collegamenti simbolici di seguito, o in un ciclo
+falha-grande-para-o-disco = il file è troppo grande per il disco di destinazione (i dischi FAT32 non accettano file da 4 GB in su)
+falha-e-pasta = è una cartella, non un file
+falha-nao-e-arquivo = non è un file normale
+falha-disco-sumiu = il disco o la cartella di rete non è più disponibile (è stato scollegato?)
+falha-arquivos-abertos = troppi file aperti contemporaneamente
+falha-memoria = memoria insufficiente
+falha-sistema = errore di sistema: { $erro }
+falha-zip-danificado = questo elemento del .zip è danneggiato (il contenuto non corrisponde a quanto registrato nel .zip)
+falha-zip-cortado = il .zip finisce prima della fine di questo elemento (scarica di nuovo questa parte)
+falha-zip-suspeito = questo elemento del .zip non è stato estratto: il .zip ha la forma di una bomba di compressione
+falha-zip-compressao = questo elemento del .zip usa una compressione che il programma non legge
+falha-zip-senha = questo elemento del .zip è protetto da password
+falha-grande-demais = il file è troppo grande per essere letto
+falha-mudou-na-leitura = il file è cambiato durante la lettura
 problema-zip-incompleto = il .zip è incompleto (scarica di nuovo questa parte)
 
 ## Rapporto (Rapporto.html)
@@ -83,6 +107,11 @@ rel-datas =
        *[other] date corrette
     }
 rel-sem-data = senza data
+rel-problemas-n =
+    { $n ->
+        [one] problema (elenco qui sotto)
+       *[other] problemi (elenco qui sotto)
+    }
 rel-de-onde = Da dove viene la data
 rel-fonte = Fonte
 rel-fotos = Foto

@@ -17,6 +17,8 @@ zip-nao-e-zip = .zip ファイルではありません
 zip-danificado = .zip が不完全か壊れています（ダウンロードが途中で止まった状態です）。もう一度ダウンロードしてください
 zip-ilegivel = .zip を開けませんでした（{ $erro }）
 pasta-ilegivel = フォルダーを読み取れませんでした（{ $erro }）
+nome-ilegivel = 何であるかを確認できませんでした（{ $erro }）
+zip-item-ilegivel = .zip の { $posicao } 番目の項目を読み取れませんでした（{ $erro }）
 erro-nada-aberto = 開いている分析がありません。
 janela-pagina-parou = Qorvel Photos の画面が再起動の直後にまた停止しました。ウィンドウを閉じます。もう一度プログラムを開いてください。元のフォルダーは何も変更されていません。
 
@@ -55,6 +57,28 @@ diario-cancelado = 要求により中止しました。コピー済みのもの�
 diario-fim = ライブラリに写真と動画 { $copiadas } 件、確認用 { $revisar } 件、除外した同一のコピー { $iguais } 件（{ $tamanho }）。
 problema-album = アルバム { $album }：{ $erro }
 problema-ler = 読み取れませんでした：{ $erro }
+falha-nao-encontrado = 見つかりません（削除、移動、または名前の変更をされた可能性があります）
+falha-sem-permissao = アクセスする権限がありません
+falha-entrada-saida = ディスクの読み書きエラー（ディスク、カード、またはケーブルの故障の可能性があります）
+falha-disco-cheio = ディスクがいっぱいです
+falha-somente-leitura = ディスクは読み取り専用です
+falha-nome-longo = 名前またはパスがシステムにとって長すぎます
+falha-muitas-ligacoes = ファイルのリンク（ハードリンク）が多すぎます
+falha-atalhos-demais = シンボリックリンクが多すぎるか、循環しています
+falha-grande-para-o-disco = ファイルが保存先のディスクには大きすぎます（FAT32 のディスクは 4 GB 以上のファイルを保存できません）
+falha-e-pasta = ファイルではなくフォルダーです
+falha-nao-e-arquivo = 通常のファイルではありません
+falha-disco-sumiu = ディスクまたはネットワークフォルダーが使用できなくなりました（接続が切れましたか？）
+falha-arquivos-abertos = 同時に開いているファイルが多すぎます
+falha-memoria = メモリが足りません
+falha-sistema = システムエラー：{ $erro }
+falha-zip-danificado = .zip のこの項目は壊れています（内容が .zip の記録と一致しません）
+falha-zip-cortado = .zip がこの項目の途中で終わっています（この部分をもう一度ダウンロードしてください）
+falha-zip-suspeito = .zip のこの項目は展開しませんでした：.zip が圧縮爆弾の形をしています
+falha-zip-compressao = .zip のこの項目は、このプログラムが読めない圧縮方式を使っています
+falha-zip-senha = .zip のこの項目はパスワードで保護されています
+falha-grande-demais = ファイルが大きすぎて読み取れません
+falha-mudou-na-leitura = 読み取り中にファイルが変更されました
 problema-zip-incompleto = .zip が不完全です（この部分をもう一度ダウンロードしてください）
 
 ## レポート（レポート.html）
@@ -80,6 +104,10 @@ rel-datas =
        *[other] 件の日付を補正
     }
 rel-sem-data = 件が日付なし
+rel-problemas-n =
+    { $n ->
+       *[other] 件の問題（下の一覧）
+    }
 rel-de-onde = 日付の出どころ
 rel-fonte = 出どころ
 rel-fotos = 写真

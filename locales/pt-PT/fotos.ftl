@@ -18,6 +18,8 @@ zip-nao-e-zip = não é um ficheiro .zip
 zip-danificado = o .zip está incompleto ou danificado (como fica uma transferência interrompida): transfira-o de novo
 zip-ilegivel = não foi possível abrir o .zip ({ $erro })
 pasta-ilegivel = não foi possível ler a pasta ({ $erro })
+nome-ilegivel = não foi possível ver o que é ({ $erro })
+zip-item-ilegivel = não foi possível ler o item { $posicao } do .zip ({ $erro })
 erro-nada-aberto = Nenhuma análise aberta.
 janela-pagina-parou = O ecrã do Qorvel Photos parou de novo logo depois de recomeçar. A janela vai fechar; abra o programa outra vez. Nada foi alterado nas suas pastas de origem.
 
@@ -56,6 +58,28 @@ diario-cancelado = Parado a pedido. O que já foi copiado continua na pasta.
 diario-fim = { $copiadas } fotografias e vídeos na biblioteca, { $revisar } para rever, { $iguais } cópias idênticas deixadas de fora ({ $tamanho }).
 problema-album = álbum { $album }: { $erro }
 problema-ler = não foi possível ler: { $erro }
+falha-nao-encontrado = não foi encontrado (pode ter sido apagado, movido ou mudado de nome)
+falha-sem-permissao = sem permissão de acesso
+falha-entrada-saida = erro de leitura ou escrita no disco (o disco, o cartão ou o cabo pode estar avariado)
+falha-disco-cheio = o disco está cheio
+falha-somente-leitura = o disco só permite leitura
+falha-nome-longo = o nome ou o caminho é demasiado longo para o sistema
+falha-muitas-ligacoes = o ficheiro já tem ligações (hard links) a mais
+falha-atalhos-demais = atalhos (ligações simbólicas) a mais em sequência, ou em círculo
+falha-grande-para-o-disco = o ficheiro é demasiado grande para o disco de destino (discos FAT32 não aceitam ficheiros de 4 GB ou mais)
+falha-e-pasta = é uma pasta, não um ficheiro
+falha-nao-e-arquivo = não é um ficheiro normal
+falha-disco-sumiu = o disco ou a pasta de rede já não está disponível (foi desligado?)
+falha-arquivos-abertos = ficheiros abertos a mais ao mesmo tempo
+falha-memoria = memória insuficiente
+falha-sistema = erro do sistema: { $erro }
+falha-zip-danificado = este item do .zip está danificado (o conteúdo não confere com o que o .zip registou)
+falha-zip-cortado = o .zip termina antes do fim deste item (transfira esta parte de novo)
+falha-zip-suspeito = este item do .zip não foi extraído: o .zip tem a forma de uma bomba de compressão
+falha-zip-compressao = este item do .zip usa uma compressão que o programa não lê
+falha-zip-senha = este item do .zip está protegido por palavra-passe
+falha-grande-demais = o ficheiro é demasiado grande para ser lido
+falha-mudou-na-leitura = o ficheiro mudou enquanto era lido
 problema-zip-incompleto = o .zip está incompleto (transfira esta parte novamente)
 
 ## Relatório (Relatório.html)
@@ -85,6 +109,11 @@ rel-datas =
        *[other] datas corrigidas
     }
 rel-sem-data = sem data
+rel-problemas-n =
+    { $n ->
+        [1] problema (lista abaixo)
+       *[other] problemas (lista abaixo)
+    }
 rel-de-onde = De onde veio a data
 rel-fonte = Fonte
 rel-fotos = Fotografias

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <map>
 #include <string>
@@ -136,7 +137,9 @@ TEST_F(AnaliseCompleta, GruposDatasAlbunsEResumo) {
   // The damaged entry: a read error, no fingerprint, in no list, still dated by its name.
   const Item* estragado = por_nome(a, "IMG_20200101_101010.jpg", true);
   ASSERT_TRUE(estragado);
-  EXPECT_TRUE(estragado->erro.has_value());
+  // In the user's language, with the archive reader's own text kept beside it for the journal.
+  EXPECT_EQ(estragado->erro, nucleo::traduzir_frase("falha-zip-danificado"));
+  EXPECT_EQ(estragado->erro_sistema, "Invalid checksum");
   EXPECT_TRUE(estragado->sha256.empty());
   EXPECT_EQ(estragado->fonte_data, FonteData::nome);
   EXPECT_EQ(std::count(a.unicas.begin(), a.unicas.end(), indice_de(a, estragado)), 0);
@@ -281,8 +284,8 @@ TEST(Analisar, EntradasHostisNaoDerrubamAAnalise) {
   ASSERT_EQ(r->itens.size(), 2'002u);
   std::size_t recusadas = 0;
   for (const Item& i : r->itens)
-    recusadas += std::holds_alternative<Zip>(i.onde) &&
-                 i.erro == std::optional<std::string>("Entry data overlaps another entry of the archive");
+    recusadas += std::holds_alternative<Zip>(i.onde) && i.erro == nucleo::traduzir_frase("falha-zip-suspeito") &&
+                 i.erro_sistema == "Entry data overlaps another entry of the archive";
   EXPECT_EQ(recusadas, 2'000u);
   EXPECT_EQ(r->resumo.com_problema, 2'000u);
   const Item* bomba = por_nome(*r, "bomba.jpg");
@@ -323,8 +326,8 @@ TEST(Analisar, FotoTrocadaPorDispositivoOuFilaDepoisDaVarreduraViraProblema) {
           if (!r.ok() || !trocada || r->itens.size() != 3) return false;
           const Item* a = por_nome(*r, "a.jpg");
           const Item* b = por_nome(*r, "b.png");
-          return a && b && a->erro == std::optional<std::string>("Not a regular file") && !b->erro &&
-                 r->resumo.com_problema == 1;
+          return a && b && a->erro == nucleo::traduzir_frase("falha-nao-e-arquivo") &&
+                 a->erro_sistema == "Not a regular file" && !b->erro && r->resumo.com_problema == 1;
         },
         std::chrono::seconds(60));
     ASSERT_TRUE(resposta.has_value()) << (fila ? "FIFO" : "/dev/zero") << ": the analysis did not end";
@@ -402,8 +405,15 @@ TEST(MontarItem, OrdemDasFontesDeData) {
   EXPECT_EQ(i.data, (DataHoraLocal{2018, 1, 1, 0, 0}));
 
   // Unread entries are still dated by the side file or the name.
-  i = montar_item(e, ErroLeitura{"Invalid checksum"}, {});
-  EXPECT_EQ(i.erro, "Invalid checksum");
+  i = montar_item(e, ErroLeitura::propria("falha-zip-danificado", "Invalid checksum"), {});
+  EXPECT_EQ(i.erro, nucleo::traduzir_frase("falha-zip-danificado"));
+  EXPECT_EQ(i.erro_sistema, "Invalid checksum");
+  i = montar_item(e, ErroLeitura::do_sistema(EIO), {});
+  EXPECT_EQ(i.erro, nucleo::traduzir_frase("falha-entrada-saida"));
+  EXPECT_EQ(i.erro_sistema, "Input/output error");
+  // A text with neither a system number nor a phrase of its own still says it is the system's.
+  i = montar_item(e, ErroLeitura{"strange"}, {});
+  EXPECT_EQ(i.erro, "erro do sistema: strange");
   EXPECT_EQ(i.fonte_data, FonteData::nome);
   EXPECT_TRUE(i.sha256.empty());
 

@@ -141,6 +141,43 @@ TEST(RelatorioHtml, LimiteDeDuasMilLinhas) {
   }
 }
 
+// The problems are counted at the top, and a table cut at 2,000 rows says how many more there are: no problem is
+// left out of the page without a word. No problem, no card.
+TEST(RelatorioHtml, ProblemasContadosNoTopoEOQuePassaDoLimiteAvisado) {
+  Idioma idioma("pt-BR");
+  const auto card = [](std::size_t n) {
+    nucleo::ArgumentosDaFrase a;
+    a.adicionar("n", std::uint64_t{n});
+    return "<div class=\"c\"><b>" + std::to_string(n) + "</b>" +
+           escapar_html(nucleo::traduzir_frase("rel-problemas-n", &a)) + "</div>\n</div>";
+  };
+  for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{2000}, std::size_t{2500}}) {
+    Pagina p;
+    p.analise.itens = {item_em("/f/a.jpg")};
+    p.analise.unicas = {0};
+    for (std::size_t i = 0; i < n; ++i) p.resultado.problemas.push_back({"/f/p" + std::to_string(i) + ".jpg", "x"});
+    const std::string html = p.html();
+    EXPECT_EQ(contar(html, "<div class=\"c\">"), n == 0 ? 6u : 7u) << n;
+    if (n == 0) continue;
+    EXPECT_NE(html.find(card(n)), std::string::npos) << n;
+    const auto inicio = html.find("<h2>" + escapar_html(frase("rel-problemas")));
+    ASSERT_NE(inicio, std::string::npos);
+    const std::string_view tabela = std::string_view(html).substr(inicio, html.find("</table>", inicio) - inicio);
+    const std::size_t mostradas = std::min(n, LINHAS_POR_TABELA);
+    EXPECT_EQ(contar(tabela, "<td class=\"n\">"), mostradas) << n;
+    if (n > LINHAS_POR_TABELA) {
+      nucleo::ArgumentosDaFrase resto;
+      resto.adicionar("n", std::uint64_t{n - LINHAS_POR_TABELA});
+      EXPECT_TRUE(tabela.ends_with("<tr><td colspan=\"2\" class=\"fraco\">" +
+                                   escapar_html(nucleo::traduzir_frase("rel-mais", &resto)) + "</td></tr>"))
+          << n;
+      EXPECT_NE(html.find("… e mais 500 (lista completa em relatorio.json)"), std::string::npos);
+    } else {
+      EXPECT_EQ(contar(tabela, "colspan"), 0u) << n;
+    }
+  }
+}
+
 TEST(RelatorioHtml, GruposIguaisAlemDoLimiteSomemSemAviso) {
   Pagina p;
   for (std::size_t g = 0; g < 2500; ++g) {

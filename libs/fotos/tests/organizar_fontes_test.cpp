@@ -11,6 +11,7 @@
 
 #include "fixtures_organizar.hpp"
 #include "fotos/organizar.hpp"
+#include "nucleo/frases.hpp"
 
 namespace fotos {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(FonteTrocada, FifoOuDispositivoNoLugarDaFonteViraProblemaSemEsperar) {
   }
   auto r = rodada.get();
   ASSERT_TRUE(r.resultado.ok());
-  const std::string nao_regular = "Not a regular file";
+  const std::string nao_regular = nucleo::traduzir_frase("falha-nao-e-arquivo");
   ASSERT_EQ(r.resultado->problemas.size(), 3u);
   const char* trocadas[] = {"zero.mov", "fifo.png", "IMG_1.jpg"};
   for (std::size_t i = 0; i < 3; ++i) {

@@ -353,7 +353,7 @@ TEST_F(Organizacao, FonteQueMudouDepoisDaAnalise) {
   EXPECT_EQ(p[0].item, (origem / "a.png").string());
   EXPECT_EQ(p[0].motivo, frase("erro-mudou"));
   EXPECT_EQ(p[1].motivo, frase("erro-mudou"));
-  EXPECT_EQ(p[2].motivo, std::make_error_code(std::errc::no_such_file_or_directory).message());
+  EXPECT_EQ(p[2].motivo, frase("falha-nao-encontrado"));
   EXPECT_EQ(r.resultado->copiadas, 0u);
   EXPECT_EQ(r.resultado->bytes, 0u);
   EXPECT_FALSE(fs::exists(biblioteca() / pasta_do_mes(2019, 1) / "a.png"));
@@ -492,7 +492,7 @@ TEST_F(Organizacao, AlbumQueFalhaViraProblemaMasACopiaConta) {
   ASSERT_EQ(r.resultado->problemas.size(), 1u);
   nucleo::ArgumentosDaFrase args;
   args.adicionar("album", std::string("Viagem"));
-  args.adicionar("erro", std::make_error_code(std::errc::no_space_on_device).message());
+  args.adicionar("erro", frase("falha-disco-cheio"));
   EXPECT_EQ(r.resultado->problemas[0].motivo, nucleo::traduzir_frase("problema-album", &args));
   EXPECT_EQ(r.diario.entradas.size(), 2u);  // no journal entry for an album
   EXPECT_FALSE(algum_parcial(biblioteca()));
@@ -547,7 +547,7 @@ TEST_F(Organizacao, DiscoCheioNaoDeixaCopiaPelaMetadeNemContada) {
     auto r = organizar_em(a, destino);
     ASSERT_TRUE(r.resultado.ok());
     ASSERT_EQ(r.resultado->problemas.size(), 2u);
-    const std::string cheio = std::make_error_code(std::errc::no_space_on_device).message();
+    const std::string cheio = frase("falha-disco-cheio");
     EXPECT_EQ(r.resultado->problemas[0].motivo, cheio);
     EXPECT_EQ(r.resultado->problemas[1].motivo, cheio);
     EXPECT_EQ(r.resultado->copiadas, 1u);  // only the undated one, outside the full folder
@@ -593,7 +593,7 @@ TEST_F(Organizacao, FechamentoQueFalhaEhCopiaQueFalha) {
   ASSERT_TRUE(r.resultado.ok());
   EXPECT_EQ(r.resultado->copiadas, 0u);
   ASSERT_EQ(r.resultado->problemas.size(), 1u);
-  EXPECT_EQ(r.resultado->problemas[0].motivo, std::make_error_code(std::errc::io_error).message());
+  EXPECT_EQ(r.resultado->problemas[0].motivo, frase("falha-entrada-saida"));
   EXPECT_FALSE(algum_parcial(biblioteca()));
 }
 
@@ -623,7 +623,11 @@ TEST_F(Organizacao, DiscoCheioDeVerdadeNumTmpfsPequeno) {
   EXPECT_EQ(ler(ponto / "enche"), enche);
   EXPECT_EQ(r.resultado->copiadas, 1u);
   ASSERT_EQ(r.resultado->problemas.size(), 1u);
-  EXPECT_EQ(r.resultado->problemas[0].motivo, std::make_error_code(std::errc::no_space_on_device).message());
+  EXPECT_EQ(r.resultado->problemas[0].motivo, frase("falha-disco-cheio"));
+  // The journal says it in both words: the user's, and the system's own for whoever diagnoses.
+  EXPECT_NE(
+      ler_texto(r.resultado->pasta / "diario.txt").find(frase("falha-disco-cheio") + " [No space left on device]"),
+      std::string::npos);
   EXPECT_FALSE(algum_parcial(r.resultado->pasta));
 }
 
@@ -779,7 +783,7 @@ TEST_F(Organizacao, ZipDanificadoEPastaIlegivelSaoListadosComoNaoCopiados) {
   ASSERT_TRUE(r.resultado.ok());
   EXPECT_EQ(r.resultado->copiadas, 1u);
   nucleo::ArgumentosDaFrase sistema;
-  sistema.adicionar("erro", std::string("Permission denied"));
+  sistema.adicionar("erro", frase("falha-sem-permissao"));
   const auto ler_com = [](const std::string& erro) {
     nucleo::ArgumentosDaFrase args;
     args.adicionar("erro", erro);
@@ -789,6 +793,8 @@ TEST_F(Organizacao, ZipDanificadoEPastaIlegivelSaoListadosComoNaoCopiados) {
       {(origem / "takeout-002.zip").native(), ler_com(frase("zip-danificado"))},
       {(origem / "fechada").native(), ler_com(nucleo::traduzir_frase("pasta-ilegivel", &sistema))},
   };
+  // The journal keeps the system's own text after the reason in the user's language.
+  const std::vector<std::string> do_sistema = {"Not a zip archive", "Permission denied"};
   ASSERT_EQ(r.resultado->problemas.size(), esperados.size());
   const std::string diario = ler_texto(r.resultado->pasta / "diario.txt");
   const auto json = nlohmann::json::parse(ler_texto(r.resultado->pasta / "relatorio.json"));
@@ -798,7 +804,7 @@ TEST_F(Organizacao, ZipDanificadoEPastaIlegivelSaoListadosComoNaoCopiados) {
     SCOPED_TRACE(item);
     EXPECT_EQ(r.resultado->problemas[k].item, item);
     EXPECT_EQ(r.resultado->problemas[k].motivo, motivo);
-    EXPECT_NE(diario.find(item + ": " + motivo), std::string::npos);
+    EXPECT_NE(diario.find(item + ": " + motivo + " [" + do_sistema[k] + "]\n"), std::string::npos);
     EXPECT_EQ(json["resultado"]["problemas"][k]["item"], item);
     EXPECT_EQ(json["resultado"]["problemas"][k]["motivo"], motivo);
     EXPECT_NE(html.find(na_pagina(item)), std::string::npos);
@@ -827,7 +833,7 @@ TEST_F(Organizacao, RelatorioQueNaoPodeSerGravadoFalhaARodada) {
   auto r = organizar_em(a, destino);
   ASSERT_FALSE(r.resultado.ok());
   EXPECT_EQ(r.resultado.erro().tipo, Erro::Tipo::Destino);
-  EXPECT_EQ(r.resultado.erro().erro, std::make_error_code(std::errc::no_space_on_device).message());
+  EXPECT_EQ(r.resultado.erro().erro, frase("falha-disco-cheio"));
   EXPECT_TRUE(fs::exists(biblioteca() / frase("pasta-sem-data") / "a.mov"));  // the copies stay
   EXPECT_FALSE(fs::exists(biblioteca() / "diario.txt"));
 }
@@ -848,7 +854,7 @@ ssize_t encher_no_relatorio(int fd, const void* d, std::size_t n) {
 
 TEST_F(Organizacao, DiscoCheioNosRelatoriosNaoDeixaArquivoCortado) {
   const std::string pagina = frase("relatorio-arquivo") + ".html";
-  const std::string cheio = std::make_error_code(std::errc::no_space_on_device).message();
+  const std::string cheio = frase("falha-disco-cheio");
   // Written in this order; the one that fails is absent, with no partial file, and the ones before it are whole.
   const std::vector<std::string> ordem = {"relatorio.json", pagina, "diario.txt"};
   for (std::size_t falha = 0; falha < ordem.size(); ++falha) {

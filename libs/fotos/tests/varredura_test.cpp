@@ -15,11 +15,16 @@
 #include <set>
 
 #include "apoio/entradas_hostis.hpp"
+#include "apoio/fuse.hpp"
 #include "apoio/outro_usuario.hpp"
 #include "apoio/pasta_temporaria.hpp"
 #include "apoio/zip.hpp"
+#include "base/abrir.hpp"
 #include "base/tempo.hpp"
+#include "leitura/conteudo.hpp"
 #include "nucleo/frases.hpp"
+#include "nucleo/idioma.hpp"
+#include "nucleo/motivos.hpp"
 #include "zip/cp437.hpp"
 
 namespace {
@@ -158,8 +163,9 @@ TEST(Varredura, PastaIlegivelViraProblema) {
   EXPECT_EQ(v->problemas[0].caminho, (t / "b").native());
   EXPECT_EQ(v->problemas[0].nome, "b");
   nucleo::ArgumentosDaFrase args;
-  args.adicionar("erro", std::string("Permission denied"));
+  args.adicionar("erro", std::string("sem permissão de acesso"));
   EXPECT_EQ(v->problemas[0].erro, nucleo::traduzir_frase("pasta-ilegivel", &args));
+  EXPECT_EQ(v->problemas[0].sistema, "Permission denied");
 }
 
 // Everything a walk gives for each path, in order.
@@ -540,25 +546,131 @@ TEST(Varredura, CadaArquivoUmaVez) {
   EXPECT_EQ(w.entradas[1].pastas.back(), "sub");
 }
 
-// A file whose whole path is longer than the system takes cannot be opened by it: the walk passes over it, as
-// it passes over anything whose metadata it cannot read.
-TEST(Varredura, CaminhoAlemDoLimiteFicaDeFora) {
+// A tree deeper than the system takes a path whole: the walk lists its files folder by folder, with their size and
+// time, reads their side files, and the content reader reads them, as it reads any other.
+TEST(Varredura, CaminhoAlemDoLimiteLidoPastaAPasta) {
   PastaTemporaria t;
-  fs::path pasta = t.caminho();
-  while (pasta.native().size() < PATH_MAX - 300) pasta /= std::string(200, 'p');
-  fs::create_directories(pasta);
-  gravar(pasta / "curto.jpg", "x");
-  const std::string longo = std::string(250, 'n') + ".jpg";
-  ASSERT_GE((pasta / longo).native().size(), static_cast<std::size_t>(PATH_MAX));
-  const int dir = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY);
+  // Folders are made one below the other, each relative to the last: mkdir could not take the whole path.
+  int dir = ::open(t.caminho().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(dir, 0);
-  const int fd = ::openat(dir, longo.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-  ASSERT_GE(fd, 0);
-  ::close(fd);
+  std::string fundo = t.caminho().native();
+  const std::string nome_pasta(200, 'p');
+  while (fundo.size() < 2 * PATH_MAX + 300) {
+    ASSERT_EQ(::mkdirat(dir, nome_pasta.c_str(), 0755), 0);
+    const int abaixo = ::openat(dir, nome_pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(abaixo, 0);
+    ::close(dir);
+    dir = abaixo;
+    fundo += "/" + nome_pasta;
+  }
+  const auto criar = [&](const std::string& nome, std::string_view bytes) {
+    const int fd = ::openat(dir, nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+  };
+  criar("IMG_1.jpg", "conteudo do fundo");
+  criar("IMG_1.jpg.json", JSON_TAKEOUT);
+  const std::string longo = std::string(240, 'n') + ".jpg";
+  criar(longo, "outro");
   ::close(dir);
-  const auto v = varrer({t.caminho()});
-  ASSERT_EQ(v.entradas.size(), 1u);
-  EXPECT_EQ(v.entradas[0].nome, "curto.jpg");
+  gravar(t / "curto.jpg", "x");
+
+  {
+    const auto v = varrer({t.caminho()});
+    const auto achados = locais(v);
+    ASSERT_EQ(achados.size(), 3u);
+    EXPECT_TRUE(achados ==
+                (std::vector<std::string>{t.caminho() / "curto.jpg", fundo + "/IMG_1.jpg", fundo + "/" + longo}));
+    EXPECT_TRUE(v.problemas.empty());
+    EXPECT_EQ(v.entradas[1].tamanho, 17u);
+    EXPECT_TRUE(v.entradas[1].modificado.has_value());
+    EXPECT_EQ(v.entradas[2].tamanho, 5u);
+    EXPECT_EQ(v.sidecars.size(), 1u);  // read from below the limit like any other side file
+    fotos::CacheZip cache;
+    auto c = fotos::abrir_conteudo(v.entradas[1].onde, cache);
+    ASSERT_TRUE(c.ok()) << c.erro().texto;
+    auto bytes = fotos::ler_inteiro(*c, 1 << 20);
+    ASSERT_TRUE(bytes.ok()) << bytes.erro().texto;
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "conteudo do fundo");
+  }
+  // A name that is no folder halfway down is the system's error, never another file.
+  const std::string errado = fundo + "/IMG_1.jpg/" + std::string(300, 'x') + "/a.jpg";
+  struct stat st {};
+  EXPECT_NE(fotos::estado_caminho(errado.c_str(), &st, true), 0);
+  EXPECT_EQ(errno, ENOTDIR);
+}
+
+// A name that cannot be looked at during the walk is a problem of the scan, with the reason in the user's language
+// and the system's own text beside it: here links whose end lies in a folder closed to the user, and links that
+// lead round in a circle. A link that leads nowhere is no photo and is passed over.
+TEST(Varredura, NomeQueNaoSePodeVerViraProblema) {
+  PastaTemporaria t;
+  gravar(t / "fechada/IMG_2.jpg", "x");
+  gravar(t / "origem/IMG_1.jpg", "x");
+  fs::create_symlink(t / "fechada/IMG_2.jpg", t / "origem/atras.jpg");
+  fs::create_symlink("volta.jpg", t / "origem/vai.jpg");
+  fs::create_symlink("vai.jpg", t / "origem/volta.jpg");
+  fs::create_symlink("nada.jpg", t / "origem/quebrada.jpg");
+  fs::create_symlink("nada.jpg", t / "origem/.oculta.jpg");
+  fs::permissions(t.caminho(), fs::perms::all);
+  fs::permissions(t / "origem", fs::perms::all);
+  fs::permissions(t / "fechada", fs::perms::owner_all);
+  nucleo::definir_idioma_atual("ja");
+  std::optional<fotos::Varredura> v;
+  {
+    ComoOutroUsuario outro;
+    v = varrer({t / "origem"});
+  }
+  nucleo::definir_idioma_atual("pt-BR");
+  EXPECT_EQ(locais(*v), (std::vector<std::string>{(t / "origem/IMG_1.jpg").native()}));
+  struct Esperado {
+    std::string nome;
+    int erro;
+  };
+  std::vector<Esperado> esperados = {{"vai.jpg", ELOOP}, {"volta.jpg", ELOOP}};
+  if (::geteuid() == 0) esperados.insert(esperados.begin(), {"atras.jpg", EACCES});
+  ASSERT_EQ(v->problemas.size(), esperados.size());
+  for (std::size_t i = 0; i < esperados.size(); ++i) {
+    const auto& p = v->problemas[i];
+    EXPECT_EQ(p.nome, esperados[i].nome);
+    EXPECT_EQ(p.caminho, (t / "origem" / esperados[i].nome).native());
+    nucleo::ArgumentosDaFrase args;
+    args.adicionar("erro", nucleo::traduzir_frase_em("ja", nucleo::id_frase_do_sistema(esperados[i].erro)));
+    EXPECT_EQ(p.erro, nucleo::traduzir_frase_em("ja", "nome-ilegivel", &args)) << p.nome;
+    EXPECT_EQ(p.sistema, std::error_code(esperados[i].erro, std::generic_category()).message()) << p.nome;
+  }
+}
+
+// A name listed in its folder that is gone when the walk looks at it, or that cannot be looked at, is a problem of
+// the scan, never passed over in silence. The drive here is a FUSE one whose listing gives no kind for its names, as
+// some network drives do, so the walk must look at each name itself.
+TEST(Varredura, NomeQueSomeOuNaoSeDeixaVerNoMeioDaCaminhada) {
+  PastaTemporaria t;
+  gravar(t / "dados/IMG_1.jpg", "x");
+  gravar(t / "dados/sumiu.jpg", "x");
+  gravar(t / "dados/quebrado.mp4", "x");
+  fs::create_directories(t / "ponto");
+  apoio::MontagemFuse montagem(
+      t / "dados", t / "ponto",
+      {.inverter = {}, .sem_link = false, .sumir = {"sumiu.jpg"}, .ilegivel = {"quebrado.mp4"}});
+  if (!montagem.montada()) GTEST_SKIP() << montagem.motivo();
+  const auto v = varrer({t / "ponto"});
+  EXPECT_EQ(locais(v), (std::vector<std::string>{(t / "ponto/IMG_1.jpg").native()}));
+  struct Esperado {
+    const char* nome;
+    int erro;
+  };
+  const Esperado esperados[] = {{"quebrado.mp4", EIO}, {"sumiu.jpg", ENOENT}};
+  ASSERT_EQ(v.problemas.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const auto& p = v.problemas[i];
+    EXPECT_EQ(p.caminho, (t / "ponto" / esperados[i].nome).native());
+    nucleo::ArgumentosDaFrase args;
+    args.adicionar("erro", nucleo::traduzir_frase(nucleo::id_frase_do_sistema(esperados[i].erro)));
+    EXPECT_EQ(p.erro, nucleo::traduzir_frase("nome-ilegivel", &args)) << p.nome;
+    EXPECT_EQ(p.sistema, std::error_code(esperados[i].erro, std::generic_category()).message()) << p.nome;
+  }
 }
 
 TEST(Varredura, ArquivoVenceALigacaoParaEle) {

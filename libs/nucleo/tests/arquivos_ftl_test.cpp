@@ -131,8 +131,8 @@ TEST(ArquivosFtl, ChavesDePluralPorIdioma) {
         EXPECT_EQ(chaves, chaves_esperadas(codigo)) << codigo << " " << m.id;
       }
     }
-    EXPECT_EQ(plurais,
-              (std::vector<std::string>{"rel-lidos", "rel-iguais", "rel-parecidas", "rel-datas", "rel-nao-copiadas"}))
+    EXPECT_EQ(plurais, (std::vector<std::string>{"rel-lidos", "rel-iguais", "rel-parecidas", "rel-datas",
+                                                 "rel-problemas-n", "rel-nao-copiadas"}))
         << codigo;
   }
 }

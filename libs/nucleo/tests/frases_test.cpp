@@ -56,6 +56,8 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
       {"zip-danificado", "o .zip está incompleto ou danificado (como fica um download interrompido): baixe-o de novo"},
       {"zip-ilegivel", "o .zip não pôde ser aberto ({ $erro })"},
       {"pasta-ilegivel", "a pasta não pôde ser lida ({ $erro })"},
+      {"nome-ilegivel", "não foi possível ver o que é ({ $erro })"},
+      {"zip-item-ilegivel", "o item { $posicao } do .zip não pôde ser lido ({ $erro })"},
       {"erro-nada-aberto", "Nenhuma análise aberta."},
       {"janela-pagina-parou",
        "A tela do Qorvel Photos parou de novo logo depois de recomeçar. A janela vai fechar; abra o programa outra "
@@ -90,6 +92,30 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
        "de fora ({ $tamanho })."},
       {"problema-album", "álbum { $album }: { $erro }"},
       {"problema-ler", "não deu para ler: { $erro }"},
+      {"falha-nao-encontrado", "não foi encontrado (pode ter sido apagado, movido ou renomeado)"},
+      {"falha-sem-permissao", "sem permissão de acesso"},
+      {"falha-entrada-saida",
+       "erro de leitura ou gravação no disco (o disco, o cartão ou o cabo pode estar com defeito)"},
+      {"falha-disco-cheio", "o disco está cheio"},
+      {"falha-somente-leitura", "o disco só permite leitura"},
+      {"falha-nome-longo", "o nome ou o caminho é longo demais para o sistema"},
+      {"falha-muitas-ligacoes", "o arquivo já tem ligações (hard links) demais"},
+      {"falha-atalhos-demais", "atalhos (links simbólicos) demais em sequência, ou em círculo"},
+      {"falha-grande-para-o-disco",
+       "o arquivo é grande demais para o disco de destino (discos FAT32 não aceitam arquivos de 4 GB ou mais)"},
+      {"falha-e-pasta", "é uma pasta, não um arquivo"},
+      {"falha-nao-e-arquivo", "não é um arquivo comum"},
+      {"falha-disco-sumiu", "o disco ou a pasta de rede não está mais disponível (foi desconectado?)"},
+      {"falha-arquivos-abertos", "arquivos abertos demais ao mesmo tempo"},
+      {"falha-memoria", "memória insuficiente"},
+      {"falha-sistema", "erro do sistema: { $erro }"},
+      {"falha-zip-danificado", "este item do .zip está danificado (o conteúdo não confere com o que o .zip registrou)"},
+      {"falha-zip-cortado", "o .zip termina antes do fim deste item (baixe esta parte de novo)"},
+      {"falha-zip-suspeito", "este item do .zip não foi extraído: o .zip tem a forma de uma bomba de compressão"},
+      {"falha-zip-compressao", "este item do .zip usa uma compressão que o programa não lê"},
+      {"falha-zip-senha", "este item do .zip está protegido por senha"},
+      {"falha-grande-demais", "o arquivo é grande demais para ser lido"},
+      {"falha-mudou-na-leitura", "o arquivo mudou enquanto era lido"},
       {"problema-zip-incompleto", "o .zip está incompleto (baixe esta parte de novo)"},
       {"relatorio-arquivo", "Relatório"},
       {"rel-titulo", "Qorvel Photos · Relatório"},
@@ -100,6 +126,7 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
       {"rel-parecidas", "parecidas separadas para revisar"},
       {"rel-datas", "datas corrigidas"},
       {"rel-sem-data", "sem data"},
+      {"rel-problemas-n", "problemas (lista abaixo)"},
       {"rel-de-onde", "De onde veio a data"},
       {"rel-fonte", "Fonte"},
       {"rel-fotos", "Fotos"},
@@ -182,6 +209,7 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
   EXPECT_EQ(traduzir_frase("rel-iguais", &um), "cópia idêntica deixada de fora (1,5 MB economizados)");
   EXPECT_EQ(traduzir_frase("rel-parecidas", &um), "parecida separada para revisar");
   EXPECT_EQ(traduzir_frase("rel-datas", &um), "data corrigida");
+  EXPECT_EQ(traduzir_frase("rel-problemas-n", &um), "problema (lista abaixo)");
   EXPECT_EQ(traduzir_frase("rel-nao-copiadas", &um),
             "1 foto ou vídeo não foi copiado: continua só no lugar de origem.");
 }
@@ -290,7 +318,7 @@ TEST_F(Frases, NenhumTextoTemMarcasDeIsolamento) {
   for (const auto codigo : nucleo::CODIGOS_IDIOMA) {
     for (const auto& m : nucleo::catalogo::frases_por_idioma().front().mensagens()) {
       ArgumentosDaFrase a;
-      for (const char* v : {"erro", "pasta", "album", "tamanho", "caminho", "origem", "precisa", "livre"}) {
+      for (const char* v : {"erro", "pasta", "album", "tamanho", "caminho", "origem", "precisa", "livre", "posicao"}) {
         a.adicionar(v, std::string("x"));
       }
       for (const char* v : {"n", "copiadas", "revisar", "iguais", "fotos", "videos", "sem_data", "gravadas"}) {

@@ -6,6 +6,9 @@
 --inverter GLOB  every write to a file whose name matches GLOB stores its first byte flipped, as a failing stick or
                  cable does: the writer is told all went well, a reader that reaches the drive sees other bytes.
 --sem-link       hard links are refused (EPERM), as on FAT drives and many network and NTFS mounts.
+--sumir GLOB     a name that matches GLOB is listed in its folder but is gone when looked at (ENOENT), as a file
+                 removed between the listing and the look; its folder's listing gives no kind for any name.
+--ilegivel GLOB  the same, but looking at it fails with EIO, as on a failing drive.
 
 A rename that must not replace (renameat2 with RENAME_NOREPLACE) is always refused with EINVAL, as ntfs-3g, sshfs
 and other FUSE drives do: this file system, like theirs, has no rename with flags.
@@ -26,11 +29,18 @@ class Falho(fusepy.Operations):
         self.raiz = os.path.realpath(raiz)
         self.inverter = inverter
         self.sem_link = sem_link
+        self.sumir = []
+        self.ilegivel = []
 
     def _r(self, caminho):
         return os.path.join(self.raiz, caminho.lstrip("/"))
 
     def getattr(self, caminho, fh=None):
+        nome = os.path.basename(caminho)
+        if fh is None and any(fnmatch.fnmatch(nome, g) for g in self.sumir):
+            raise fusepy.FuseOSError(errno.ENOENT)
+        if fh is None and any(fnmatch.fnmatch(nome, g) for g in self.ilegivel):
+            raise fusepy.FuseOSError(errno.EIO)
         st = os.lstat(self._r(caminho)) if fh is None else os.fstat(fh)
         return {k: getattr(st, k) for k in ("st_atime", "st_ctime", "st_gid", "st_mode", "st_mtime", "st_nlink",
                                             "st_size", "st_uid", "st_blocks")} | {
@@ -116,8 +126,13 @@ def main():
     p.add_argument("ponto")
     p.add_argument("--inverter", action="append", default=[])
     p.add_argument("--sem-link", action="store_true")
+    p.add_argument("--sumir", action="append", default=[])
+    p.add_argument("--ilegivel", action="append", default=[])
     a = p.parse_args()
-    fusepy.FUSE(Falho(a.pasta, a.inverter, a.sem_link), a.ponto, foreground=True, nothreads=False,
+    falho = Falho(a.pasta, a.inverter, a.sem_link)
+    falho.sumir = a.sumir
+    falho.ilegivel = a.ilegivel
+    fusepy.FUSE(falho, a.ponto, foreground=True, nothreads=False,
                 allow_other=True, default_permissions=True)
 
 

@@ -110,6 +110,9 @@ struct Item {
   std::optional<DataHoraLocal> data_arquivo;
   std::set<std::string> albuns;
   bool tem_exif = false;
+  // Beside `erro` (which is in the user's language): the system's own text of the failure, for the journal;
+  // empty when there is none.
+  std::string erro_sistema;
 };
 
 struct GrupoIguais {

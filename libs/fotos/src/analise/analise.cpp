@@ -45,7 +45,9 @@ Item montar(Entrada&& entrada, Desfecho desfecho, const SidecarGoogle* sidecar, 
     item.tem_exif = leitura->tem_exif;
     data_exif = leitura->data_exif;
   } else if (auto* erro = std::get_if<ErroLeitura>(&desfecho)) {
-    item.erro = std::move(erro->texto);
+    auto motivo = motivo_da_leitura(*erro);
+    item.erro = std::move(motivo.frase);
+    item.erro_sistema = std::move(motivo.sistema);
   } else {
     item.erro = nucleo::traduzir_frase("erro-nao-lido");
   }
@@ -75,6 +77,7 @@ Item item_do_problema(ProblemaVarredura&& problema) {
   item.onde = Disco{CaminhoGuardado(std::move(problema.caminho))};
   item.tipo = TipoMidia::outro;
   item.erro = std::move(problema.erro);
+  item.erro_sistema = std::move(problema.sistema);
   return item;
 }
 

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "analise/caminhada.hpp"
+#include "base/abrir.hpp"
 #include "base/paralelo.hpp"
 #include "base/tempo.hpp"
 #include "nucleo/texto.hpp"
@@ -50,7 +51,8 @@ std::string juntar(std::string_view pasta, std::string_view nome) {
 }
 
 // A name of a folder as listed, with its kind: d_type where the file system gives it, otherwise found by lstat
-// when the folder is listed. SEM_TIPO: the name vanished or could not be looked at, and is passed over.
+// when the folder is listed. SEM_TIPO: the name vanished or could not be looked at (`erro` tells why); the walk
+// tells it by tomar_ilegiveis.
 constexpr unsigned char SEM_TIPO = 0xFF;
 constexpr std::size_t ADIANTADAS_MAXIMO = 256;  // folders listed ahead of the walk and not yet entered
 constexpr unsigned ADIANTADORES_MAXIMO = 4;
@@ -59,6 +61,7 @@ struct NomeListado {
   std::string nome;
   unsigned char tipo;                                   // DT_DIR, DT_LNK, DT_REG, another d_type, or SEM_TIPO
   std::optional<MetadadosArquivo> meta = std::nullopt;  // a plain file's, read with its folder; absent when unread
+  int erro = 0;                                         // for SEM_TIPO: the system's error number
 };
 
 // One folder's names in byte order; `aberta` false when it could not be listed. `erro`: the system's error number
@@ -71,9 +74,12 @@ struct Listagem {
 
 Listagem listar_pasta(const std::string& pasta) {
   Listagem l;
-  DIR* d = ::opendir(pasta.c_str());
+  // Opened through its path however long: a folder deep below the system's path limit is walked like any other.
+  const int fd_pasta = abrir_caminho(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* d = fd_pasta < 0 ? nullptr : ::fdopendir(fd_pasta);
   if (!d) {
     l.erro = errno;  // an unreadable folder is skipped with all below it
+    if (fd_pasta >= 0) ::close(fd_pasta);
     return l;
   }
   l.aberta = true;
@@ -97,6 +103,7 @@ Listagem listar_pasta(const std::string& pasta) {
     if (n.tipo == DT_UNKNOWN) {
       if (::fstatat(fd, n.nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         n.tipo = SEM_TIPO;
+        n.erro = errno;
         continue;
       }
       n.tipo = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
@@ -166,7 +173,6 @@ class Adiantador {
     for (std::size_t i = 0; i < l.nomes.size(); ++i) {
       if (l.nomes[i].tipo != DT_DIR) continue;
       std::string caminho = juntar(pasta, l.nomes[i].nome);
-      if (caminho.size() >= PATH_MAX) continue;  // the walk passes it over
       Chave filha = chave;
       filha.push_back(static_cast<std::uint32_t>(i));
       auto tarefa = std::make_shared<Tarefa>();
@@ -232,6 +238,7 @@ struct Caminhada::Estado {
   explicit Estado(unsigned threads) : adiantador(threads) {}
   std::vector<Nivel> pilha;
   std::vector<PastaIlegivel> ilegiveis;  // not yet taken by the caller
+  std::vector<PastaIlegivel> sem_tipo;   // names that vanished or could not be looked at; not yet taken
   // The path last given.
   bool ligacao = false;
   std::size_t nivel = 0;
@@ -281,10 +288,12 @@ bool Caminhada::avancar() {
     const std::size_t posicao = topo.proximo++;
     const auto& nome = topo.nomes[posicao].nome;
     const unsigned char tipo = topo.nomes[posicao].tipo;
-    if (tipo == SEM_TIPO) continue;
     std::string caminho = juntar(topo.pasta, nome);
-    // A path the system cannot take whole is passed over, as its metadata could not be read.
-    if (caminho.size() >= PATH_MAX) continue;
+    if (tipo == SEM_TIPO) {
+      // What it was is not known: it may have been a photo, or a folder of them.
+      estado_->sem_tipo.push_back({std::move(caminho), topo.nomes[posicao].erro});
+      continue;
+    }
     struct stat st {};
     if (tipo == DT_DIR) {
       std::string canonica = topo.canonica.empty() ? std::string() : juntar(topo.canonica, nome);
@@ -296,7 +305,12 @@ bool Caminhada::avancar() {
     }
     if (tipo == DT_LNK) {
       // A link counts only when it leads to a plain file; links to folders are never followed.
-      if (::stat(caminho.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      if (estado_caminho(caminho.c_str(), &st, true) != 0) {
+        // A link that leads nowhere is no photo; one whose end cannot be looked at may be one.
+        if (errno != ENOENT) estado_->sem_tipo.push_back({std::move(caminho), errno});
+        continue;
+      }
+      if (!S_ISREG(st.st_mode)) continue;
       estado_->ligacao = true;
       estado_->chave.clear();
     } else if (tipo == DT_REG) {
@@ -333,5 +347,6 @@ const MetadadosArquivo* Caminhada::metadados() const {
 }
 std::string& Caminhada::caminho() { return estado_->caminho; }
 std::vector<PastaIlegivel> Caminhada::tomar_ilegiveis() { return std::exchange(estado_->ilegiveis, {}); }
+std::vector<PastaIlegivel> Caminhada::tomar_sem_tipo() { return std::exchange(estado_->sem_tipo, {}); }
 
 }  // namespace fotos

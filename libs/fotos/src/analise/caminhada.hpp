@@ -89,6 +89,9 @@ class Caminhada {
   // The folders met so far that could not be listed (whole, or past some of their names), in the order met;
   // each is given once.
   std::vector<PastaIlegivel> tomar_ilegiveis();
+  // The names met so far that vanished between their folder's listing and the look at them, or could not be
+  // looked at (a folder that may be listed but not entered), in the order met; each is given once.
+  std::vector<PastaIlegivel> tomar_sem_tipo();
 
  private:
   struct Estado;

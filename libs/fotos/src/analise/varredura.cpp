@@ -17,11 +17,13 @@
 #include <unordered_set>
 #include <utility>
 
+#include "base/abrir.hpp"
 #include "base/memoria.hpp"
 #include "base/paralelo.hpp"
 #include "base/tempo.hpp"
 #include "fotos/analise.hpp"
 #include "nucleo/frases.hpp"
+#include "nucleo/motivos.hpp"
 #include "nucleo/texto.hpp"
 #include "zip/arquivo.hpp"
 #include "zip/cp437.hpp"
@@ -38,7 +40,7 @@ constexpr std::size_t LOTE_PARSE = 16;       // side files one thread parses at 
 
 // Reads a whole file of at most `limite` bytes; nothing when it cannot be read or turns out longer.
 std::optional<std::string> ler_arquivo_limitado(const std::string& caminho, std::uint64_t limite) {
-  const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = abrir_caminho(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   std::string conteudo;
   std::array<char, BLOCO_LEITURA_SIDECAR> buf;  // filled by each read; not cleared first
@@ -119,6 +121,8 @@ class Varredor {
   Varredura resultado() && { return std::move(v_); }
   // A folder below a source that could not be listed (whole or in part) is recorded, never passed over in silence.
   void pasta_ilegivel(PastaIlegivel pasta);
+  // So is a name that vanished or could not be looked at during the walk: what it was is not known.
+  void nome_ilegivel(PastaIlegivel nome);
   // Opens the archive at `caminho` on a helper thread, for when the scan gets to it; one at a time. `origem`: the
   // position of the source it is; descartar_zip_antes drops it once the scan has gone past that source.
   bool adiantando_zip() const { return adiantado_.valid(); }
@@ -153,6 +157,9 @@ class Varredor {
                      const MetadadosArquivo* meta);
   void arquivo_zip(const std::string& caminho, const std::string& nome);
   nucleo::Resultado<ArquivoZip, ErroZip> abrir(const std::string& caminho);
+  void problema_do_sistema(std::string caminho, int erro, std::string_view frase);
+  // An entry of an archive whose details could not be read: its photo would be missing without a word.
+  void entrada_ilegivel(const std::string& caminho, const std::string& nome, zip_uint64_t indice, zip_t* za);
 
   const std::atomic<bool>& cancelamento_;
   Progresso& progresso_;
@@ -201,7 +208,7 @@ void Varredor::ler_sidecars_pendentes() {
       if (!p.caminho.empty()) {
         // A plain file larger than the limit, or that cannot be read whole, is ignored.
         struct stat st {};
-        if (::stat(p.caminho.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (estado_caminho(p.caminho.c_str(), &st, true) != 0 || !S_ISREG(st.st_mode)) continue;
         if (static_cast<std::uint64_t>(st.st_size) > LIMITE_SIDECAR) continue;
         auto conteudo = ler_arquivo_limitado(p.caminho, LIMITE_SIDECAR);
         if (!conteudo) continue;
@@ -219,11 +226,22 @@ void Varredor::ler_sidecars_pendentes() {
   }
 }
 
-void Varredor::pasta_ilegivel(PastaIlegivel pasta) {
+void Varredor::problema_do_sistema(std::string caminho, int erro, std::string_view frase) {
+  auto motivo = nucleo::motivo_do_sistema(erro);
   nucleo::ArgumentosDaFrase args;
-  args.adicionar("erro", std::error_code(pasta.erro, std::generic_category()).message());
-  std::string nome = nucleo::utf8_com_substituicao(nome_final(pasta.caminho));
-  v_.problemas.push_back({std::move(pasta.caminho), std::move(nome), nucleo::traduzir_frase("pasta-ilegivel", &args)});
+  args.adicionar("erro", std::move(motivo.frase));
+  std::string nome = nucleo::utf8_com_substituicao(nome_final(caminho));
+  v_.problemas.push_back(
+      {std::move(caminho), std::move(nome), nucleo::traduzir_frase(frase, &args), std::move(motivo.sistema)});
+}
+
+void Varredor::pasta_ilegivel(PastaIlegivel pasta) {
+  problema_do_sistema(std::move(pasta.caminho), pasta.erro, "pasta-ilegivel");
+}
+
+void Varredor::nome_ilegivel(PastaIlegivel nome) {
+  if (ignorar_nome(nucleo::utf8_com_substituicao(nome_final(nome.caminho)))) return;
+  problema_do_sistema(std::move(nome.caminho), nome.erro, "nome-ilegivel");
 }
 
 bool Varredor::candidato(std::string caminho, bool ligacao, std::string chave, const Pastas& pastas,
@@ -329,6 +347,7 @@ void Varredor::arquivo_midia(std::string caminho, const Pastas& pastas, std::str
 // cannot be read keeps size 0 and no time.
 void ler_metadados(std::vector<Entrada>& entradas) {
   std::vector<Entrada*> disco;
+  // Through estado_caminho: a file deep below the system's path limit has its size and time like any other.
   for (Entrada& e : entradas) {
     if (std::holds_alternative<Disco>(e.onde) && !e.modificado) disco.push_back(&e);
   }
@@ -336,7 +355,7 @@ void ler_metadados(std::vector<Entrada>& entradas) {
     for (std::size_t k = inicio; k < fim; ++k) {
       Entrada& e = *disco[k];
       struct stat st {};
-      if (::stat(std::get<Disco>(e.onde).caminho.c_str(), &st) == 0) {
+      if (estado_caminho(std::get<Disco>(e.onde).caminho.c_str(), &st, true) == 0) {
         e.tamanho = static_cast<std::uint64_t>(st.st_size);
         e.modificado = hora_de_modificacao(st);
       }
@@ -344,12 +363,21 @@ void ler_metadados(std::vector<Entrada>& entradas) {
   });
 }
 
+void Varredor::entrada_ilegivel(const std::string& caminho, const std::string& nome, zip_uint64_t indice, zip_t* za) {
+  const char* texto = zip_error_strerror(zip_get_error(za));
+  const std::string sistema = texto ? texto : "";
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("posicao", std::to_string(indice + 1));
+  args.adicionar("erro", nucleo::traduzir_frase("falha-zip-danificado"));
+  v_.problemas.push_back({caminho, nome, nucleo::traduzir_frase("zip-item-ilegivel", &args), sistema});
+}
+
 void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) {
   progresso_.informar({Etapa::listando, static_cast<std::uint64_t>(v_.entradas.size()), 0, nome});
   auto aberto = abrir(caminho);
   if (!aberto) {
     // Its photos would be missing from the library without a word: it is a problem of the analysis instead.
-    v_.problemas.push_back({caminho, nome, motivo_zip(aberto.erro())});
+    v_.problemas.push_back({caminho, nome, motivo_zip(aberto.erro()), aberto.erro().texto});
     return;
   }
   ArquivoZip& arquivo = *aberto;
@@ -397,8 +425,11 @@ void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) 
     zip_stat_t st;
     zip_stat_init(&st);
     const auto indice = static_cast<zip_uint64_t>(i);
-    if (zip_stat_index(za, indice, ZIP_FL_ENC_RAW, &st) != 0) continue;
-    if (!(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE) || st.name == nullptr) continue;
+    if (zip_stat_index(za, indice, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+        !(st.valid & ZIP_STAT_SIZE) || st.name == nullptr) {
+      entrada_ilegivel(caminho, nome, indice, za);
+      continue;
+    }
     const std::string_view bruto(st.name);
     if (!bruto.empty() && (bruto.back() == '/' || bruto.back() == '\\')) continue;
     std::string entrada = decodificar_nome_zip(bruto);
@@ -494,6 +525,7 @@ nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& or
           return nucleo::Falha{Erro::cancelado()};
       }
       for (auto& pasta : caminhada.tomar_ilegiveis()) varredor.pasta_ilegivel(std::move(pasta));
+      for (auto& nome : caminhada.tomar_sem_tipo()) varredor.nome_ilegivel(std::move(nome));
     } else if (S_ISREG(st.st_mode)) {
       struct stat proprio {};
       const bool ligacao = ::lstat(origem.c_str(), &proprio) == 0 && S_ISLNK(proprio.st_mode);

@@ -42,6 +42,7 @@ struct ProblemaVarredura {
   std::string caminho;  // as walked
   std::string nome;     // its final name (U+FFFD for invalid bytes)
   std::string erro;     // why, in the user's language
+  std::string sistema;  // the system's own text of it, for the journal; may be empty
 };
 
 // The outcome of a scan.

@@ -1,5 +1,8 @@
 #pragma once
 // Opening a source file for reading, as every reader of photos and archives does it.
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <cstdint>
 
 #include "nucleo/resultado.hpp"
@@ -16,5 +19,11 @@ struct Aberto {
 
 // Fails with the system's error number (EISDIR for a folder), or with 0 for what is not a regular file.
 [[nodiscard]] nucleo::Resultado<Aberto, int> abrir_regular(const char* caminho);
+
+// open(2) and stat(2) / lstat(2) for a path of any length. The system takes a path whole only below PATH_MAX
+// bytes; a longer one (a file deep in a tree) is reached folder by folder from its start, each step opened
+// relative to the one before, and means the same file. -1 with errno set on failure.
+int abrir_caminho(const char* caminho, int flags, mode_t modo = 0);
+int estado_caminho(const char* caminho, struct stat* st, bool seguir_ligacao);
 
 }  // namespace fotos

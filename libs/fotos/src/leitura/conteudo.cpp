@@ -23,7 +23,11 @@ constexpr const char* TEXTO_CRESCEU = "File grew while being read";
 constexpr const char* TEXTO_CANCELADO = "Reading was cancelled";
 constexpr std::size_t BLOCO_EXTRA = 65'536;
 
-ErroLeitura erro_do_sistema(int codigo) { return {std::error_code(codigo, std::generic_category()).message()}; }
+ErroLeitura erro_do_sistema(int codigo) { return ErroLeitura::do_sistema(codigo); }
+ErroLeitura nao_comum() { return ErroLeitura::propria("falha-nao-e-arquivo", TEXTO_NAO_COMUM); }
+ErroLeitura cresceu() { return ErroLeitura::propria("falha-mudou-na-leitura", TEXTO_CRESCEU); }
+ErroLeitura cancelada() { return ErroLeitura::propria("erro-cancelado", TEXTO_CANCELADO); }
+ErroLeitura alem_do_limite() { return ErroLeitura::propria("falha-grande-demais", TEXTO_LIMITE); }
 
 bool cancelado(const std::atomic<bool>* cancelamento) { return cancelamento && cancelamento->load(); }
 
@@ -32,7 +36,7 @@ bool cancelado(const std::atomic<bool>* cancelamento) { return cancelamento && c
 nucleo::Resultado<Aberto, ErroLeitura> abrir_comum(const Caminho& caminho) {
   auto aberto = abrir_regular(caminho.c_str());
   if (!aberto) {
-    if (aberto.erro() == 0) return nucleo::Falha{ErroLeitura{TEXTO_NAO_COMUM}};
+    if (aberto.erro() == 0) return nucleo::Falha{nao_comum()};
     return nucleo::Falha{erro_do_sistema(aberto.erro())};
   }
   return *aberto;
@@ -60,16 +64,16 @@ class ConteudoArquivo final : public Conteudo::Impl {
   ~ConteudoArquivo() override { ::close(fd_); }
   std::uint64_t tamanho() const override { return tamanho_; }
   nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t capacidade) override {
-    if (cancelado(cancelamento_)) return nucleo::Falha{ErroLeitura{TEXTO_CANCELADO}};
+    if (cancelado(cancelamento_)) return nucleo::Falha{cancelada()};
     // One byte past the bound tells a file that keeps growing from one that ends right there.
     const std::uint64_t teto = tamanho_ + MARGEM_CRESCIMENTO + 1;
-    if (lidos_ >= teto) return nucleo::Falha{ErroLeitura{TEXTO_CRESCEU}};
+    if (lidos_ >= teto) return nucleo::Falha{cresceu()};
     const auto pedido = static_cast<std::size_t>(std::min<std::uint64_t>(capacidade, teto - lidos_));
     for (;;) {
       const ssize_t n = ::read(fd_, buffer, pedido);
       if (n >= 0) {
         lidos_ += static_cast<std::uint64_t>(n);
-        if (lidos_ > tamanho_ + MARGEM_CRESCIMENTO) return nucleo::Falha{ErroLeitura{TEXTO_CRESCEU}};
+        if (lidos_ > tamanho_ + MARGEM_CRESCIMENTO) return nucleo::Falha{cresceu()};
         return static_cast<std::size_t>(n);
       }
       if (errno != EINTR) return nucleo::Falha{erro_do_sistema(errno)};
@@ -90,9 +94,9 @@ class ConteudoZip final : public Conteudo::Impl {
   std::uint64_t tamanho() const override { return entrada_.declarado(); }
 
   nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t capacidade) override {
-    if (!terminado_ && capacidade != 0 && cancelado(cancelamento_)) return nucleo::Falha{ErroLeitura{TEXTO_CANCELADO}};
+    if (!terminado_ && capacidade != 0 && cancelado(cancelamento_)) return nucleo::Falha{cancelada()};
     auto n = entrada_.ler(buffer, capacidade);
-    if (!n) return nucleo::Falha{ErroLeitura{std::move(n.erro())}};
+    if (!n) return nucleo::Falha{std::move(n.erro())};
     if (*n == 0) terminado_ = true;
     return *n;
   }
@@ -116,11 +120,11 @@ nucleo::Resultado<Conteudo, ErroLeitura> abrir_entrada(const Zip& local, CacheZi
   auto it = arquivos.find(zip);
   if (it == arquivos.end()) {
     auto aberto = abrir_zip(zip.native(), /*leitura_direta=*/false);
-    if (!aberto) return nucleo::Falha{ErroLeitura{std::move(aberto.erro().texto)}};
+    if (!aberto) return nucleo::Falha{erro_de_abertura(std::move(aberto.erro()))};
     it = arquivos.emplace(zip, std::move(*aberto)).first;
   }
   auto entrada = EntradaZip::abrir(it->second, local.indice);
-  if (!entrada) return nucleo::Falha{ErroLeitura{std::move(entrada.erro())}};
+  if (!entrada) return nucleo::Falha{std::move(entrada.erro())};
   return Conteudo(std::make_unique<ConteudoZip>(std::move(*entrada), cancelamento));
 }
 
@@ -179,7 +183,7 @@ nucleo::Resultado<std::vector<std::uint8_t>, ErroLeitura> ler_inteiro(Conteudo& 
   std::vector<std::uint8_t> bytes;
   auto passou = ler_ate(conteudo, limite, bytes);
   if (!passou) return nucleo::Falha{std::move(passou.erro())};
-  if (*passou) return nucleo::Falha{ErroLeitura{TEXTO_LIMITE}};
+  if (*passou) return nucleo::Falha{alem_do_limite()};
   return bytes;
 }
 
@@ -187,7 +191,7 @@ nucleo::Resultado<nucleo::Nada, ErroLeitura> ler_inteiro(Conteudo& conteudo, std
                                                          BytesDaEntrada& bytes) {
   auto passou = ler_ate(conteudo, limite, bytes);
   if (!passou) return nucleo::Falha{std::move(passou.erro())};
-  if (*passou) return nucleo::Falha{ErroLeitura{TEXTO_LIMITE}};
+  if (*passou) return nucleo::Falha{alem_do_limite()};
   return nucleo::Nada{};
 }
 

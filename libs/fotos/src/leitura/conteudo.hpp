@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/erro_leitura.hpp"
 #include "base/memoria.hpp"
 #include "fotos/modelo.hpp"
 #include "nucleo/hash.hpp"
@@ -20,11 +21,6 @@ namespace fotos {
 inline constexpr std::size_t BLOCO_FLUXO = 1'048'576;
 // How much a plain file may grow while it is read, past its size when it was opened; more is a read error.
 inline constexpr std::uint64_t MARGEM_CRESCIMENTO = 67'108'864;
-
-// A read error with its text: the system's, the archive reader's ("Invalid checksum"), or that of a copy's stream.
-struct ErroLeitura {
-  std::string texto;
-};
 
 // The archives one reader keeps open (each with its directory read once), keyed by path.
 // It must outlive every Conteudo opened through it.

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "base/arquivos.hpp"
+#include "nucleo/motivos.hpp"
 #include "nucleo/texto.hpp"
 #include "organizar/copia.hpp"
 #include "organizar/frases_da_execucao.hpp"
@@ -17,24 +19,25 @@ namespace {
 
 // A hard link to the copy in the album folder, its name searched from candidate `primeiro` on; a second, proven
 // copy where the file system cannot link. Returns the candidate number the entry took (for a link).
-nucleo::Resultado<std::uint64_t, std::string> entrar_no_album(int raiz, const CopiaFeita& copia, const Caminho& pasta,
-                                                              std::uint64_t primeiro, Bancada& b) {
+nucleo::Resultado<std::uint64_t, nucleo::Motivo> entrar_no_album(int raiz, const CopiaFeita& copia,
+                                                                 const Caminho& pasta, std::uint64_t primeiro,
+                                                                 Bancada& b) {
   if (auto link = ligar_com_nome_livre(raiz, copia.final, pasta, primeiro)) return link->numero;
   const int fd = ::openat(raiz, copia.final.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return nucleo::Falha{erro_errno().message()};
+  if (fd < 0) return nucleo::Falha{nucleo::motivo_do_sistema(errno)};
   const Fecha origem{fd};
   struct stat st;
-  if (::fstat(fd, &st) != 0) return nucleo::Falha{erro_errno().message()};
+  if (::fstat(fd, &st) != 0) return nucleo::Falha{nucleo::motivo_do_sistema(errno)};
   std::string esperado;
   if (copia.sha256) {
     esperado = *copia.sha256;
   } else {
     auto lido = hash_do_descritor(fd, b);
-    if (!lido) return nucleo::Falha{lido.erro().message()};
+    if (!lido) return nucleo::Falha{nucleo::motivo_do_sistema(lido.erro())};
     esperado = std::move(*lido);
   }
   auto reserva = reservar_copia(raiz, pasta, copia.final.filename().native());
-  if (!reserva) return nucleo::Falha{reserva.erro().message()};
+  if (!reserva) return nucleo::Falha{nucleo::motivo_do_sistema(reserva.erro())};
   LeitorArquivo leitor(origem.fd);
   auto escrito = escrever_em_fluxo(leitor, reserva->fd, b, esperado,
                                    static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0)), nullptr);
@@ -47,10 +50,10 @@ nucleo::Resultado<std::uint64_t, std::string> entrar_no_album(int raiz, const Co
   }
   if (falha) {
     apagar(raiz, reserva->parcial);
-    return nucleo::Falha{falha->motivo()};
+    return nucleo::Falha{falha->explicar()};
   }
   auto final = dar_nome_final(raiz, pasta, *reserva);
-  if (!final) return nucleo::Falha{final.erro().message()};
+  if (!final) return nucleo::Falha{nucleo::motivo_do_sistema(final.erro())};
   // A second copy's name is not remembered: the next entry searches from the first free link name on again.
   return primeiro;
 }
@@ -60,9 +63,9 @@ nucleo::Resultado<std::uint64_t, std::string> entrar_no_album(int raiz, const Co
 void Albuns::entrar(int raiz, const Item& item, const CopiaFeita& copia, Bancada& b, std::vector<Problema>& problemas) {
   for (const std::string& album : item.albuns) {
     const Caminho pasta_album = Caminho(nome_de_pasta(frase("pasta-albuns"))) / nome_de_pasta(nome_seguro(album));
-    std::optional<std::string> erro;
+    std::optional<nucleo::Motivo> erro;
     if (auto feita_pasta = criar_pastas(raiz, pasta_album); !feita_pasta) {
-      erro = feita_pasta.erro().message();
+      erro = nucleo::motivo_do_sistema(feita_pasta.erro());
     } else {
       // Links of one name in one album take " (2)", " (3)", ...: the search goes on where the last one ended.
       std::string chave = pasta_album.native();
@@ -77,7 +80,8 @@ void Albuns::entrar(int raiz, const Item& item, const CopiaFeita& copia, Bancada
       }
     }
     if (erro) {
-      problemas.push_back({mostrar_local(item.onde), frase_com("problema-album", {{"album", album}, {"erro", *erro}})});
+      problemas.push_back(
+          {mostrar_local(item.onde), frase_com("problema-album", {{"album", album}, {"erro", erro->frase}})});
     } else {
       feitos_.insert(album);
     }

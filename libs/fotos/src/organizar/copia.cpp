@@ -88,14 +88,14 @@ nucleo::Resultado<std::size_t, ErroLeitura> LeitorArquivo::ler(std::uint8_t* buf
   for (;;) {
     const ssize_t n = ::read(fd_, buffer, capacidade);
     if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) return nucleo::Falha{ErroLeitura{erro_errno().message()}};
+    if (errno != EINTR) return nucleo::Falha{ErroLeitura::do_sistema(errno)};
   }
 }
 
 nucleo::Resultado<std::size_t, ErroLeitura> FonteVigiada::ler(std::uint8_t* buffer, std::size_t capacidade) {
   if (lidos_ > 0 && lidos_ < limite_ && parar_ && parar_->load()) {
     parada_ = true;
-    return nucleo::Falha{ErroLeitura{"stopped"}};
+    return nucleo::Falha{ErroLeitura::propria("erro-cancelado", "stopped")};
   }
   const std::uint64_t resta = limite_ - lidos_;  // lidos_ never passes limite_ + 1, and then reading has ended
   if (resta < capacidade) capacidade = static_cast<std::size_t>(resta) + 1;
@@ -104,7 +104,7 @@ nucleo::Resultado<std::size_t, ErroLeitura> FonteVigiada::ler(std::uint8_t* buff
   lidos_ += std::min(*n, capacidade);
   if (lidos_ > limite_) {
     passou_ = true;
-    return nucleo::Falha{ErroLeitura{"larger than when it was opened"}};
+    return nucleo::Falha{ErroLeitura::propria("falha-mudou-na-leitura", "larger than when it was opened")};
   }
   return n;
 }
@@ -114,7 +114,10 @@ nucleo::Resultado<std::size_t, ErroLeitura> EscritaDupla::ler(std::uint8_t* buff
   if (!lidos) return lidos;
   const std::size_t n = std::min(*lidos, capacidade);
   if (auto escrito = escrever_tudo(destino, buffer, n); !escrito) {
-    return nucleo::Falha{ErroLeitura{escrito.erro().message()}};
+    const std::error_code& e = escrito.erro();
+    if (e.category() == std::generic_category() || e.category() == std::system_category())
+      return nucleo::Falha{ErroLeitura::do_sistema(e.value())};
+    return nucleo::Falha{ErroLeitura{e.message()}};
   }
   return n;
 }
@@ -187,11 +190,14 @@ nucleo::Resultado<nucleo::Nada, std::error_code> ajustar_datas_arquivo(const Cam
   return ajustado;
 }
 
-std::string FalhaCopia::motivo() const {
-  if (mudou) return nucleo::traduzir_frase("erro-mudou");
-  if (destino_falhou) return nucleo::traduzir_frase("erro-copia-nao-verificada");
-  return codigo ? codigo.message() : texto;
+nucleo::Motivo FalhaCopia::explicar() const {
+  if (mudou) return {nucleo::traduzir_frase("erro-mudou"), {}};
+  if (destino_falhou) return {nucleo::traduzir_frase("erro-copia-nao-verificada"), {}};
+  if (codigo) return nucleo::motivo_do_sistema(codigo);
+  return motivo_da_leitura(ErroLeitura{texto, 0, frase});
 }
+
+std::string FalhaCopia::motivo() const { return explicar().frase; }
 
 namespace {
 

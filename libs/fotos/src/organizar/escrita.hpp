@@ -11,6 +11,7 @@
 
 #include "fotos/modelo.hpp"
 #include "leitura/conteudo_interno.hpp"
+#include "nucleo/motivos.hpp"
 #include "nucleo/resultado.hpp"
 #include "organizar/copia.hpp"
 #include "organizar/organizar_fontes.hpp"
@@ -24,9 +25,12 @@ inline constexpr std::uint64_t GRANDE_PARA_LER_JUNTO = std::uint64_t{32} << 20;
 // stop request that came before the copy began or in the middle of a large file (the item then counts as not
 // reached, like the ones after it). Texts become phrases only when the problem is recorded, on the run's thread.
 struct FalhaCopia {
-  FalhaCopia(std::error_code e) : codigo(e) {}              // NOLINT: a failure is often just the system's error
-  FalhaCopia(std::string t) : texto(std::move(t)) {}        // NOLINT: or a text
-  FalhaCopia(ErroLeitura e) : texto(std::move(e.texto)) {}  // NOLINT: or a read error's text
+  FalhaCopia(std::error_code e) : codigo(e) {}        // NOLINT: a failure is often just the system's error
+  FalhaCopia(std::string t) : texto(std::move(t)) {}  // NOLINT: or a text
+  FalhaCopia(ErroLeitura e)                           // NOLINT: or a read error
+      : codigo(e.sistema != 0 ? std::error_code(e.sistema, std::generic_category()) : std::error_code()),
+        texto(std::move(e.texto)),
+        frase(e.frase) {}
   static FalhaCopia interrompida() {
     FalhaCopia f{std::string()};
     f.parada = true;
@@ -45,9 +49,12 @@ struct FalhaCopia {
   }
   // The text for people, in the current language.
   std::string motivo() const;
+  // The same, with the system's own text beside it for the journal.
+  nucleo::Motivo explicar() const;
 
   std::error_code codigo;
   std::string texto;
+  std::string_view frase;  // the phrase of a read failure of the program's own (a damaged archive entry, ...)
   bool mudou = false;
   bool destino_falhou = false;
   bool parada = false;

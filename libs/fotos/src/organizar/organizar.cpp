@@ -18,6 +18,7 @@
 
 #include "base/arquivos.hpp"
 #include "base/biblioteca.hpp"
+#include "nucleo/motivos.hpp"
 #include "nucleo/nomes.hpp"
 #include "nucleo/texto.hpp"
 #include "organizar/albuns.hpp"
@@ -67,14 +68,14 @@ class Execucao {
     if (auto recusa = destino_recusado(a_, op_.destino)) return nucleo::Falha{std::move(*recusa)};
     std::error_code ec;
     std::filesystem::create_directories(op_.destino, ec);
-    if (ec) return nucleo::Falha{Erro::destino(ec.message())};
+    if (ec) return nucleo::Falha{Erro::destino(nucleo::motivo_do_sistema(ec).frase)};
     // The destination itself may be reached through a link the person chose; nothing inside the library is.
     const Descritor destino(::open(op_.destino.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (destino.fd() < 0) return nucleo::Falha{Erro::destino(erro_errno().message())};
+    if (destino.fd() < 0) return nucleo::Falha{Erro::destino(nucleo::motivo_do_sistema(errno).frase)};
     auto nome = criar_pasta_livre(destino.fd(), Caminho(), frase("pasta-biblioteca"));
-    if (!nome) return nucleo::Falha{Erro::destino(nome.erro().message())};
+    if (!nome) return nucleo::Falha{Erro::destino(nucleo::motivo_do_sistema(nome.erro()).frase)};
     auto aberta = abrir_pasta(destino.fd(), *nome);
-    if (!aberta) return nucleo::Falha{Erro::destino(aberta.erro().message())};
+    if (!aberta) return nucleo::Falha{Erro::destino(nucleo::motivo_do_sistema(aberta.erro()).frase)};
     biblioteca_ = std::move(*aberta);
     raiz_ = op_.destino / *nome;
 
@@ -195,21 +196,21 @@ class Execucao {
     bool como_esperado = true;  // the names expected of the items after it still hold
     if (!t.falha_antes) nomes_.esquecer_esperado(t);
     if (t.falha_antes) {
-      falhou(item, t.falha_antes->motivo());
+      falhou(item, t.falha_antes->explicar());
     } else if (t.falha) {
       como_esperado = false;
-      falhou(item, t.falha->motivo());
+      falhou(item, t.falha->explicar());
     } else if (t.deu == EmMaos::Nome::falhou) {
       // The proven copy stays under its partial name, which no later copy takes.
       como_esperado = false;
       nomes_.tomar(t.parcial);
-      falhou(item, t.erro_nome.message());
+      falhou(item, nucleo::motivo_do_sistema(t.erro_nome));
     } else {
       auto final = nomes_.nome_final(biblioteca_.fd(), t);
       if (!final) {
         como_esperado = false;
         nomes_.tomar(t.arquivo());
-        falhou(item, final.erro().message());
+        falhou(item, nucleo::motivo_do_sistema(final.erro()));
       } else {
         como_esperado = *final == t.esperado;
         nomes_.tomar(*final);
@@ -265,7 +266,8 @@ class Execucao {
       if (item.erro) {
         std::string local = mostrar_local(item.onde);
         std::string motivo = frase_com("problema-ler", {{"erro", *item.erro}});
-        diario_.registrar(TipoEntrada::Copia, "cópia", local + ": " + motivo);
+        // The journal keeps the system's own text beside the reason, for whoever diagnoses.
+        diario_.registrar(TipoEntrada::Copia, "cópia", local + ": " + nucleo::para_diario(motivo, item.erro_sistema));
         res_.problemas.push_back({std::move(local), std::move(motivo)});
       }
     }
@@ -290,7 +292,7 @@ class Execucao {
     const DadosRelatorio dados{raiz_, a_, *itens_, copias_, res_};
     if (auto gravado = gravar_relatorio(dados, diario_.entradas, biblioteca_.fd()); !gravado) {
       if (biblioteca_removida()) return nucleo::Falha{erro_removida()};
-      return nucleo::Falha{Erro::destino(gravado.erro().message())};
+      return nucleo::Falha{Erro::destino(nucleo::motivo_do_sistema(gravado.erro()).frase)};
     }
     return std::move(res_);
   }
@@ -334,10 +336,12 @@ class Execucao {
     return Caminho(nome_de_pasta(frase("pasta-sem-data")));
   }
 
-  void falhou(const Item& item, const std::string& motivo) {
+  // The result (and relatorio.json, the report) tell the reason in the user's language; the journal adds the
+  // system's own text.
+  void falhou(const Item& item, nucleo::Motivo motivo) {
     const std::string local = mostrar_local(item.onde);
-    diario_.registrar(TipoEntrada::Copia, "cópia", local + ": " + motivo);
-    res_.problemas.push_back({local, motivo});
+    diario_.registrar(TipoEntrada::Copia, "cópia", local + ": " + nucleo::para_diario(motivo));
+    res_.problemas.push_back({local, std::move(motivo.frase)});
     // A copy fails for every item once the library folder is gone; the run ends at the first.
     removida_ = removida_ || biblioteca_removida();
   }

@@ -2,9 +2,9 @@
 
 namespace fotos {
 
-nucleo::Resultado<std::unique_ptr<LeitorConteudo>, std::string> Fontes::abrir(const Onde& onde) {
+nucleo::Resultado<std::unique_ptr<LeitorConteudo>, ErroLeitura> Fontes::abrir(const Onde& onde) {
   auto conteudo = abrir_conteudo(onde, zips_);
-  if (!conteudo) return nucleo::Falha{std::move(conteudo.erro().texto)};
+  if (!conteudo) return nucleo::Falha{std::move(conteudo.erro())};
   return std::make_unique<LeitorConteudo>(std::move(*conteudo));
 }
 

@@ -27,7 +27,7 @@ class LeitorConteudo final : public Leitor {
 class Fontes {
  public:
   // A stream of the item's bytes; the error is a text for people.
-  nucleo::Resultado<std::unique_ptr<LeitorConteudo>, std::string> abrir(const Onde& onde);
+  nucleo::Resultado<std::unique_ptr<LeitorConteudo>, ErroLeitura> abrir(const Onde& onde);
 
  private:
   CacheZip zips_;

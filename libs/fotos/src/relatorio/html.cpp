@@ -163,6 +163,8 @@ class Pagina {
     cartao(o.para_revisar, frase_n("rel-parecidas", o.para_revisar));
     cartao(r.datas_corrigidas, frase_n("rel-datas", r.datas_corrigidas));
     cartao(o.sem_data, frase_n("rel-sem-data", o.sem_data));
+    // What went wrong is counted at the top, where it cannot be missed, when anything did.
+    if (!o.problemas.empty()) cartao(o.problemas.size(), frase_n("rel-problemas-n", o.problemas.size()));
     h_.marcacao("</div>");
   }
 
@@ -249,6 +251,10 @@ class Pagina {
     for (std::size_t i = 0; i < lista.size() && i < LINHAS_POR_TABELA; ++i) {
       h_.marcacao("<tr><td class=\"n\">").caminho(nucleo::utf8_com_substituicao(lista[i].item)).marcacao("</td><td>");
       h_.texto(nucleo::utf8_com_substituicao(lista[i].motivo)).marcacao("</td></tr>");
+    }
+    if (lista.size() > LINHAS_POR_TABELA) {
+      h_.marcacao("<tr><td colspan=\"2\" class=\"fraco\">");
+      h_.texto(frase_n("rel-mais", lista.size() - LINHAS_POR_TABELA)).marcacao("</td></tr>");
     }
     h_.marcacao("</table>");
   }

@@ -31,6 +31,30 @@ std::string texto_zip(zip_error_t* erro) {
   return zip_error_strerror(erro);
 }
 
+// libzip's error as a read error: the system's error number where libzip has one, else the phrase of the fault.
+ErroLeitura erro_zip(zip_error_t* erro) {
+  const int codigo = zip_error_code_zip(erro);
+  if (zip_error_system_type(erro) == ZIP_ET_SYS && zip_error_code_system(erro) != 0)
+    return ErroLeitura::do_sistema(zip_error_code_system(erro));
+  std::string_view frase;
+  switch (codigo) {
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_INCONS:
+    case ZIP_ER_COMPRESSED_DATA: frase = "falha-zip-danificado"; break;
+    case ZIP_ER_EOF: frase = "falha-zip-cortado"; break;
+    case ZIP_ER_COMPNOTSUPP: frase = "falha-zip-compressao"; break;
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: frase = "falha-zip-senha"; break;
+    case ZIP_ER_MEMORY: frase = "falha-memoria"; break;
+    default: break;
+  }
+  return ErroLeitura::propria(frase, texto_zip(erro));
+}
+
+ErroLeitura erro_proprio(std::string_view frase, const char* texto) { return ErroLeitura::propria(frase, texto); }
+
 bool pread_tudo(int fd, void* destino, std::size_t n, std::uint64_t pos) {
   auto* p = static_cast<char*>(destino);
   while (n > 0) {
@@ -85,12 +109,21 @@ bool ArquivoZip::gastar(std::uint64_t n) {
   return true;
 }
 
+ErroLeitura erro_de_abertura(ErroZip erro) {
+  if (erro.sistema != 0) return ErroLeitura::do_sistema(erro.sistema);
+  if (erro.zip == ZIP_ER_OK) return erro_proprio("falha-nao-e-arquivo", TEXTO_NAO_COMUM);
+  std::string_view frase;
+  if (erro.zip == ZIP_ER_NOZIP || erro.zip == ZIP_ER_INCONS) frase = "falha-zip-danificado";
+  if (erro.zip == ZIP_ER_EOF) frase = "falha-zip-cortado";
+  return ErroLeitura::propria(frase, std::move(erro.texto));
+}
+
 nucleo::Resultado<ArquivoZip, ErroZip> abrir_zip(const std::string& caminho, bool leitura_direta) {
   auto aberto = abrir_regular(caminho.c_str());
   if (!aberto) {
     const int erro = aberto.erro();
-    return nucleo::Falha{
-        ErroZip{ZIP_ER_OK, erro == 0 ? TEXTO_NAO_COMUM : std::error_code(erro, std::generic_category()).message()}};
+    return nucleo::Falha{ErroZip{
+        ZIP_ER_OK, erro == 0 ? TEXTO_NAO_COMUM : std::error_code(erro, std::generic_category()).message(), erro}};
   }
   const int fd = aberto->fd;
   ArquivoZip a;
@@ -115,8 +148,9 @@ nucleo::Resultado<ArquivoZip, ErroZip> abrir_zip(const std::string& caminho, boo
     zip_error_t erro;
     zip_error_init_with_code(&erro, codigo);
     std::string texto = texto_zip(&erro);
+    const int sistema = zip_error_system_type(&erro) == ZIP_ET_SYS ? zip_error_code_system(&erro) : 0;
     zip_error_fini(&erro);
-    return nucleo::Falha{ErroZip{codigo, std::move(texto)}};
+    return nucleo::Falha{ErroZip{codigo, std::move(texto), sistema}};
   }
   // Our reading of the directory must agree with libzip's, or it tells nothing.
   if (static_cast<zip_int64_t>(a.sobrepostas_.size()) != zip_get_num_entries(a.zip_, 0)) {
@@ -152,19 +186,19 @@ EntradaZip& EntradaZip::operator=(EntradaZip&& outra) noexcept {
   return *this;
 }
 
-nucleo::Resultado<EntradaZip, std::string> EntradaZip::abrir(ArquivoZip& arquivo, std::uint64_t indice) {
+nucleo::Resultado<EntradaZip, ErroLeitura> EntradaZip::abrir(ArquivoZip& arquivo, std::uint64_t indice) {
   zip_t* za = arquivo.zip();
-  if (arquivo.sobreposta(indice)) return nucleo::Falha{std::string(TEXTO_SOBREPOSTA)};
+  if (arquivo.sobreposta(indice)) return nucleo::Falha{erro_proprio("falha-zip-suspeito", TEXTO_SOBREPOSTA)};
   zip_stat_t st;
   zip_stat_init(&st);
-  if (zip_stat_index(za, indice, 0, &st) != 0) return nucleo::Falha{texto_zip(zip_get_error(za))};
-  if ((st.valid & ZIP_STAT_SIZE) == 0) return nucleo::Falha{std::string(zip_error_strerror(zip_get_error(za)))};
+  if (zip_stat_index(za, indice, 0, &st) != 0) return nucleo::Falha{erro_zip(zip_get_error(za))};
+  if ((st.valid & ZIP_STAT_SIZE) == 0) return nucleo::Falha{erro_zip(zip_get_error(za))};
   zip_file_t* entrada = zip_fopen_index(za, indice, 0);
-  if (!entrada) return nucleo::Falha{texto_zip(zip_get_error(za))};
+  if (!entrada) return nucleo::Falha{erro_zip(zip_get_error(za))};
   return EntradaZip(entrada, st.size, arquivo);
 }
 
-nucleo::Resultado<std::size_t, std::string> EntradaZip::ler(std::uint8_t* buffer, std::size_t capacidade) {
+nucleo::Resultado<std::size_t, ErroLeitura> EntradaZip::ler(std::uint8_t* buffer, std::size_t capacidade) {
   if (terminado_ || capacidade == 0) return std::size_t{0};
   const std::uint64_t restante = declarado_ - lidos_;
   if (restante == 0) {
@@ -172,17 +206,18 @@ nucleo::Resultado<std::size_t, std::string> EntradaZip::ler(std::uint8_t* buffer
     // the entry and check its CRC-32.
     std::uint8_t sobra = 0;
     const zip_int64_t n = zip_fread(arquivo_, &sobra, 1);
-    if (n < 0) return nucleo::Falha{texto_zip(zip_file_get_error(arquivo_))};
-    if (n > 0) return nucleo::Falha{std::string(TEXTO_MAIOR)};
+    if (n < 0) return nucleo::Falha{erro_zip(zip_file_get_error(arquivo_))};
+    if (n > 0) return nucleo::Falha{erro_proprio("falha-zip-danificado", TEXTO_MAIOR)};
     terminado_ = true;
     return std::size_t{0};
   }
   const auto pedido = static_cast<zip_uint64_t>(std::min<std::uint64_t>(capacidade, restante));
   const zip_int64_t n = zip_fread(arquivo_, buffer, pedido);
-  if (n < 0) return nucleo::Falha{texto_zip(zip_file_get_error(arquivo_))};
-  if (n == 0) return nucleo::Falha{std::string(TEXTO_MENOR)};
+  if (n < 0) return nucleo::Falha{erro_zip(zip_file_get_error(arquivo_))};
+  if (n == 0) return nucleo::Falha{erro_proprio("falha-zip-cortado", TEXTO_MENOR)};
   lidos_ += static_cast<std::uint64_t>(n);
-  if (!origem_->gastar(static_cast<std::uint64_t>(n))) return nucleo::Falha{std::string(TEXTO_RAZAO)};
+  if (!origem_->gastar(static_cast<std::uint64_t>(n)))
+    return nucleo::Falha{erro_proprio("falha-zip-suspeito", TEXTO_RAZAO)};
   return static_cast<std::size_t>(n);
 }
 

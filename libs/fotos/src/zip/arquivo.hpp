@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/erro_leitura.hpp"
 #include "nucleo/resultado.hpp"
 #include "zip/diretorio.hpp"
 
@@ -20,7 +21,11 @@ namespace fotos {
 struct ErroZip {
   int zip = ZIP_ER_OK;  // libzip's code; ZIP_ER_OK when the file itself could not be opened
   std::string texto;    // the library's or the system's text ("Not a zip archive", "Permission denied", ...)
+  int sistema = 0;      // the system's error number behind it, when there is one
 };
+
+// An archive that could not be opened, as a read error of one of its entries.
+ErroLeitura erro_de_abertura(ErroZip erro);
 
 // An archive open for reading, its directory read by libzip. Never blocks on what is not a regular file.
 class ArquivoZip {
@@ -63,7 +68,8 @@ class ArquivoZip {
 [[nodiscard]] nucleo::Resultado<ArquivoZip, ErroZip> abrir_zip(const std::string& caminho, bool leitura_direta);
 
 // One entry of an open archive, opened by its position (never by its name: two entries may share one), read
-// through libzip. It never yields more than its declared uncompressed size ("File is larger than its declared
+// through libzip. Its errors carry the phrase of the archive's fault (damaged, cut short, password, ...) or the
+// system's error number. It never yields more than its declared uncompressed size ("File is larger than its declared
 // uncompressed size") nor ends short of it, its CRC-32 is checked at its end ("Invalid checksum"), an entry whose
 // data overlaps another's is refused ("Entry data overlaps another entry of the archive"), and what it inflates
 // is charged to the archive ("Archive inflates beyond any real compression ratio"). The archive must outlive it.
@@ -75,10 +81,10 @@ class EntradaZip {
   EntradaZip(const EntradaZip&) = delete;
   EntradaZip& operator=(const EntradaZip&) = delete;
 
-  [[nodiscard]] static nucleo::Resultado<EntradaZip, std::string> abrir(ArquivoZip& arquivo, std::uint64_t indice);
+  [[nodiscard]] static nucleo::Resultado<EntradaZip, ErroLeitura> abrir(ArquivoZip& arquivo, std::uint64_t indice);
   std::uint64_t declarado() const { return declarado_; }
   // Fills at most `capacidade` bytes; 0 at the end, once the CRC-32 matched.
-  [[nodiscard]] nucleo::Resultado<std::size_t, std::string> ler(std::uint8_t* buffer, std::size_t capacidade);
+  [[nodiscard]] nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t capacidade);
 
  private:
   EntradaZip(zip_file_t* arquivo, std::uint64_t declarado, ArquivoZip& origem)

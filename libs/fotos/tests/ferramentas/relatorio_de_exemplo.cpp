@@ -1,9 +1,12 @@
-// Writes an HTML report of a small, made-up run for the browser check of its layout: relatorio_de_exemplo CODE FILE
+// Writes an HTML report of a small, made-up run for the browser check of its layout:
+// relatorio_de_exemplo CODE FILE [PROBLEMS] (PROBLEMS: how many problems the run met; 1 when not given)
 //
 // The run was stopped, and its names are the ones a real library meets: camera names in deep folders, a folder
 // name too long for any line, an entry inside a Takeout zip, dates at midnight, an undated photo, a problem, and
 // groups of identical and similar photos. The page is in the language CODE.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -11,6 +14,7 @@
 #include "apoio/datas.hpp"
 #include "nucleo/frases.hpp"
 #include "nucleo/idioma.hpp"
+#include "nucleo/motivos.hpp"
 #include "relatorio/relatorio.hpp"
 
 namespace {
@@ -32,7 +36,7 @@ fotos::Item item(std::string caminho, std::optional<fotos::DataHoraLocal> data =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
+  if (argc != 3 && argc != 4) {
     std::fprintf(stderr, "uso: relatorio_de_exemplo CODIGO ARQUIVO\n");
     return 2;
   }
@@ -82,7 +86,14 @@ int main(int argc, char** argv) {
   r.sem_data = 1;
   r.iguais_deixadas = 1;
   r.bytes_economizados = 4'200'000;
-  r.problemas = {{mostrar_local(a.itens[2].onde), "Permission denied"}};
+  nucleo::ArgumentosDaFrase sem_permissao;
+  sem_permissao.adicionar("erro", nucleo::motivo_do_sistema(EACCES).frase);
+  r.problemas = {{mostrar_local(a.itens[2].onde), nucleo::traduzir_frase("problema-ler", &sem_permissao)}};
+  const unsigned long problemas = argc == 4 ? std::strtoul(argv[3], nullptr, 10) : 1;
+  for (unsigned long i = 1; i < problemas; ++i) {
+    r.problemas.push_back({"/media/cartao/DCIM/100CANON/IMG_" + std::to_string(1000 + i) + ".JPG",
+                           nucleo::traduzir_frase("falha-entrada-saida")});
+  }
   r.interrompida = true;
   r.nao_copiadas = 2;
 

@@ -21,6 +21,8 @@ namespace apoio {
 struct OpcoesFuse {
   std::vector<std::string> inverter;  // globs of file names whose writes are stored with their first byte flipped
   bool sem_link = false;              // hard links are refused with EPERM
+  std::vector<std::string> sumir;     // globs of names listed in their folder but gone when looked at (ENOENT)
+  std::vector<std::string> ilegivel;  // globs of names listed in their folder that cannot be looked at (EIO)
 };
 
 class MontagemFuse {
@@ -42,6 +44,14 @@ class MontagemFuse {
       args.push_back(g);
     }
     if (opcoes.sem_link) args.push_back("--sem-link");
+    for (const auto& g : opcoes.sumir) {
+      args.push_back("--sumir");
+      args.push_back(g);
+    }
+    for (const auto& g : opcoes.ilegivel) {
+      args.push_back("--ilegivel");
+      args.push_back(g);
+    }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
