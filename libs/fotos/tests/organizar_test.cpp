@@ -794,7 +794,7 @@ TEST_F(Organizacao, ZipDanificadoEPastaIlegivelSaoListadosComoNaoCopiados) {
       {(origem / "fechada").native(), ler_com(nucleo::traduzir_frase("pasta-ilegivel", &sistema))},
   };
   // The journal keeps the system's own text after the reason in the user's language.
-  const std::vector<std::string> do_sistema = {"Not a zip archive", "Permission denied"};
+  const std::vector<std::string> do_sistema = {"Zip archive inconsistent", "Permission denied"};
   ASSERT_EQ(r.resultado->problemas.size(), esperados.size());
   const std::string diario = ler_texto(r.resultado->pasta / "diario.txt");
   const auto json = nlohmann::json::parse(ler_texto(r.resultado->pasta / "relatorio.json"));
