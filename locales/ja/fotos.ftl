@@ -54,6 +54,7 @@ diario-inicio = 新しいライブラリ：{ $pasta }
 diario-cancelado = 要求により中止しました。コピー済みのものはフォルダーに残っています。
 diario-fim = ライブラリに写真と動画 { $copiadas } 件、確認用 { $revisar } 件、除外した同一のコピー { $iguais } 件（{ $tamanho }）。
 problema-album = アルバム { $album }：{ $erro }
+problema-pasta-biblioteca = ライブラリのフォルダー { $pasta } が整理中に削除または置き換えられました（{ $erro }）。元のファイルは変わっていません
 problema-ler = 読み取れませんでした：{ $erro }
 problema-zip-incompleto = .zip が不完全です（この部分をもう一度ダウンロードしてください）
 

@@ -55,6 +55,7 @@ diario-inicio = Biblioteca nova em { $pasta }
 diario-cancelado = Parado a pedido. O que já foi copiado continua na pasta.
 diario-fim = { $copiadas } fotografias e vídeos na biblioteca, { $revisar } para rever, { $iguais } cópias idênticas deixadas de fora ({ $tamanho }).
 problema-album = álbum { $album }: { $erro }
+problema-pasta-biblioteca = a pasta { $pasta } da biblioteca foi removida ou trocada durante a organização ({ $erro }); a origem não mudou
 problema-ler = não foi possível ler: { $erro }
 problema-zip-incompleto = o .zip está incompleto (transfira esta parte novamente)
 

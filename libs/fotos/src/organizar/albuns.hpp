@@ -16,13 +16,14 @@ namespace fotos {
 
 struct CopiaFeita {
   Caminho final;                      // relative to the library folder
+  int pasta = -1;                     // its folder, held open by the run (borrowed)
   std::optional<std::string> sha256;  // of the bytes now in the library, when known (a date may have gone in)
 };
 
 class Albuns {
  public:
   // Enters the copy of `item` into each of its albums inside the library folder `raiz`; an album that could not
-  // take it becomes a problem of `problemas`.
+  // take it becomes a problem of `problemas`. Album folders are opened inside `raiz` without following links.
   void entrar(int raiz, const Item& item, const CopiaFeita& copia, Bancada& b, std::vector<Problema>& problemas);
 
   // How many albums hold at least one copy.
