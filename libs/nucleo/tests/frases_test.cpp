@@ -89,6 +89,9 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
        "{ $copiadas } fotos e vídeos na biblioteca, { $revisar } para revisar, { $iguais } cópias idênticas deixadas "
        "de fora ({ $tamanho })."},
       {"problema-album", "álbum { $album }: { $erro }"},
+      {"problema-pasta-biblioteca",
+       "a pasta { $pasta } da biblioteca foi removida ou trocada durante a organização ({ $erro }); a origem não "
+       "mudou"},
       {"problema-ler", "não deu para ler: { $erro }"},
       {"problema-zip-incompleto", "o .zip está incompleto (baixe esta parte de novo)"},
       {"relatorio-arquivo", "Relatório"},
