@@ -56,6 +56,7 @@ diario-inicio = مكتبة جديدة في { $pasta }
 diario-cancelado = توقّف بناءً على الطلب. ما نُسخ حتى الآن يبقى في المجلد.
 diario-fim = في المكتبة: { $copiadas }، للمراجعة: { $revisar }، نسخ متطابقة مستبعدة: { $iguais } ({ $tamanho }).
 problema-album = الألبوم { $album }: { $erro }
+problema-pasta-biblioteca = حُذف مجلد المكتبة { $pasta } أو استُبدل أثناء التنظيم ({ $erro })؛ لم يتغير المصدر
 problema-ler = تعذّرت القراءة: { $erro }
 falha-nao-encontrado = غير موجود (ربما حُذف أو نُقل أو أُعيدت تسميته)
 falha-sem-permissao = لا توجد صلاحية للوصول

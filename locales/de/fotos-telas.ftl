@@ -174,6 +174,7 @@ pronto-interrompida = { $n ->
     [one] 1 Foto oder Video für die Bibliothek wurde nicht kopiert. Diese Bibliothek ist unvollständig.
    *[other] { $qtd } Fotos und Videos für die Bibliothek wurden nicht kopiert. Diese Bibliothek ist unvollständig.
 }
+pronto-relatorios-nao-gravados = Die Berichte konnten nicht in die Bibliothek geschrieben werden ({ $erro }). Die erstellten Kopien sind dort, jede geprüft; dieser Bildschirm ist die einzige Aufzeichnung dieses Durchgangs. Es fehlen:
 pronto-lead = Die Originalfotos wurden weder verändert noch verschoben noch gelöscht.
 pronto-pasta = Neuer Ordner
 pronto-abrir = Ordner öffnen

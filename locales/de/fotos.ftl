@@ -55,6 +55,7 @@ diario-inicio = Neue Bibliothek in { $pasta }
 diario-cancelado = Auf Wunsch angehalten. Was schon kopiert wurde, bleibt im Ordner.
 diario-fim = { $copiadas } Fotos und Videos in der Bibliothek, { $revisar } zu prüfen, { $iguais } identische Kopien ausgelassen ({ $tamanho }).
 problema-album = Album { $album }: { $erro }
+problema-pasta-biblioteca = der Bibliotheksordner { $pasta } wurde während des Sortierens gelöscht oder ersetzt ({ $erro }); die Quelle ist unverändert
 problema-ler = konnte nicht gelesen werden: { $erro }
 falha-nao-encontrado = nicht gefunden (vielleicht gelöscht, verschoben oder umbenannt)
 falha-sem-permissao = keine Zugriffsberechtigung

@@ -174,6 +174,7 @@ pronto-interrompida = { $n ->
     [one] 1 photo or video meant for the library was not copied. This library is incomplete.
    *[other] { $qtd } photos and videos meant for the library were not copied. This library is incomplete.
 }
+pronto-relatorios-nao-gravados = The reports could not be written into the library ({ $erro }). The copies made are there, each one checked; this screen is the only record of this run. Missing:
 pronto-lead = The original photos were not changed, moved or deleted.
 pronto-pasta = New folder
 pronto-abrir = Open the folder

@@ -55,6 +55,7 @@ diario-inicio = New library in { $pasta }
 diario-cancelado = Stopped on request. What was already copied stays in the folder.
 diario-fim = { $copiadas } photos and videos in the library, { $revisar } to review, { $iguais } identical copies left out ({ $tamanho }).
 problema-album = album { $album }: { $erro }
+problema-pasta-biblioteca = the library folder { $pasta } was removed or replaced during the organisation ({ $erro }); the source is unchanged
 problema-ler = could not read: { $erro }
 falha-nao-encontrado = not found (it may have been deleted, moved or renamed)
 falha-sem-permissao = permission denied

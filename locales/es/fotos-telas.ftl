@@ -174,6 +174,7 @@ pronto-interrompida = { $n ->
     [one] 1 foto o vídeo que iba a la biblioteca no se copió. Esta biblioteca está incompleta.
    *[other] { $qtd } fotos y vídeos que iban a la biblioteca no se copiaron. Esta biblioteca está incompleta.
 }
+pronto-relatorios-nao-gravados = No se pudieron guardar los informes en la biblioteca ({ $erro }). Las copias hechas están allí, todas verificadas; esta pantalla es el único registro de esta organización. Faltan:
 pronto-lead = Las fotos originales no se cambiaron, movieron ni borraron.
 pronto-pasta = Carpeta nueva
 pronto-abrir = Abrir la carpeta

@@ -55,6 +55,7 @@ diario-inicio = Biblioteca nueva en { $pasta }
 diario-cancelado = Detenido a petición. Lo que ya se copió sigue en la carpeta.
 diario-fim = { $copiadas } fotos y vídeos en la biblioteca, { $revisar } para revisar, { $iguais } copias idénticas descartadas ({ $tamanho }).
 problema-album = álbum { $album }: { $erro }
+problema-pasta-biblioteca = la carpeta { $pasta } de la biblioteca se eliminó o se sustituyó durante la organización ({ $erro }); el origen no cambió
 problema-ler = no se pudo leer: { $erro }
 falha-nao-encontrado = no se encontró (puede haber sido borrado, movido o renombrado)
 falha-sem-permissao = sin permiso de acceso

@@ -175,6 +175,7 @@ pronto-interrompida = { $n ->
     [one] { $qtd } photo ou vidéo destinée à la bibliothèque n’a pas été copiée. Cette bibliothèque est incomplète.
    *[other] { $qtd } photos et vidéos destinées à la bibliothèque n’ont pas été copiées. Cette bibliothèque est incomplète.
 }
+pronto-relatorios-nao-gravados = Les rapports n’ont pas pu être écrits dans la bibliothèque ({ $erro }). Les copies faites y sont, toutes vérifiées ; cet écran est la seule trace de ce rangement. Manquent :
 pronto-lead = Les photos originales n’ont été ni modifiées, ni déplacées, ni effacées.
 pronto-pasta = Nouveau dossier
 pronto-abrir = Ouvrir le dossier

@@ -55,6 +55,7 @@ diario-inicio = Nouvelle bibliothèque dans { $pasta }
 diario-cancelado = Arrêté à la demande. Ce qui a déjà été copié reste dans le dossier.
 diario-fim = { $copiadas } photos et vidéos dans la bibliothèque, { $revisar } à revoir, { $iguais } copies identiques écartées ({ $tamanho }).
 problema-album = album { $album } : { $erro }
+problema-pasta-biblioteca = le dossier { $pasta } de la bibliothèque a été supprimé ou remplacé pendant le rangement ({ $erro }) ; la source n’a pas changé
 problema-ler = lecture impossible : { $erro }
 falha-nao-encontrado = introuvable (il a peut-être été supprimé, déplacé ou renommé)
 falha-sem-permissao = accès refusé

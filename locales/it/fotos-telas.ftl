@@ -174,6 +174,7 @@ pronto-interrompida = { $n ->
     [one] 1 foto o video destinato alla libreria non è stato copiato. Questa libreria è incompleta.
    *[other] { $qtd } foto e video destinati alla libreria non sono stati copiati. Questa libreria è incompleta.
 }
+pronto-relatorios-nao-gravados = Non è stato possibile scrivere i resoconti nella libreria ({ $erro }). Le copie fatte sono lì, tutte verificate; questa schermata è l’unica traccia di questa organizzazione. Mancano:
 pronto-lead = Le foto originali non sono state modificate, spostate né cancellate.
 pronto-pasta = Nuova cartella
 pronto-abrir = Apri la cartella

@@ -55,6 +55,7 @@ diario-inicio = Nuova libreria in { $pasta }
 diario-cancelado = Interrotto su richiesta. Ciò che è già stato copiato resta nella cartella.
 diario-fim = { $copiadas } foto e video nella libreria, { $revisar } da rivedere, { $iguais } copie identiche escluse ({ $tamanho }).
 problema-album = album { $album }: { $erro }
+problema-pasta-biblioteca = la cartella { $pasta } della libreria è stata rimossa o sostituita durante l’organizzazione ({ $erro }); l’origine non è cambiata
 problema-ler = impossibile leggere: { $erro }
 falha-nao-encontrado = non trovato (potrebbe essere stato eliminato, spostato o rinominato)
 falha-sem-permissao = permesso di accesso negato

@@ -157,6 +157,7 @@ pronto-titulo-interrompida = 整理は途中で中止されました
 pronto-interrompida = { $n ->
    *[other] ライブラリに入る予定だった写真と動画 { $qtd } 個はコピーされていません。このライブラリは完全ではありません。
 }
+pronto-relatorios-nao-gravados = レポートをライブラリに書き込めませんでした（{ $erro }）。作成したコピーはすべて確認済みでライブラリにあります。この画面が今回の整理の唯一の記録です。書き込めなかったファイル：
 pronto-lead = 元の写真は変更・移動・削除されていません。
 pronto-pasta = 新しいフォルダー
 pronto-abrir = フォルダーを開く

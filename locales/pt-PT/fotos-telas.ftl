@@ -176,6 +176,7 @@ pronto-interrompida = { $n ->
     [1] 1 fotografia ou vídeo que iria para a biblioteca não foi copiado. Esta biblioteca está incompleta.
    *[other] { $qtd } fotografias e vídeos que iriam para a biblioteca não foram copiados. Esta biblioteca está incompleta.
 }
+pronto-relatorios-nao-gravados = Os relatórios não puderam ser gravados na biblioteca ({ $erro }). As cópias feitas estão lá, todas verificadas; este ecrã é o único registo desta organização. Faltam:
 pronto-lead = As fotografias originais não foram alteradas, movidas nem apagadas.
 pronto-pasta = Pasta nova
 pronto-abrir = Abrir a pasta

@@ -67,6 +67,54 @@ TEST(CaminhosNaoUtf8, SoOsArgumentosDeCaminhoAceitamBytesEscapados) {
   }
 }
 
+// An escaped NUL ends a path at the system's door ("/x/dest\u0000/outro" is "/x/dest" to it): the engines would use
+// another path than the one checked and shown. Such a source or destination is refused before anything runs.
+TEST(CaminhosComNul, OrigensEDestinoSaoRecusados) {
+  teste::Registro registro;
+  auto servicos = teste::servicos_em_linha(registro);
+  qorvel_photos_app::Estado estado;
+  int analises = 0, organizacoes = 0;
+  servicos.analisar = [&](const std::vector<fotos::Caminho>&, const auto&,
+                          auto&) -> nucleo::Resultado<fotos::Analise, fotos::Erro> {
+    ++analises;
+    return fotos::Analise{};
+  };
+  servicos.organizar = [&](const fotos::Analise&, const fotos::OpcoesOrganizar&, fotos::Diario&, const auto&,
+                           auto&) -> nucleo::Resultado<fotos::ResultadoOrganizacao, fotos::Erro> {
+    ++organizacoes;
+    return fotos::ResultadoOrganizacao{};
+  };
+  estado.analise->travar().analise().emplace();
+  teste::PastaTemporaria pasta;
+  const std::string raiz = pasta.caminho().native();
+  const struct {
+    const char* comando;
+    std::string args;
+    std::string erro;
+  } recusados[] = {
+      {"organizar",
+       R"({"destino":")" + raiz + R"(/dest\u0000/outro","separarParecidas":false,"usarDataDoArquivo":false})",
+       "invalid argument `destino` of command `organizar`: expected a path without NUL bytes, found string \""},
+      {"organizar", R"({"destino":"/x/caf\udce9\u0000","separarParecidas":false,"usarDataDoArquivo":false})",
+       "invalid argument `destino` of command `organizar`: expected a path without NUL bytes, found a path with "
+       "bytes that are not UTF-8"},
+      {"analisar", R"({"origens":["/a",")" + raiz + R"(/dest\u0000/outro"]})",
+       "invalid argument `origens` of command `analisar`: expected a path without NUL bytes, found string \""},
+  };
+  for (const auto& c : recusados) {
+    const auto recusa = teste::chamar(estado, servicos, c.comando, argumentos(c.args));
+    EXPECT_FALSE(recusa.ok) << c.args;
+    const auto texto = teste::ler(recusa.json).get<std::string>();
+    EXPECT_TRUE(texto.starts_with(c.erro)) << texto;
+  }
+  EXPECT_EQ(analises, 0);
+  EXPECT_EQ(organizacoes, 0);
+  EXPECT_FALSE(std::filesystem::exists(pasta.caminho() / "dest"));
+  // The same paths without the NUL are taken.
+  EXPECT_TRUE(teste::chamar(estado, servicos, "analisar", argumentos(R"({"origens":["/a/dest/outro"]})")).ok);
+  EXPECT_EQ(analises, 1);
+}
+
 std::vector<std::string> nomes_sob(const std::filesystem::path& raiz) {
   std::vector<std::string> nomes;
   for (const auto& e : std::filesystem::recursive_directory_iterator(raiz))

@@ -58,6 +58,27 @@ TEST_F(Organizar, NadaAbertoRespondeAFraseENaoRodaNada) {
   EXPECT_EQ(chamadas, 0);
 }
 
+// A run whose reports did not fit on the disk is still a run: the reply carries its counts and problems, and names
+// the reports missing and why (a reply, not an error).
+TEST_F(Organizar, RelatoriosNaoGravadosVemNaResposta) {
+  servicos.organizar = [](const fotos::Analise&, const fotos::OpcoesOrganizar&, fotos::Diario&,
+                          const std::atomic<bool>&, fotos::Progresso&) -> ResultadoMotor {
+    auto r = um_resultado();
+    r.relatorios_nao_gravados = {"/destino/Biblioteca (2)/relatorio.json", "/destino/Biblioteca (2)/caf\xe9.html"};
+    r.erro_relatorios = "No space left on device";
+    return r;
+  };
+  abrir();
+  const auto r = organizar();
+  ASSERT_TRUE(r.ok) << r.json;
+  const auto j = teste::ler(r.json);
+  EXPECT_EQ(j["copiadas"], 10);
+  EXPECT_EQ(j["problemas"].size(), 2u);
+  EXPECT_EQ(j["relatorios_nao_gravados"],
+            json::array({"/destino/Biblioteca (2)/relatorio.json", "/destino/Biblioteca (2)/caf\ufffd.html"}));
+  EXPECT_EQ(j["erro_relatorios"], "No space left on device");
+}
+
 TEST_F(Organizar, ChavesDaRespostaEmOrdemEAAnaliseFicaAberta) {
   abrir();
   const auto r = organizar(" /destino com espaço ", false, true);
@@ -68,7 +89,7 @@ TEST_F(Organizar, ChavesDaRespostaEmOrdemEAAnaliseFicaAberta) {
             "\"para_revisar\":2,\"albuns\":5,\"iguais_deixadas\":6,\"bytes_economizados\":700,\"problemas\":["
             "{\"item\":\"/fotos/a.jpg\",\"motivo\":\"sem permissão\"},"
             "{\"item\":\"/x/t.zip › b.jpg\",\"motivo\":\"CRC \\\"ruim\\\"\"}],"
-            "\"interrompida\":false,\"nao_copiadas\":0}");
+            "\"interrompida\":false,\"nao_copiadas\":0,\"relatorios_nao_gravados\":[],\"erro_relatorios\":null}");
   ASSERT_TRUE(opcoes);
   EXPECT_EQ(opcoes->destino, fotos::Caminho(" /destino com espaço "));
   EXPECT_FALSE(opcoes->separarParecidas);

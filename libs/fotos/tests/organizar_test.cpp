@@ -16,6 +16,7 @@
 #include "exif/exif_jpeg.hpp"
 #include "fixtures_organizar.hpp"
 #include "fotos/analise.hpp"
+#include "fotos/json.hpp"
 #include "nucleo/idioma.hpp"
 #include "nucleo/nomes.hpp"
 #include "nucleo/texto.hpp"
@@ -449,7 +450,7 @@ TEST_F(Organizacao, AlbunsSaoLinksDoMesmoArquivo) {
 
 TEST_F(Organizacao, SemLinksOAlbumRecebeUmaCopiaProvada) {
   TrocaChamadas troca;
-  chamadas_sistema().ligar = [](int, const char*, const char*) {
+  chamadas_sistema().ligar = [](int, const char*, int, const char*) {
     errno = EPERM;  // what a FAT file system says
     return -1;
   };
@@ -471,7 +472,7 @@ TEST_F(Organizacao, SemLinksOAlbumRecebeUmaCopiaProvada) {
 
 TEST_F(Organizacao, AlbumQueFalhaViraProblemaMasACopiaConta) {
   TrocaChamadas troca;
-  chamadas_sistema().ligar = [](int, const char*, const char*) {
+  chamadas_sistema().ligar = [](int, const char*, int, const char*) {
     errno = EPERM;
     return -1;
   };
@@ -494,7 +495,12 @@ TEST_F(Organizacao, AlbumQueFalhaViraProblemaMasACopiaConta) {
   args.adicionar("album", std::string("Viagem"));
   args.adicionar("erro", frase("falha-disco-cheio"));
   EXPECT_EQ(r.resultado->problemas[0].motivo, nucleo::traduzir_frase("problema-album", &args));
-  EXPECT_EQ(r.diario.entradas.size(), 2u);  // no journal entry for an album
+  // The journal tells it as the result does, between the first line and the last.
+  ASSERT_EQ(r.diario.entradas.size(), 3u);
+  EXPECT_EQ(r.diario.entradas[1].tipo, TipoEntrada::Copia);
+  EXPECT_EQ(r.diario.entradas[1].texto, r.resultado->problemas[0].item + ": " + r.resultado->problemas[0].motivo +
+                                            " [" + std::make_error_code(std::errc::no_space_on_device).message() + "]");
+  EXPECT_NE(ler_texto(biblioteca() / "diario.txt").find(r.resultado->problemas[0].motivo), std::string::npos);
   EXPECT_FALSE(algum_parcial(biblioteca()));
 }
 
@@ -820,7 +826,9 @@ TEST_F(Organizacao, DestinoQueNaoPodeSerCriado) {
   EXPECT_TRUE(r.diario.entradas.empty());
 }
 
-TEST_F(Organizacao, RelatorioQueNaoPodeSerGravadoFalhaARodada) {
+// A report that cannot be written does not lose the run: the result still carries its counts and problems and says
+// which report is missing and why; the copies stay, and the other reports are still tried.
+TEST_F(Organizacao, RelatorioQueNaoPodeSerGravadoFicaNoResultado) {
   TrocaChamadas troca;
   chamadas_sistema().escrever = [](int fd, const void* d, std::size_t n) -> ssize_t {
     if (fs::path(caminho_do_fd(fd)).filename().string().starts_with("relatorio.json")) {
@@ -829,13 +837,26 @@ TEST_F(Organizacao, RelatorioQueNaoPodeSerGravadoFalhaARodada) {
     }
     return ::write(fd, d, n);
   };
-  const Analise a = analise_de({item_em_disco(origem / "a.mov", bytes_de("a"))});
+  Item ilegivel = item_em_disco(origem / "b.mov", bytes_de("b"));
+  ilegivel.erro = "Permission denied";
+  const Analise a = analise_de({item_em_disco(origem / "a.mov", bytes_de("a")), ilegivel});
   auto r = organizar_em(a, destino);
-  ASSERT_FALSE(r.resultado.ok());
-  EXPECT_EQ(r.resultado.erro().tipo, Erro::Tipo::Destino);
-  EXPECT_EQ(r.resultado.erro().erro, frase("falha-disco-cheio"));
+  ASSERT_TRUE(r.resultado.ok()) << r.resultado.erro().erro;
+  EXPECT_EQ(r.resultado->copiadas, 2u);
+  EXPECT_EQ(r.resultado->problemas.size(), 1u);
+  EXPECT_EQ(r.resultado->relatorios_nao_gravados, std::vector<fs::path>{biblioteca() / "relatorio.json"});
+  EXPECT_EQ(r.resultado->erro_relatorios, frase("falha-disco-cheio"));
   EXPECT_TRUE(fs::exists(biblioteca() / frase("pasta-sem-data") / "a.mov"));  // the copies stay
-  EXPECT_FALSE(fs::exists(biblioteca() / "diario.txt"));
+  EXPECT_FALSE(fs::exists(biblioteca() / "relatorio.json"));
+  EXPECT_TRUE(fs::exists(r.resultado->relatorio));
+  EXPECT_TRUE(fs::exists(biblioteca() / "diario.txt"));
+  EXPECT_FALSE(algum_parcial(biblioteca()));
+  // The reply gains what it needs to say so; every member it had stays.
+  const auto j = resultado_organizacao_json(*r.resultado);
+  EXPECT_EQ(j["relatorios_nao_gravados"], nlohmann::json::array({(biblioteca() / "relatorio.json").string()}));
+  EXPECT_EQ(j["erro_relatorios"], r.resultado->erro_relatorios);
+  EXPECT_EQ(j["copiadas"], 2u);
+  EXPECT_EQ(j["problemas"].size(), 1u);
 }
 
 // The report file the disk fills up in (its name, or its name's start for the page) and how much of it fits.
@@ -855,7 +876,7 @@ ssize_t encher_no_relatorio(int fd, const void* d, std::size_t n) {
 TEST_F(Organizacao, DiscoCheioNosRelatoriosNaoDeixaArquivoCortado) {
   const std::string pagina = frase("relatorio-arquivo") + ".html";
   const std::string cheio = frase("falha-disco-cheio");
-  // Written in this order; the one that fails is absent, with no partial file, and the ones before it are whole.
+  // The one that fails is absent, with no partial file; the others are whole.
   const std::vector<std::string> ordem = {"relatorio.json", pagina, "diario.txt"};
   for (std::size_t falha = 0; falha < ordem.size(); ++falha) {
     TrocaChamadas troca;
@@ -864,17 +885,17 @@ TEST_F(Organizacao, DiscoCheioNosRelatoriosNaoDeixaArquivoCortado) {
     const fs::path destino = this->destino / std::to_string(falha);
     const Analise a = analise_de({item_em_disco(origem / "a.mov", bytes_de("a"))});
     auto r = organizar_em(a, destino);
-    ASSERT_FALSE(r.resultado.ok()) << ordem[falha];
-    EXPECT_EQ(r.resultado.erro().tipo, Erro::Tipo::Destino);
-    EXPECT_EQ(r.resultado.erro().erro, cheio);
+    ASSERT_TRUE(r.resultado.ok()) << ordem[falha];
     const fs::path raiz = destino / frase("pasta-biblioteca");
+    EXPECT_EQ(r.resultado->relatorios_nao_gravados, std::vector<fs::path>{raiz / ordem[falha]});
+    EXPECT_EQ(r.resultado->erro_relatorios, cheio);
     EXPECT_TRUE(fs::exists(raiz / frase("pasta-sem-data") / "a.mov"));
-    for (std::size_t i = 0; i < ordem.size(); ++i) EXPECT_EQ(fs::exists(raiz / ordem[i]), i < falha) << ordem[i];
+    for (std::size_t i = 0; i < ordem.size(); ++i) EXPECT_EQ(fs::exists(raiz / ordem[i]), i != falha) << ordem[i];
     EXPECT_FALSE(algum_parcial(raiz)) << ordem[falha];
-    if (falha > 0) {
+    if (falha != 0) {
       EXPECT_TRUE(ler_texto(raiz / "relatorio.json").ends_with("\n}"));
     }
-    if (falha > 1) {
+    if (falha != 1) {
       EXPECT_TRUE(ler_texto(raiz / pagina).ends_with("</html>"));
     }
   }

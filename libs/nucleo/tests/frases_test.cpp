@@ -91,6 +91,9 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
        "{ $copiadas } fotos e vídeos na biblioteca, { $revisar } para revisar, { $iguais } cópias idênticas deixadas "
        "de fora ({ $tamanho })."},
       {"problema-album", "álbum { $album }: { $erro }"},
+      {"problema-pasta-biblioteca",
+       "a pasta { $pasta } da biblioteca foi removida ou trocada durante a organização ({ $erro }); a origem não "
+       "mudou"},
       {"problema-ler", "não deu para ler: { $erro }"},
       {"falha-nao-encontrado", "não foi encontrado (pode ter sido apagado, movido ou renomeado)"},
       {"falha-sem-permissao", "sem permissão de acesso"},

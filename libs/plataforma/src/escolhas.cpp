@@ -11,14 +11,26 @@ namespace plataforma {
 
 namespace {
 
+// A path of an answer: none when it is not one, or carries a NUL byte (a picker never gives one, and the system would
+// take the text before it).
+std::optional<std::string> caminho_da_escolha(const nlohmann::json& e) {
+  auto caminho = nucleo::bytes_do_caminho(e);
+  if (caminho && caminho->find('\0') != std::string::npos) return std::nullopt;
+  return caminho;
+}
+
 // The reply text of one answer; none when it is not a path, a list of paths or null.
 std::optional<std::string> resposta_da_escolha(const nlohmann::json& e) {
   if (e.is_null()) return "null";
-  if (const auto caminho = nucleo::bytes_do_caminho(e)) return nucleo::literal_json_de_caminho(*caminho);
+  if (e.is_string() || e.is_binary()) {
+    const auto caminho = caminho_da_escolha(e);
+    if (!caminho) return std::nullopt;
+    return nucleo::literal_json_de_caminho(*caminho);
+  }
   if (!e.is_array()) return std::nullopt;
   std::vector<std::string> caminhos;
   for (const auto& c : e) {
-    auto caminho = nucleo::bytes_do_caminho(c);
+    auto caminho = caminho_da_escolha(c);
     if (!caminho) return std::nullopt;
     caminhos.push_back(std::move(*caminho));
   }

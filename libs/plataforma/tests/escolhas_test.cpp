@@ -32,6 +32,11 @@ TEST(Escolhas, ArquivoRuimRespondeComOMotivoEmCadaAbertura) {
       {R"(["/a", ["/b", 2]])", "QORVEL_PHOTOS_ESCOLHAS: answer 1 is not a path text, a list of path texts or null"},
       {R"([{"caminho": "/a"}])", "QORVEL_PHOTOS_ESCOLHAS: answer 0 is not a path text, a list of path texts or null"},
       {R"(["/a\udc41"])", "QORVEL_PHOTOS_ESCOLHAS: expected a JSON list of answers"},  // not a byte's escape
+      // An escaped NUL would end the path at the system's door: "/x/dest" would be used for "/x/dest\0/outro".
+      {R"(["/x/dest\u0000/outro"])",
+       "QORVEL_PHOTOS_ESCOLHAS: answer 0 is not a path text, a list of path texts or null"},
+      {R"(["/a", ["/b", "/c\u0000.zip"]])",
+       "QORVEL_PHOTOS_ESCOLHAS: answer 1 is not a path text, a list of path texts or null"},
   };
   for (const auto& [texto, erro] : casos) {
     const auto r = plataforma::ler_escolhas(texto);

@@ -98,7 +98,7 @@ class Falho(fusepy.Operations):
         return os.open(self._r(caminho), flags & ~os.O_DIRECT)
 
     def create(self, caminho, modo, fi=None):
-        return os.open(self._r(caminho), os.O_WRONLY | os.O_CREAT | os.O_EXCL, modo)
+        return os.open(self._r(caminho), os.O_RDWR | os.O_CREAT | os.O_EXCL, modo)
 
     def read(self, caminho, tamanho, deslocamento, fh):
         return os.pread(fh, tamanho, deslocamento)

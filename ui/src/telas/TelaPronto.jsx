@@ -64,8 +64,17 @@ function cabecaDoPronto(interrompida, comProblemas) {
   return { classe: "pronto-ic", icone: ICONES.checkCirculo, titulo: "pronto-titulo" };
 }
 
+// The report files the run could not write (the disk filled up meanwhile): none in a reply that predates the member.
+function relatoriosNaoGravados(r) {
+  return Array.isArray(r.relatorios_nao_gravados) ? r.relatorios_nao_gravados : [];
+}
+
 export default function TelaPronto({ r, onRecomecar }) {
-  const comProblemas = r.problemas.length > 0;
+  const naoGravados = relatoriosNaoGravados(r);
+  const semRelatorio = naoGravados.length > 0;
+  // The HTML report is offered only where it was written.
+  const relatorioGravado = !naoGravados.includes(r.relatorio);
+  const comProblemas = r.problemas.length > 0 || semRelatorio;
   // A reply without the member (an older native side) is a run that went to its end.
   const interrompida = r.interrompida === true;
   const naoCopiadas = typeof r.nao_copiadas === "number" ? r.nao_copiadas : 0;
@@ -107,6 +116,21 @@ export default function TelaPronto({ r, onRecomecar }) {
           <span>{contagem("pronto-interrompida", naoCopiadas)}</span>
         </div>
       )}
+      {semRelatorio && (
+        <div className="freeopt aviso sem-relatorio">
+          <Icone i={ICONES.aviso} s={16} />
+          <div>
+            <span>{traduzir("pronto-relatorios-nao-gravados", { erro: r.erro_relatorios ?? "" })}</span>
+            <ul className="nao-gravados">
+              {naoGravados.map((c) => (
+                <li key={c}>
+                  <TextoLtr>{c}</TextoLtr>
+                </li>
+              ))}
+            </ul>
+          </div>
+        </div>
+      )}
       <Bloco titulo={traduzir("pronto-pasta")}>
         <CaixaDeCaminho caminho={r.pasta}>
           <button
@@ -117,14 +141,16 @@ export default function TelaPronto({ r, onRecomecar }) {
             <Icone i={ICONES.pastaAberta} s={16} />
             {traduzir("pronto-abrir")}
           </button>
-          <button
-            type="button"
-            className="btn btn-outline"
-            onClick={() => abrir(r.relatorio, "pronto-abrir-falhou-relatorio")}
-          >
-            <Icone i={ICONES.documento} s={16} />
-            {traduzir("pronto-relatorio")}
-          </button>
+          {relatorioGravado && (
+            <button
+              type="button"
+              className="btn btn-outline"
+              onClick={() => abrir(r.relatorio, "pronto-abrir-falhou-relatorio")}
+            >
+              <Icone i={ICONES.documento} s={16} />
+              {traduzir("pronto-relatorio")}
+            </button>
+          )}
         </CaixaDeCaminho>
         {naoAberto && <AvisoDeCaminhos texto={traduzir(naoAberto.frase)} caminhos={[naoAberto.caminho]} />}
       </Bloco>

@@ -490,6 +490,38 @@ describe("done screen", () => {
     expect($$(".card.bloco:not(:has(.h3)) > .itens li")).toHaveLength(6);
     expect($$(".card.bloco:has(.h3) li")).toHaveLength(r.problemas.length);
   });
+
+  // The disk filled up before the reports: the reply still carries the counts and problems, and names the reports
+  // missing. The screen says so, and offers the HTML report only where it was written.
+  it.each([
+    ["every report missing", ["relatorio.json", "Relatório.html", "diario.txt"], false],
+    ["only the journal missing", ["diario.txt"], true],
+  ])("a run whose reports could not be written: %s", async (_nome, nomes, comBotao) => {
+    const faltam = nomes.map((n) => `${ORGANIZADO.pasta}\\${n}`);
+    const r = {
+      ...ORGANIZADO,
+      interrompida: false,
+      nao_copiadas: 0,
+      relatorios_nao_gravados: faltam,
+      erro_relatorios: "No space left on device",
+    };
+    await montar({ respostas: { analisar: { ok: RESULTADO }, organizar: { ok: r }, sobre: SOBRE } });
+    await comecarAnalise();
+    await clicar(".foot .btn-primary");
+    await clicar(".foot .btn-primary");
+    expect($(".pronto-ic").className).toBe("pronto-ic aviso");
+    expect(texto(".pronto-cab h1")).toBe("Biblioteca pronta, com alguns avisos");
+    expect($(".freeopt.parada")).toBeNull();
+    expect(texto(".freeopt.sem-relatorio > div > span")).toBe(
+      "Os relatórios não puderam ser gravados na biblioteca (No space left on device). As cópias feitas estão lá, " +
+        "todas conferidas; esta tela é o único registro desta organização. Faltam:",
+    );
+    expect($$(".sem-relatorio .nao-gravados li").map((li) => limpo(li.textContent))).toEqual(faltam);
+    const botoes = $$(".btn").map((b) => limpo(b.textContent));
+    expect(botoes.includes("Ver o relatório")).toBe(comBotao);
+    expect(botoes.includes("Abrir a pasta")).toBe(true);
+    expect($$(".card.bloco:not(:has(.h3)) > .itens li")).toHaveLength(6);
+  });
 });
 
 describe("done screen, what it says about nothing and what it could not open", () => {

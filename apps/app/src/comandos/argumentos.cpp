@@ -45,6 +45,18 @@ const nlohmann::json* buscar(const nlohmann::json& args, std::string_view chave)
   return it == args.end() ? nullptr : &*it;
 }
 
+// A NUL byte ends the text at the system's door: "/x/dest\u0000/outro" would be taken for "/x/dest". What is
+// checked must be what is used, so such a path is refused, not cut.
+std::optional<std::string> sem_nul(std::optional<std::string> bytes) {
+  if (bytes && bytes->find('\0') != std::string::npos) return std::nullopt;
+  return bytes;
+}
+
+std::string esperado_caminho(const nlohmann::json& v) {
+  if (v.is_string() || v.is_binary()) return "expected a path without NUL bytes, found " + descrever(v);
+  return esperado("a string", v);
+}
+
 }  // namespace
 
 std::string texto_argumento_ausente(std::string_view comando, std::string_view chave) {
@@ -73,6 +85,15 @@ Argumento<std::string> argumento_caminho(const nlohmann::json& args, std::string
   if (!v) return nucleo::Falha{texto_argumento_ausente(comando, chave)};
   auto bytes = nucleo::bytes_do_caminho(*v);
   if (!bytes) return nucleo::Falha{texto_argumento_invalido(comando, chave, esperado("a string", *v))};
+  return std::move(*bytes);
+}
+
+Argumento<std::string> argumento_caminho_do_disco(const nlohmann::json& args, std::string_view comando,
+                                                  std::string_view chave) {
+  const auto* v = buscar(args, chave);
+  if (!v) return nucleo::Falha{texto_argumento_ausente(comando, chave)};
+  auto bytes = sem_nul(nucleo::bytes_do_caminho(*v));
+  if (!bytes) return nucleo::Falha{texto_argumento_invalido(comando, chave, esperado_caminho(*v))};
   return std::move(*bytes);
 }
 
@@ -112,10 +133,10 @@ Argumento<std::vector<std::string>> argumento_lista_caminhos(const nlohmann::jso
   caminhos.reserve(v->size());
   for (std::size_t i = 0; i < v->size(); ++i) {
     const auto& e = (*v)[i];
-    auto bytes = nucleo::bytes_do_caminho(e);
+    auto bytes = sem_nul(nucleo::bytes_do_caminho(e));
     if (!bytes) {
       return nucleo::Falha{
-          texto_argumento_invalido(comando, chave, esperado("a string", e) + " at position " + std::to_string(i))};
+          texto_argumento_invalido(comando, chave, esperado_caminho(e) + " at position " + std::to_string(i))};
     }
     caminhos.push_back(std::move(*bytes));
   }

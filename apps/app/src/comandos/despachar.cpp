@@ -99,7 +99,7 @@ bool despachar_comando(Estado& estado, const Servicos& servicos, Mensagem m) {
       break;
     }
     case Comando::organizar: {
-      QORVEL_ARGUMENTO(destino, argumento_caminho(args, nome, "destino"));
+      QORVEL_ARGUMENTO(destino, argumento_caminho_do_disco(args, nome, "destino"));
       QORVEL_ARGUMENTO(separar, argumento_logico(args, nome, "separarParecidas"));
       QORVEL_ARGUMENTO(usar_data, argumento_logico(args, nome, "usarDataDoArquivo"));
       comando_organizar(estado, servicos, std::move(*destino), *separar, *usar_data, std::move(m.responder));

@@ -26,6 +26,10 @@ Argumento<std::string> argumento_texto(const nlohmann::json& args, std::string_v
 // A path: its bytes, also when the page sent them in the text form of paths that are not UTF-8
 // (nucleo/json_caminho.hpp). Every other argument takes only text.
 Argumento<std::string> argumento_caminho(const nlohmann::json& args, std::string_view comando, std::string_view chave);
+// A path the engine reads or writes: as above, and a path with a NUL byte is refused (the system would take the
+// text before it). A list of such paths likewise.
+Argumento<std::string> argumento_caminho_do_disco(const nlohmann::json& args, std::string_view comando,
+                                                  std::string_view chave);
 Argumento<std::uint64_t> argumento_natural(const nlohmann::json& args, std::string_view comando,
                                            std::string_view chave);
 Argumento<bool> argumento_logico(const nlohmann::json& args, std::string_view comando, std::string_view chave);

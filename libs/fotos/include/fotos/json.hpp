@@ -13,7 +13,9 @@ namespace fotos {
 nlohmann::ordered_json resumo_json(const Resumo& resumo);
 
 // pasta, relatorio, copiadas, bytes, datas_gravadas, datas_ajustadas, sem_data, para_revisar, albuns,
-// iguais_deixadas, bytes_economizados, problemas (each with item and motivo), interrompida, nao_copiadas. Paths and
+// iguais_deixadas, bytes_economizados, problemas (each with item and motivo), interrompida, nao_copiadas,
+// relatorios_nao_gravados (the paths of the report files that could not be written) and erro_relatorios (why, or
+// null when every report was written). Paths and
 // problem texts go in through the lossy display rule: what is not UTF-8 becomes U+FFFD.
 nlohmann::ordered_json resultado_organizacao_json(const ResultadoOrganizacao& resultado);
 

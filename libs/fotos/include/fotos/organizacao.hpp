@@ -35,6 +35,10 @@ struct ResultadoOrganizacao {
   std::vector<Problema> problemas;  // in the order they arose
   bool interrompida = false;        // the run was stopped (cancel, or the window closed) before its end
   std::uint64_t nao_copiadas = 0;   // kept items that the stop left uncopied (neither copied nor a problem)
+  // The report files that could not be written (the disk filled up meanwhile, say), and why the first of them
+  // could not: the copies made stay, and this result is all the record the run has of them.
+  std::vector<Caminho> relatorios_nao_gravados;
+  std::string erro_relatorios;
 };
 
 }  // namespace fotos

@@ -15,7 +15,12 @@ constexpr mode_t MODO_PASTA_NOVA = 0777;
 
 ssize_t escrever_posix(int fd, const void* dados, std::size_t n) { return ::write(fd, dados, n); }
 int fechar_posix(int fd) { return ::close(fd); }
-int ligar_posix(int dir, const char* de, const char* para) { return ::linkat(dir, de, dir, para, 0); }
+int ligar_posix(int dir_de, const char* de, int dir_para, const char* para) {
+  return ::linkat(dir_de, de, dir_para, para, 0);
+}
+int renomear_sem_substituir_posix(int dir, const char* de, const char* para) {
+  return ::renameat2(dir, de, dir, para, RENAME_NOREPLACE);
+}
 ssize_t copiar_intervalo_posix(int de, int para, std::size_t n) {
   return ::copy_file_range(de, nullptr, para, nullptr, n, 0);
 }
@@ -58,7 +63,9 @@ std::error_code erro_escrita_incompleta() {
   return {1, categoria};
 }
 
-ChamadasSistema chamadas_padrao() { return {&escrever_posix, &fechar_posix, &ligar_posix, &copiar_intervalo_posix}; }
+ChamadasSistema chamadas_padrao() {
+  return {&escrever_posix, &fechar_posix, &ligar_posix, &copiar_intervalo_posix, &renomear_sem_substituir_posix};
+}
 
 ChamadasSistema& chamadas_sistema() {
   static ChamadasSistema chamadas = chamadas_padrao();
@@ -104,18 +111,20 @@ nucleo::Resultado<Descritor, std::error_code> abrir_pasta(int dir, const Caminho
   return Descritor(fd);
 }
 
-nucleo::Resultado<nucleo::Nada, std::error_code> criar_pastas(int dir, const Caminho& pasta) {
-  Caminho feito;
+nucleo::Resultado<Descritor, std::error_code> abrir_pastas(int dir, const Caminho& pasta, bool criar) {
+  Descritor atual(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (atual.fd() < 0) return nucleo::Falha{erro_errno()};
   for (const auto& parte : pasta) {
-    feito /= parte;
     if (parte.empty() || parte == ".") continue;
-    if (::mkdirat(dir, feito.c_str(), MODO_PASTA_NOVA) == 0) continue;
-    if (errno != EEXIST) return nucleo::Falha{erro_errno()};
-    struct stat st;
-    if (::fstatat(dir, feito.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return nucleo::Falha{erro_errno()};
-    if (!S_ISDIR(st.st_mode)) return nucleo::Falha{erro_do_sistema(ENOTDIR)};
+    if (parte == ".." || parte == "/") return nucleo::Falha{erro_do_sistema(EINVAL)};  // never out of `dir`
+    if (criar && ::mkdirat(atual.fd(), parte.c_str(), MODO_PASTA_NOVA) != 0 && errno != EEXIST) {
+      return nucleo::Falha{erro_errno()};
+    }
+    Descritor proxima(::openat(atual.fd(), parte.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (proxima.fd() < 0) return nucleo::Falha{erro_errno()};
+    atual = std::move(proxima);
   }
-  return nucleo::Nada{};
+  return atual;
 }
 
 void apagar(int dir, const Caminho& arquivo) { ::unlinkat(dir, arquivo.c_str(), 0); }
@@ -149,14 +158,26 @@ nucleo::Resultado<Reserva, std::error_code> reservar_copia(int dir, const Caminh
 
 namespace {
 
-// rename without replacing; file systems that cannot do that atomically get link + unlink, which also refuses to
-// replace.
+bool nao_suportado(int e) { return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP; }
+
+// rename without replacing; see renomear_novo for the file systems that cannot do that in one call.
 int renomear_sem_substituir(int dir, const Caminho& de, const Caminho& para) {
-  if (::renameat2(dir, de.c_str(), dir, para.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -1;
-  if (::linkat(dir, de.c_str(), dir, para.c_str(), 0) != 0) return -1;
-  ::unlinkat(dir, de.c_str(), 0);
-  return 0;
+  if (chamadas_sistema().renomear_sem_substituir(dir, de.c_str(), para.c_str()) == 0) return 0;
+  if (!nao_suportado(errno)) return -1;
+  if (chamadas_sistema().ligar(dir, de.c_str(), dir, para.c_str()) == 0) {
+    ::unlinkat(dir, de.c_str(), 0);
+    return 0;
+  }
+  // FAT says EPERM, sshfs EPERM or ENOSYS, others EOPNOTSUPP or EMLINK: no hard links here.
+  if (errno == EEXIST) return -1;
+  if (errno != EPERM && errno != EMLINK && !nao_suportado(errno)) return -1;
+  struct stat st;
+  if (::fstatat(dir, para.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  if (errno != ENOENT) return -1;
+  return ::renameat(dir, de.c_str(), dir, para.c_str());
 }
 
 }  // namespace
@@ -217,13 +238,13 @@ nucleo::Resultado<Caminho, std::error_code> criar_pasta_livre(int dir, const Cam
   });
 }
 
-std::optional<Ligacao> ligar_com_nome_livre(int dir, const Caminho& arquivo, const Caminho& pasta,
-                                            std::uint64_t primeiro) {
+std::optional<Ligacao> ligar_com_nome_livre(int dir_arquivo, const Caminho& arquivo, int dir_pasta,
+                                            const Caminho& pasta, std::uint64_t primeiro) {
   const auto partes = partes_do_nome(arquivo.filename().native());
   return nucleo::procurar_nome_livre(primeiro, [&](std::uint64_t n) -> std::optional<std::optional<Ligacao>> {
     Caminho link = candidato_de_copia(pasta, partes, n);
-    if (existe(dir, link)) return std::nullopt;
-    if (chamadas_sistema().ligar(dir, arquivo.c_str(), link.c_str()) == 0) {
+    if (existe(dir_pasta, link)) return std::nullopt;
+    if (chamadas_sistema().ligar(dir_arquivo, arquivo.c_str(), dir_pasta, link.c_str()) == 0) {
       return std::optional<Ligacao>(Ligacao{std::move(link), n});
     }
     if (errno == EEXIST) return std::nullopt;

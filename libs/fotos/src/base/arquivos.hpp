@@ -43,8 +43,9 @@ Caminho parcial_de_copia(const Caminho& pasta, const PartesDoNome& partes, std::
 struct ChamadasSistema {
   ssize_t (*escrever)(int fd, const void* dados, std::size_t n);
   int (*fechar)(int fd);
-  int (*ligar)(int dir, const char* de, const char* para);       // a hard link, both paths relative to `dir`
-  ssize_t (*copiar_intervalo)(int de, int para, std::size_t n);  // copy_file_range from the current offsets
+  int (*ligar)(int dir_de, const char* de, int dir_para, const char* para);  // a hard link
+  ssize_t (*copiar_intervalo)(int de, int para, std::size_t n);              // copy_file_range from the current offsets
+  int (*renomear_sem_substituir)(int dir, const char* de, const char* para);  // renameat2 with RENAME_NOREPLACE
 };
 ChamadasSistema& chamadas_sistema();
 ChamadasSistema chamadas_padrao();
@@ -80,9 +81,17 @@ class Descritor {
 // The folder `pasta` (relative to `dir`) opened to be held: never through a symbolic link in its last component.
 [[nodiscard]] nucleo::Resultado<Descritor, std::error_code> abrir_pasta(int dir, const Caminho& pasta);
 
-// The folder `pasta` (relative to `dir`) and every missing folder above it, made as folders of their own: an
-// existing component that is not a folder (a file, or a symbolic link) is an error, never followed.
-[[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> criar_pastas(int dir, const Caminho& pasta);
+// The folder `pasta` (relative to `dir`) opened one component at a time, each inside the one before it and never
+// through a symbolic link (ELOOP or ENOTDIR where one stands): a folder swapped for a link during a run never leads
+// the run's files out of its library. With `criar`, every missing component is made first, as a folder of its own.
+// An empty `pasta` is `dir` itself.
+[[nodiscard]] nucleo::Resultado<Descritor, std::error_code> abrir_pastas(int dir, const Caminho& pasta,
+                                                                         bool criar = false);
+
+// The same, making the missing folders.
+[[nodiscard]] inline nucleo::Resultado<Descritor, std::error_code> criar_pastas(int dir, const Caminho& pasta) {
+  return abrir_pastas(dir, pasta, true);
+}
 
 // Removes the file `arquivo` relative to `dir`, if it is there.
 void apagar(int dir, const Caminho& arquivo);
@@ -116,7 +125,10 @@ struct Reserva {
 [[nodiscard]] nucleo::Resultado<Reserva, std::error_code> criar_parcial(int dir, const Caminho& pasta,
                                                                         const PartesDoNome& partes, std::uint64_t n);
 
-// Renames `de` to `para` without ever replacing a file: EEXIST when `para` exists.
+// Renames `de` to `para` without ever replacing a file: EEXIST when `para` exists. Where the file system cannot
+// rename without replacing (FUSE drives such as ntfs-3g and sshfs say EINVAL), a hard link and the removal of the
+// old name; where it cannot link either, a plain rename to a name just seen to be free in the same folder, which the
+// run holds and nothing else of it writes into under that name.
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> renomear_novo(int dir, const Caminho& de,
                                                                              const Caminho& para);
 
@@ -132,7 +144,8 @@ struct Ligacao {
   Caminho caminho;
   std::uint64_t numero = 1;
 };
-[[nodiscard]] std::optional<Ligacao> ligar_com_nome_livre(int dir, const Caminho& arquivo, const Caminho& pasta,
-                                                          std::uint64_t primeiro = 1);
+// `arquivo` is relative to `dir_arquivo`, `pasta` to `dir_pasta`.
+[[nodiscard]] std::optional<Ligacao> ligar_com_nome_livre(int dir_arquivo, const Caminho& arquivo, int dir_pasta,
+                                                          const Caminho& pasta, std::uint64_t primeiro = 1);
 
 }  // namespace fotos

@@ -47,6 +47,12 @@ nlohmann::ordered_json resultado_organizacao_json(const ResultadoOrganizacao& r)
   j["problemas"] = std::move(problemas);
   j["interrompida"] = r.interrompida;
   j["nao_copiadas"] = r.nao_copiadas;
+  nlohmann::ordered_json nao_gravados = nlohmann::ordered_json::array();
+  for (const auto& c : r.relatorios_nao_gravados) nao_gravados.push_back(nucleo::mostrar_caminho(c));
+  j["relatorios_nao_gravados"] = std::move(nao_gravados);
+  j["erro_relatorios"] = r.relatorios_nao_gravados.empty()
+                             ? nlohmann::ordered_json(nullptr)
+                             : nlohmann::ordered_json(nucleo::utf8_com_substituicao(r.erro_relatorios));
   return j;
 }
 

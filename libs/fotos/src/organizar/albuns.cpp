@@ -19,11 +19,11 @@ namespace {
 
 // A hard link to the copy in the album folder, its name searched from candidate `primeiro` on; a second, proven
 // copy where the file system cannot link. Returns the candidate number the entry took (for a link).
-nucleo::Resultado<std::uint64_t, nucleo::Motivo> entrar_no_album(int raiz, const CopiaFeita& copia,
-                                                                 const Caminho& pasta, std::uint64_t primeiro,
-                                                                 Bancada& b) {
-  if (auto link = ligar_com_nome_livre(raiz, copia.final, pasta, primeiro)) return link->numero;
-  const int fd = ::openat(raiz, copia.final.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+nucleo::Resultado<std::uint64_t, nucleo::Motivo> entrar_no_album(const CopiaFeita& copia, int pasta,
+                                                                 std::uint64_t primeiro, Bancada& b) {
+  const Caminho nome = copia.final.filename();
+  if (auto link = ligar_com_nome_livre(copia.pasta, nome, pasta, Caminho(), primeiro)) return link->numero;
+  const int fd = ::openat(copia.pasta, nome.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return nucleo::Falha{nucleo::motivo_do_sistema(errno)};
   const Fecha origem{fd};
   struct stat st;
@@ -36,7 +36,7 @@ nucleo::Resultado<std::uint64_t, nucleo::Motivo> entrar_no_album(int raiz, const
     if (!lido) return nucleo::Falha{nucleo::motivo_do_sistema(lido.erro())};
     esperado = std::move(*lido);
   }
-  auto reserva = reservar_copia(raiz, pasta, copia.final.filename().native());
+  auto reserva = reservar_copia(pasta, Caminho(), nome.native());
   if (!reserva) return nucleo::Falha{nucleo::motivo_do_sistema(reserva.erro())};
   LeitorArquivo leitor(origem.fd);
   auto escrito = escrever_em_fluxo(leitor, reserva->fd, b, esperado,
@@ -49,10 +49,10 @@ nucleo::Resultado<std::uint64_t, nucleo::Motivo> entrar_no_album(int raiz, const
     falha = FalhaCopia(fechado.erro());
   }
   if (falha) {
-    apagar(raiz, reserva->parcial);
+    apagar(pasta, reserva->parcial);
     return nucleo::Falha{falha->explicar()};
   }
-  auto final = dar_nome_final(raiz, pasta, *reserva);
+  auto final = dar_nome_final(pasta, Caminho(), *reserva);
   if (!final) return nucleo::Falha{nucleo::motivo_do_sistema(final.erro())};
   // A second copy's name is not remembered: the next entry searches from the first free link name on again.
   return primeiro;
@@ -60,11 +60,13 @@ nucleo::Resultado<std::uint64_t, nucleo::Motivo> entrar_no_album(int raiz, const
 
 }  // namespace
 
-void Albuns::entrar(int raiz, const Item& item, const CopiaFeita& copia, Bancada& b, std::vector<Problema>& problemas) {
+void Albuns::entrar(int raiz, const Item& item, const CopiaFeita& copia, Bancada& b,
+                    const std::function<void(nucleo::Motivo)>& falhou) {
   for (const std::string& album : item.albuns) {
     const Caminho pasta_album = Caminho(nome_de_pasta(frase("pasta-albuns"))) / nome_de_pasta(nome_seguro(album));
     std::optional<nucleo::Motivo> erro;
-    if (auto feita_pasta = criar_pastas(raiz, pasta_album); !feita_pasta) {
+    auto feita_pasta = criar_pastas(raiz, pasta_album);
+    if (!feita_pasta) {
       erro = nucleo::motivo_do_sistema(feita_pasta.erro());
     } else {
       // Links of one name in one album take " (2)", " (3)", ...: the search goes on where the last one ended.
@@ -72,7 +74,7 @@ void Albuns::entrar(int raiz, const Item& item, const CopiaFeita& copia, Bancada
       chave.append(1, '\0').append(copia.final.filename().native());
       const auto lembrado = primeiro_no_album_.find(chave);
       const std::uint64_t primeiro = lembrado == primeiro_no_album_.end() ? 1 : lembrado->second;
-      if (auto entrou = entrar_no_album(raiz, copia, pasta_album, primeiro, b); !entrou) {
+      if (auto entrou = entrar_no_album(copia, feita_pasta->fd(), primeiro, b); !entrou) {
         erro = entrou.erro();
       } else if (*entrou > 1 && *entrou >= primeiro) {
         // Remembered from the second link of a name on, like the copies' names.
@@ -80,8 +82,8 @@ void Albuns::entrar(int raiz, const Item& item, const CopiaFeita& copia, Bancada
       }
     }
     if (erro) {
-      problemas.push_back(
-          {mostrar_local(item.onde), frase_com("problema-album", {{"album", album}, {"erro", erro->frase}})});
+      falhou(nucleo::Motivo{frase_com("problema-album", {{"album", album}, {"erro", erro->frase}}),
+                            std::move(erro->sistema)});
     } else {
       feitos_.insert(album);
     }

@@ -2,6 +2,7 @@
 // The album folders of a run: each album of a copied item holds a hard link to the copy, or a second, proven copy
 // where the file system cannot link.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,20 +11,23 @@
 
 #include "fotos/modelo.hpp"
 #include "fotos/organizacao.hpp"
+#include "nucleo/motivos.hpp"
 #include "organizar/escrita.hpp"
 
 namespace fotos {
 
 struct CopiaFeita {
   Caminho final;                      // relative to the library folder
+  int pasta = -1;                     // its folder, held open by the run (borrowed)
   std::optional<std::string> sha256;  // of the bytes now in the library, when known (a date may have gone in)
 };
 
 class Albuns {
  public:
   // Enters the copy of `item` into each of its albums inside the library folder `raiz`; an album that could not
-  // take it becomes a problem of `problemas`.
-  void entrar(int raiz, const Item& item, const CopiaFeita& copia, Bancada& b, std::vector<Problema>& problemas);
+  // take it is told to `falhou`, with the reason.
+  void entrar(int raiz, const Item& item, const CopiaFeita& copia, Bancada& b,
+              const std::function<void(nucleo::Motivo)>& falhou);
 
   // How many albums hold at least one copy.
   std::size_t quantos() const { return feitos_.size(); }

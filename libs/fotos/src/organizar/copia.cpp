@@ -191,6 +191,7 @@ nucleo::Resultado<nucleo::Nada, std::error_code> ajustar_datas_arquivo(const Cam
 }
 
 nucleo::Motivo FalhaCopia::explicar() const {
+  if (dito) return *dito;
   if (mudou) return {nucleo::traduzir_frase("erro-mudou"), {}};
   if (destino_falhou) return {nucleo::traduzir_frase("erro-copia-nao-verificada"), {}};
   if (codigo) return nucleo::motivo_do_sistema(codigo);

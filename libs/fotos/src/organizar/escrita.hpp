@@ -47,6 +47,12 @@ struct FalhaCopia {
     f.destino_falhou = true;
     return f;
   }
+  // A reason already told in full (phrase and system text).
+  static FalhaCopia dita(nucleo::Motivo m) {
+    FalhaCopia f{std::string()};
+    f.dito = std::move(m);
+    return f;
+  }
   // The text for people, in the current language.
   std::string motivo() const;
   // The same, with the system's own text beside it for the journal.
@@ -58,6 +64,7 @@ struct FalhaCopia {
   bool mudou = false;
   bool destino_falhou = false;
   bool parada = false;
+  std::optional<nucleo::Motivo> dito;
 };
 
 // What the bytes of a copy that is written and read back whole are: the fingerprint of the copy, when known, and

@@ -52,7 +52,7 @@ void NomesLivres::rever(const std::deque<std::unique_ptr<EmMaos>>& em_maos) {
   }
 }
 
-nucleo::Resultado<Caminho, std::error_code> NomesLivres::nome_final(int raiz, EmMaos& t) {
+nucleo::Resultado<Caminho, std::error_code> NomesLivres::nome_final(EmMaos& t) {
   using Resposta = nucleo::Resultado<Caminho, std::error_code>;
   const std::uint64_t primeiro = primeiro_livre(t.pasta, t.partes, [&](const std::string& c) { return tomado(c); });
   if (t.deu == EmMaos::Nome::dado && candidato_de_copia(t.pasta, t.partes, primeiro) == t.nome) return t.nome;
@@ -61,7 +61,7 @@ nucleo::Resultado<Caminho, std::error_code> NomesLivres::nome_final(int raiz, Em
     if (candidato_tomado(t.pasta, t.partes, n)) return std::nullopt;
     Caminho final = candidato_de_copia(t.pasta, t.partes, n);
     if (final == t.arquivo()) return Resposta(std::move(final));
-    auto movido = renomear_novo(raiz, t.arquivo(), final);
+    auto movido = renomear_novo(t.dir.fd(), t.arquivo().filename(), final.filename());
     if (movido) return Resposta(std::move(final));
     if (movido.erro() != std::errc::file_exists) return Resposta(nucleo::Falha{movido.erro()});
     return std::nullopt;

@@ -33,9 +33,9 @@ class NomesLivres {
   void tomar(const Caminho& arquivo) { tomados_.insert(arquivo.native()); }
 
   // The copy of `t` under the name it would have had after the items before it: the name it was given when they
-  // all succeeded, otherwise moved there inside the folder `raiz`. An error when the copy cannot take a name (it
+  // all succeeded, otherwise moved there inside its folder. An error when the copy cannot take a name (it
   // stays as it lies).
-  nucleo::Resultado<Caminho, std::error_code> nome_final(int raiz, EmMaos& t);
+  nucleo::Resultado<Caminho, std::error_code> nome_final(EmMaos& t);
 
  private:
   bool tomado(const std::string& c) const { return tomados_.contains(c); }

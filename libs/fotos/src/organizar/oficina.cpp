@@ -6,19 +6,19 @@
 
 namespace fotos {
 
-void fazer(int raiz, EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) {
+void fazer(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) {
   if (cancelar.load()) {
     t.falha = FalhaCopia::interrompida();
     t.parar_depois = true;
     return;
   }
-  auto reserva = criar_parcial(raiz, t.pasta, t.partes, t.numero);
+  auto reserva = criar_parcial(t.dir.fd(), Caminho(), t.partes, t.numero);
   if (!reserva) {
     t.falha = FalhaCopia(reserva.erro());
     t.parar_depois = cancelar.load();
     return;
   }
-  t.parcial = reserva->parcial;
+  t.parcial = t.pasta / reserva->parcial;
   const int fd = reserva->fd;
   auto escrito = escrever_item(*t.item, fd, b, cancelar);
   if (escrito && t.item->data) {
@@ -32,10 +32,10 @@ void fazer(int raiz, EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) {
     t.falha = FalhaCopia(fechado.erro());
   }
   if (t.falha) {
-    apagar(raiz, t.parcial);
+    apagar(t.dir.fd(), t.parcial.filename());
   } else {
     t.escrito = std::move(*escrito);
-    if (auto nomeado = renomear_novo(raiz, t.parcial, t.nome); !nomeado) {
+    if (auto nomeado = renomear_novo(t.dir.fd(), t.parcial.filename(), t.nome.filename()); !nomeado) {
       t.erro_nome = nomeado.erro();
       t.deu = t.erro_nome == std::errc::file_exists ? EmMaos::Nome::ocupado : EmMaos::Nome::falhou;
     }
@@ -43,7 +43,7 @@ void fazer(int raiz, EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) {
   t.parar_depois = cancelar.load();
 }
 
-Oficina::Oficina(unsigned threads, int raiz, const std::atomic<bool>& cancelar) : raiz_(raiz), cancelar_(cancelar) {
+Oficina::Oficina(unsigned threads, const std::atomic<bool>& cancelar) : cancelar_(cancelar) {
   for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { trabalhar(); });
 }
 
@@ -59,7 +59,7 @@ Oficina::~Oficina() {
 
 void Oficina::entregar(EmMaos& t) {
   if (threads_.empty()) {
-    fazer(raiz_, t, bancada_, cancelar_);
+    fazer(t, bancada_, cancelar_);
     contar(t);
     t.pronto.store(true);
     return;
@@ -127,7 +127,7 @@ void Oficina::trabalhar() {
       fila_.erase(escolhido);
     }
     try {
-      fazer(raiz_, *t, bancada, cancelar_);
+      fazer(*t, bancada, cancelar_);
     } catch (...) {
       t->erro = std::current_exception();
     }

@@ -24,11 +24,13 @@ namespace fotos {
 inline constexpr std::size_t LOTE = 8;
 
 // One kept item in hand: where it goes, the name it was given, and what its copy came to. Its paths are relative to
-// the library folder that the run holds open.
+// the library folder that the run holds open; its files are made, named and removed through `dir`, its folder opened
+// inside that one without following links.
 struct EmMaos {
   Indice k = 0;
   const Item* item = nullptr;
   Caminho pasta;
+  Descritor dir;
   PartesDoNome partes;
   std::uint64_t numero = 0;  // which candidate of its name it was given
   Caminho nome;              // that candidate: the final path the copying thread gives the copy
@@ -52,7 +54,7 @@ struct EmMaos {
 // The whole copy of one item off the run's thread: a partial file made, written, proven, file times set, closed,
 // and given the name the run chose for it, never replacing a file. A stop request seen before it begins leaves it
 // not begun.
-void fazer(int raiz, EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar);
+void fazer(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar);
 
 // The copying threads. Items are handed over in the run's order and taken by whichever thread is free; the run
 // waits for each in that order. With no threads, an item is copied as soon as it is handed over. The lock is taken
@@ -60,7 +62,7 @@ void fazer(int raiz, EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar);
 // only when the run is waiting.
 class Oficina {
  public:
-  Oficina(unsigned threads, int raiz, const std::atomic<bool>& cancelar);
+  Oficina(unsigned threads, const std::atomic<bool>& cancelar);
   ~Oficina();
   Oficina(const Oficina&) = delete;
   Oficina& operator=(const Oficina&) = delete;
@@ -87,7 +89,6 @@ class Oficina {
   void trabalhar();
   void contar(const EmMaos& t);
 
-  const int raiz_;
   const std::atomic<bool>& cancelar_;
   Bancada bancada_;
   std::mutex m_;

@@ -76,6 +76,13 @@ class Execucao {
     if (!nome) return nucleo::Falha{Erro::destino(nucleo::motivo_do_sistema(nome.erro()).frase)};
     auto aberta = abrir_pasta(destino.fd(), *nome);
     if (!aberta) return nucleo::Falha{Erro::destino(nucleo::motivo_do_sistema(aberta.erro()).frase)};
+    // Where the disk cannot link, every album entry is one more copy: the room is counted again with them.
+    if (tem_albuns(a_) && !liga_arquivos(aberta->fd())) {
+      if (auto recusa = sem_espaco(a_, op_.destino, true)) {
+        ::unlinkat(destino.fd(), nome->c_str(), AT_REMOVEDIR);  // the new folder, still empty
+        return nucleo::Falha{std::move(*recusa)};
+      }
+    }
     biblioteca_ = std::move(*aberta);
     raiz_ = op_.destino / *nome;
 
@@ -102,7 +109,7 @@ class Execucao {
   // item were copied after the other, and a stop comes out as a stop before one item: the first whose copy had
   // not begun, or had begun after the flag was seen, when the one before it ended.
   void copiar_cada_item() {
-    Oficina oficina(trabalhadores_, biblioteca_.fd(), cancelar_);
+    Oficina oficina(trabalhadores_, cancelar_);
     const std::size_t janela = std::max<std::size_t>(1, std::size_t{JANELA_POR_THREAD} * trabalhadores_);
     const std::uint64_t total = a_.unicas.size();
     bool parada = false;
@@ -154,7 +161,7 @@ class Execucao {
     for (const auto& t : em_maos_) {
       if (t->falha_antes) continue;
       oficina.esperar(*t);
-      if (!t->falha) apagar(biblioteca_.fd(), t->arquivo());
+      if (!t->falha) apagar(t->dir.fd(), t->arquivo().filename());
     }
     em_maos_.clear();
     nomes_.esquecer_esperados();
@@ -167,14 +174,19 @@ class Execucao {
     t->k = k;
     t->item = &itens_->at(k);
     t->pasta = pasta_do_item(k);
-    if (!pastas_feitas_.contains(t->pasta.native())) {
-      if (auto feita = criar_pastas(biblioteca_.fd(), t->pasta); !feita) {
-        t->falha_antes = FalhaCopia(feita.erro());
-        t->parar_depois = cancelar_.load();
-        return t;
-      }
-      pastas_feitas_.insert(t->pasta.native());
+    // Opened anew for every item, inside the held library folder and never through a link: a folder of the library
+    // swapped for a link meanwhile fails the items meant for it instead of leading them elsewhere. A folder this run
+    // made once and that is gone is not made again.
+    const bool feita = pastas_feitas_.contains(t->pasta.native());
+    auto aberta = abrir_pastas(biblioteca_.fd(), t->pasta, !feita);
+    if (!aberta) {
+      t->falha_antes = pasta_perdida(aberta.erro()) ? FalhaCopia::dita(motivo_pasta_perdida(t->pasta, aberta.erro()))
+                                                    : FalhaCopia(aberta.erro());
+      t->parar_depois = cancelar_.load();
+      return t;
     }
+    if (!feita) pastas_feitas_.insert(t->pasta.native());
+    t->dir = std::move(*aberta);
     t->partes = partes_do_nome(nome_seguro(t->item->nome));
     nomes_.dar_nome(*t);
     return t;
@@ -199,22 +211,25 @@ class Execucao {
       falhou(item, t.falha_antes->explicar());
     } else if (t.falha) {
       como_esperado = false;
-      falhou(item, t.falha->explicar());
+      falhou(item,
+             pasta_sumiu(t, t.falha->codigo) ? motivo_pasta_perdida(t.pasta, t.falha->codigo) : t.falha->explicar());
     } else if (t.deu == EmMaos::Nome::falhou) {
       // The proven copy stays under its partial name, which no later copy takes.
       como_esperado = false;
       nomes_.tomar(t.parcial);
-      falhou(item, nucleo::motivo_do_sistema(t.erro_nome));
+      falhou(item, pasta_sumiu(t, t.erro_nome) ? motivo_pasta_perdida(t.pasta, t.erro_nome)
+                                               : nucleo::motivo_do_sistema(t.erro_nome));
     } else {
-      auto final = nomes_.nome_final(biblioteca_.fd(), t);
+      auto final = nomes_.nome_final(t);
       if (!final) {
         como_esperado = false;
         nomes_.tomar(t.arquivo());
-        falhou(item, nucleo::motivo_do_sistema(final.erro()));
+        falhou(item, pasta_sumiu(t, final.erro()) ? motivo_pasta_perdida(t.pasta, final.erro())
+                                                  : nucleo::motivo_do_sistema(final.erro()));
       } else {
         como_esperado = *final == t.esperado;
         nomes_.tomar(*final);
-        registrar_copia(t.k, CopiaFeita{std::move(*final), t.escrito.sha256}, t.escrito.datada, t.ajustada,
+        registrar_copia(t.k, CopiaFeita{std::move(*final), t.dir.fd(), t.escrito.sha256}, t.escrito.datada, t.ajustada,
                         oficina.bancada());
       }
     }
@@ -236,6 +251,30 @@ class Execucao {
   bool biblioteca_removida() const {
     struct stat st;
     return ::fstat(biblioteca_.fd(), &st) == 0 && st.st_nlink == 0;
+  }
+
+  // A folder of the library that is missing, or is no folder of its own any more (a link or a file stands there).
+  static bool pasta_perdida(const std::error_code& e) {
+    return e == std::errc::no_such_file_or_directory || e == std::errc::too_many_symbolic_link_levels ||
+           e == std::errc::not_a_directory;
+  }
+
+  // The item's folder, held open, was removed (or moved off its place) during its copy.
+  bool pasta_sumiu(const EmMaos& t, const std::error_code& e) const {
+    if (!e || !pasta_perdida(e) || t.dir.fd() < 0) return false;
+    struct stat aberta, no_lugar;
+    if (::fstat(t.dir.fd(), &aberta) != 0 || aberta.st_nlink == 0) return true;
+    auto de_novo = abrir_pastas(biblioteca_.fd(), t.pasta);
+    return !de_novo || ::fstat(de_novo->fd(), &no_lugar) != 0 || no_lugar.st_dev != aberta.st_dev ||
+           no_lugar.st_ino != aberta.st_ino;
+  }
+
+  // What failed is the library's folder, not the source: the reason names that folder.
+  nucleo::Motivo motivo_pasta_perdida(const Caminho& pasta, const std::error_code& e) const {
+    nucleo::Motivo sistema = nucleo::motivo_do_sistema(e);
+    return {frase_com("problema-pasta-biblioteca",
+                      {{"pasta", nucleo::mostrar_caminho(raiz_ / pasta)}, {"erro", sistema.frase}}),
+            std::move(sistema.sistema)};
   }
 
   Erro erro_removida() const {
@@ -290,9 +329,13 @@ class Execucao {
       if (copia) *copia = raiz_ / *copia;
     }
     const DadosRelatorio dados{raiz_, a_, *itens_, copias_, res_};
-    if (auto gravado = gravar_relatorio(dados, diario_.entradas, biblioteca_.fd()); !gravado) {
+    const auto nao_gravados = gravar_relatorios(dados, diario_.entradas, biblioteca_.fd());
+    if (!nao_gravados.empty()) {
       if (biblioteca_removida()) return nucleo::Falha{erro_removida()};
-      return nucleo::Falha{Erro::destino(nucleo::motivo_do_sistema(gravado.erro()).frase)};
+      // The copies made are proven and stay: the reply carries the run's counts and problems, and says which
+      // reports are missing.
+      for (const auto& f : nao_gravados) res_.relatorios_nao_gravados.push_back(raiz_ / f.nome);
+      res_.erro_relatorios = nucleo::motivo_do_sistema(nao_gravados.front().erro).frase;
     }
     return std::move(res_);
   }
@@ -359,7 +402,12 @@ class Execucao {
     if (datada) ++res_.datas_gravadas;
     if (ajustada) ++res_.datas_ajustadas;
 
-    albuns_.entrar(biblioteca_.fd(), item, feita, bancada, res_.problemas);
+    albuns_.entrar(biblioteca_.fd(), item, feita, bancada, [&](nucleo::Motivo motivo) {
+      // Told in the journal as in the result, like a copy that failed; the copy itself stays counted.
+      const std::string local = mostrar_local(item.onde);
+      diario_.registrar(TipoEntrada::Copia, "cópia", local + ": " + nucleo::para_diario(motivo));
+      res_.problemas.push_back({local, std::move(motivo.frase)});
+    });
     copias_[k] = std::move(feita.final);
   }
 

@@ -150,4 +150,16 @@ nucleo::Resultado<nucleo::Nada, std::error_code> gravar_relatorio(const DadosRel
   return escrever_diario(entradas, raiz, ARQUIVO_DIARIO);
 }
 
+std::vector<RelatorioNaoGravado> gravar_relatorios(const DadosRelatorio& dados, std::span<const EntradaDiario> entradas,
+                                                   int raiz) {
+  std::vector<RelatorioNaoGravado> falhas;
+  const Caminho json(ARQUIVO_RELATORIO_JSON);
+  if (auto r = gravar_arquivo_novo(raiz, json, relatorio_json(dados)); !r) falhas.push_back({json, r.erro()});
+  const Caminho pagina = dados.resultado.relatorio.filename();
+  if (auto r = gravar_arquivo_novo(raiz, pagina, relatorio_html(dados)); !r) falhas.push_back({pagina, r.erro()});
+  const Caminho diario(ARQUIVO_DIARIO);
+  if (auto r = escrever_diario(entradas, raiz, ARQUIVO_DIARIO); !r) falhas.push_back({diario, r.erro()});
+  return falhas;
+}
+
 }  // namespace fotos

@@ -46,6 +46,16 @@ std::string relatorio_html(const DadosRelatorio& dados);
 // leaves no cut report behind; no existing file is replaced.
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> gravar_relatorio(
     const DadosRelatorio& dados, std::span<const EntradaDiario> entradas);
+// A report file that could not be written, by its name in the root, and why.
+struct RelatorioNaoGravado {
+  Caminho nome;
+  std::error_code erro;
+};
+// The three files into the open root folder `raiz` (the run's held library folder), wherever it now lies, each on
+// its own: one that cannot be written (a disk that filled up) does not keep the smaller ones after it from being
+// tried. Each is whole or absent, as above. Returns the ones not written, in the order above.
+[[nodiscard]] std::vector<RelatorioNaoGravado> gravar_relatorios(const DadosRelatorio& dados,
+                                                                 std::span<const EntradaDiario> entradas, int raiz);
 // The same into the open root folder `raiz` (the run's held library folder), wherever it now lies.
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> gravar_relatorio(const DadosRelatorio& dados,
                                                                                 std::span<const EntradaDiario> entradas,
