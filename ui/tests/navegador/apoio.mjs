@@ -142,7 +142,7 @@ export const inteiroNaVista = (page, seletor) =>
   }, seletor);
 
 // What keeps a view from reflowing, as a list of faults (empty when none): the document or the frame scrolled or able
-// to scroll sideways; an element of the title bar, the rail or the stage standing out of its region's width (the
+// to scroll sideways (by a person or by a script); an element of the title bar, the rail or the stage standing out of its region's width (the
 // region clips it, or it runs out of the view); a window button or the footer's main button out of the view or
 // covered. The footer's button is first scrolled into view as a person would, which must move nothing sideways.
 export function faltasDoRefluxo(page) {
@@ -176,6 +176,12 @@ export function faltasDoRefluxo(page) {
     }
     for (const e of [raiz, ...document.querySelectorAll(".app, .app *")]) {
       if (e.scrollLeft !== 0) faltas.push(`${nome(e)} scrolled sideways by ${e.scrollLeft}`);
+    }
+    // Nor can a narrow view's frame be scrolled sideways by a script (the browser's own scrolling into view). (A wide
+    // view's sources screen has its welcome glow reach past the scroll area, which clips it.)
+    const frame = innerWidth < 1024 ? ".app, .titlebar, .body, .rail, .stage, .screen, .scroll" : ".app, .titlebar, .body, .rail";
+    for (const e of document.querySelectorAll(frame)) {
+      if (e.scrollWidth > e.clientWidth) faltas.push(`${nome(e)} can scroll sideways: ${e.scrollWidth} > ${e.clientWidth}`);
     }
     return faltas;
   });
