@@ -186,6 +186,31 @@ def clicar_de_verdade(s, x, css):
     x.clicar(janela["x"] + meio[0] * escala, janela["y"] + meio[1] * escala)
 
 
+# What keeps the page from fitting its view, as a list of faults: the document able to scroll sideways or scrolled so;
+# a window button out of the view or covered (read before anything scrolls); the footer's main button out of the view
+# or covered once brought into it, or bringing it into view scrolling anything sideways.
+FALTAS_DO_REFLUXO = """
+    const faltas = [];
+    const raiz = document.scrollingElement;
+    const alcancavel = (e, rotulo) => {
+        const r = e.getBoundingClientRect();
+        const dentro = r.left >= -0.5 && r.top >= -0.5 && r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5;
+        if (!dentro || !e.contains(document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)))
+            faltas.push(`${rotulo} out of view or covered: ${JSON.stringify(r)} in ${innerWidth} x ${innerHeight}`);
+    };
+    if (raiz.scrollWidth > raiz.clientWidth) faltas.push(`sideways scrolling: ${raiz.scrollWidth} > ${raiz.clientWidth}`);
+    for (const b of document.querySelectorAll('.winctl button')) alcancavel(b, b.getAttribute('aria-label'));
+    const principal = document.querySelector('.foot .btn-primary');
+    if (principal) {
+        principal.scrollIntoView({block: 'nearest', inline: 'nearest'});
+        alcancavel(principal, "the footer's main button");
+    }
+    for (const e of [raiz, ...document.querySelectorAll('.app, .app *')])
+        if (e.scrollLeft !== 0) faltas.push(`${e.tagName} ${e.className} scrolled sideways by ${e.scrollLeft}`);
+    return faltas;
+"""
+
+
 @teste
 def janela_dentro_da_area_de_trabalho_em_qualquer_tela():
     pasta = pasta_de_fotos("fotos-telas-pequenas", quantas=6, copias=1)
@@ -204,25 +229,34 @@ def janela_dentro_da_area_de_trabalho_em_qualquer_tela():
             area = x.area_de_trabalho()
             janela = janela_do_programa(x)
             esperar_que(lambda: dentro(janela_do_programa(x), area), f"{nome}: the window inside {area}")
+            # The view is narrower than the page's wide layout: the page reflows into it, on every screen of the road,
+            # and its main button and "Trocar" answer a click of the real pointer.
+            vista = s.executar("return [innerWidth, innerHeight]")
+            assert vista[0] < 1024, (nome, vista)
+
+            def conferir(tela):
+                faltas = s.executar(FALTAS_DO_REFLUXO)
+                assert faltas == [], (nome, vista, tela, faltas)
+
+            conferir("sources")
             capturar_tela(x, f"nativa-tela-{nome}-1")
-            # The title bar's buttons can be brought into view (the page scrolls when the view is smaller than it).
-            botoes = s.executar("return [...document.querySelectorAll('.winctl button')]"
-                                ".map((b) => { b.scrollIntoView({block: 'nearest', inline: 'nearest'});"
-                                " const r = b.getBoundingClientRect();"
-                                " return r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5"
-                                " && r.left >= -0.5 && r.top >= -0.5; })")
-            assert botoes and all(botoes), (nome, botoes)
-            # The road's main button and "Trocar" are reached and answer a click of the real pointer.
             clicar_de_verdade(s, x, ".disks .disk:nth-child(1)")
             s.esperar("return document.querySelectorAll('.lista .linha').length === 1")
+            conferir("sources, listed")
             clicar_de_verdade(s, x, ".foot .btn-primary")
             s.esperar("return document.querySelectorAll('.cat.card').length > 0", limite=60)
+            conferir("analysis")
+            capturar_tela(x, f"nativa-tela-{nome}-2")
             clicar_de_verdade(s, x, ".foot .btn-primary")
             s.esperar("return document.querySelector('.pathbox') !== null")
             clicar_de_verdade(s, x, ".acoes .btn-outline")
             s.esperar("return document.querySelector('.pathbox').textContent === arguments[0]", destino)
-            s.executar("document.querySelector('.foot .btn-primary').scrollIntoView({block: 'end'})")
-            capturar_tela(x, f"nativa-tela-{nome}-2")
+            conferir("organise")
+            capturar_tela(x, f"nativa-tela-{nome}-3")
+            clicar_de_verdade(s, x, ".foot .btn-primary")
+            s.esperar("return document.querySelector('.pronto-cab') !== null", limite=60)
+            conferir("done")
+            capturar_tela(x, f"nativa-tela-{nome}-4")
             igual(x.area_de_trabalho(), area, "the work area")
             assert dentro(janela_do_programa(x), area), (nome, janela_do_programa(x), area)
 

@@ -140,3 +140,49 @@ export const inteiroNaVista = (page, seletor) =>
     const caixa = e.getBoundingClientRect();
     return caixa.top >= area.top - 0.5 && caixa.bottom <= area.bottom + 0.5 && caixa.bottom <= window.innerHeight;
   }, seletor);
+
+// What keeps a view from reflowing, as a list of faults (empty when none): the document or the frame scrolled or able
+// to scroll sideways (by a person or by a script); an element of the title bar, the rail or the stage standing out of its region's width (the
+// region clips it, or it runs out of the view); a window button or the footer's main button out of the view or
+// covered. The footer's button is first scrolled into view as a person would, which must move nothing sideways.
+export function faltasDoRefluxo(page) {
+  return page.evaluate(() => {
+    const faltas = [];
+    const raiz = document.scrollingElement;
+    if (raiz.scrollWidth > raiz.clientWidth) faltas.push(`the document scrolls sideways: ${raiz.scrollWidth} > ${raiz.clientWidth}`);
+    const nome = (e) => `${e.tagName.toLowerCase()}.${String(e.className?.baseVal ?? e.className).split(" ").join(".")}`;
+    for (const regiao of document.querySelectorAll(".titlebar, .rail, .stage")) {
+      const { left, right } = regiao.getBoundingClientRect();
+      for (const e of regiao.querySelectorAll("*")) {
+        if (e.closest(".welcome-glow, .tb-lang-lista")) continue;
+        const caixa = e.getBoundingClientRect();
+        if (caixa.width === 0 || caixa.height === 0) continue;
+        if (caixa.left < left - 0.5 || caixa.right > right + 0.5) {
+          faltas.push(`${nome(e)} out of ${nome(regiao)}: ${Math.round(caixa.left)}..${Math.round(caixa.right)} in ${Math.round(left)}..${Math.round(right)}`);
+        }
+      }
+    }
+    const alcancavel = (e, rotulo) => {
+      const caixa = e.getBoundingClientRect();
+      const dentro = caixa.left >= -0.5 && caixa.top >= -0.5 && caixa.right <= innerWidth + 0.5 && caixa.bottom <= innerHeight + 0.5;
+      const topo = document.elementFromPoint(caixa.left + caixa.width / 2, caixa.top + caixa.height / 2);
+      if (!dentro || !e.contains(topo)) faltas.push(`${rotulo} out of view or covered: ${JSON.stringify(caixa)}`);
+    };
+    for (const b of document.querySelectorAll(".winctl button")) alcancavel(b, `window button ${b.getAttribute("aria-label")}`);
+    const principal = document.querySelector(".foot .btn-primary");
+    if (principal) {
+      principal.scrollIntoView({ block: "nearest", inline: "nearest" });
+      alcancavel(principal, "the footer's main button");
+    }
+    for (const e of [raiz, ...document.querySelectorAll(".app, .app *")]) {
+      if (e.scrollLeft !== 0) faltas.push(`${nome(e)} scrolled sideways by ${e.scrollLeft}`);
+    }
+    // Nor can a narrow view's frame be scrolled sideways by a script (the browser's own scrolling into view). (A wide
+    // view's sources screen has its welcome glow reach past the scroll area, which clips it.)
+    const frame = innerWidth < 1024 ? ".app, .titlebar, .body, .rail, .stage, .screen, .scroll" : ".app, .titlebar, .body, .rail";
+    for (const e of document.querySelectorAll(frame)) {
+      if (e.scrollWidth > e.clientWidth) faltas.push(`${nome(e)} can scroll sideways: ${e.scrollWidth} > ${e.clientWidth}`);
+    }
+    return faltas;
+  });
+}

@@ -7,6 +7,7 @@ import {
   esperarElemento,
   esperarTexto,
   existe,
+  faltasDoRefluxo,
   igual,
   iguais,
   inteiroNaVista,
@@ -405,39 +406,53 @@ export const testes = [
       ok(await page.locator(".grupo:first-child .foto:nth-child(2) .mini-dica").isVisible());
     },
   },
-  {
-    nome: "below the minimum size the page scrolls to every control; at the minimum nothing scrolls",
+  // A 1920 x 1080 screen at display scale 2, 1366 x 768 with text at 1.5 and an 800 x 600 screen leave the page these
+  // views, down to 640 x 480: every screen of the road reflows into them, in a left-to-right and a right-to-left
+  // language and in one with wide characters. A wide but short view keeps its wide layout, its rail scrolling.
+  ...[
+    [960, 540],
+    [800, 600],
+    [640, 480],
+    [1280, 440],
+  ].map(([largura, altura]) => ({
+    nome: `a ${largura} x ${altura} view: no sideways scrolling on any screen, window buttons and main button in view`,
     async rodar({ page, endereco }) {
-      const rolagem = () =>
-        page.evaluate(() => {
-          const r = document.scrollingElement;
-          return [r.scrollWidth - r.clientWidth, r.scrollHeight - r.clientHeight];
-        });
-      await page.setViewportSize({ width: 1024, height: 560 });
-      await abrir(page, endereco);
-      iguais(await rolagem(), [0, 0]);
-      await page.setViewportSize({ width: 1366, height: 768 });
-      iguais(await rolagem(), [0, 0]);
-      // GDK_DPI_SCALE=1.5 on a 1366 x 768 screen leaves the page 853 x 485 CSS pixels.
-      await page.setViewportSize({ width: 853, height: 485 });
-      const [x, y] = await rolagem();
-      ok(x >= 1024 - 853 && y >= 560 - 485, `the page scrolls: ${x}, ${y}`);
-      iguais(
-        await page.evaluate(() => [document.querySelector(".app").offsetWidth, document.querySelector(".app").offsetHeight]),
-        [1024, 560],
-        "the layout of the minimum",
-      );
-      await escolherOrigens(page);
-      // The footer's main button and the window's close button are out of view at first, and reachable.
-      for (const seletor of [".foot .btn-primary", ".winctl .close"]) {
-        await page.locator(seletor).scrollIntoViewIfNeeded();
-        const caixa = await page.locator(seletor).boundingBox();
-        ok(caixa.x >= 0 && caixa.y >= 0 && caixa.x + caixa.width <= 853 && caixa.y + caixa.height <= 485, `${seletor} in view: ${JSON.stringify(caixa)}`);
+      await page.setViewportSize({ width: largura, height: altura });
+      for (const idioma of ["pt-BR", "ja", "ar"]) {
+        await abrir(page, endereco, { idioma });
+        const conferir = async (onde) => iguais(await faltasDoRefluxo(page), [], `${idioma}, ${onde}`);
+        await conferir("sources, empty");
+        await escolherOrigens(page);
+        await conferir("sources, listed");
+        await clicar(page, ".foot .btn-primary");
+        await esperarElemento(page, ".wrap.lendo");
+        await page.clock.runFor(1000);
+        await conferir("reading");
+        await page.clock.runFor(2000);
+        await esperarElemento(page, ".cats .cat", 6);
+        await esperarElemento(page, ".previa-cat .grupo", 20);
+        await conferir("result, groups");
+        await clicar(page, ".cat", 4);
+        await esperarElemento(page, ".previa-cat .grade .foto");
+        await conferir("result, grid");
+        await clicar(page, ".foot .btn-primary");
+        await esperarElemento(page, ".consent", 2);
+        await conferir("organise");
+        await clicar(page, ".foot .btn-primary");
+        await esperarElemento(page, ".bar");
+        await page.clock.runFor(1000);
+        await conferir("copying");
+        await page.clock.runFor(3000);
+        await esperarElemento(page, ".pronto-cab");
+        await conferir("done");
       }
-      await clicar(page, ".foot .btn-primary");
-      await esperarElemento(page, ".wrap.lendo");
+      // What the narrow view gives up comes back at 1024 px.
+      await page.setViewportSize({ width: 1024, height: 560 });
+      igual(await page.evaluate(() => document.querySelector(".rail").offsetWidth), 248);
+      ok(await page.locator(".about").isVisible(), "the version in the rail");
+      iguais(await faltasDoRefluxo(page), []);
     },
-  },
+  })),
   {
     nome: "Japanese: the rail's source badge wraps instead of cutting its text",
     async rodar({ page, endereco }) {
@@ -782,7 +797,7 @@ export const testes = [
       await page.setViewportSize({ width: 740, height: 800 });
       const discos = await page.locator(".disk").evaluateAll((d) => d.map((e) => e.getBoundingClientRect().x));
       igual(discos[0], discos[1], "the source buttons stack in one column");
-      igual(await estilo(".app", "minWidth"), "1024px");
+      igual(await estilo(".rail", "width"), "57px", "the rail keeps its numbers");
       await page.setViewportSize({ width: 1280, height: 800 });
 
       await analisarAmostra(page);
