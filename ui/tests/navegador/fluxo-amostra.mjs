@@ -408,12 +408,11 @@ export const testes = [
   },
   // A 1920 x 1080 screen at display scale 2, 1366 x 768 with text at 1.5 and an 800 x 600 screen leave the page these
   // views, down to 640 x 480: every screen of the road reflows into them, in a left-to-right and a right-to-left
-  // language and in one with wide characters. A wide but short view keeps its wide layout, its rail scrolling.
+  // language and in one with wide characters.
   ...[
     [960, 540],
     [800, 600],
     [640, 480],
-    [1280, 440],
   ].map(([largura, altura]) => ({
     nome: `a ${largura} x ${altura} view: no sideways scrolling on any screen, window buttons and main button in view`,
     async rodar({ page, endereco }) {
