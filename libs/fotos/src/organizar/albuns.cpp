@@ -64,6 +64,8 @@ void Albuns::entrar(int raiz, const Item& item, const CopiaFeita& copia, Bancada
     if (auto feita_pasta = criar_pastas(raiz, pasta_album); !feita_pasta) {
       erro = feita_pasta.erro().message();
     } else {
+      pastas_.insert(pasta_album.parent_path());
+      pastas_.insert(pasta_album);
       // Links of one name in one album take " (2)", " (3)", ...: the search goes on where the last one ended.
       std::string chave = pasta_album.native();
       chave.append(1, '\0').append(copia.final.filename().native());

@@ -13,6 +13,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <thread>
 #include <unordered_set>
 
@@ -33,7 +34,7 @@ namespace {
 
 // Items in hand at once per copying thread: enough that a thread finds the next item waiting, few enough that a
 // stop request wastes little.
-constexpr unsigned JANELA_POR_THREAD = 16;
+constexpr unsigned JANELA_POR_THREAD = 32;
 
 std::string dois_digitos(unsigned n) {
   std::array<char, 16> buf{};
@@ -271,6 +272,10 @@ class Execucao {
                                                {"tamanho", nucleo::tamanho_legivel(res_.bytes_economizados)}}));
 
     seguir_biblioteca();
+    if (auto assentada = assentar_biblioteca(); !assentada) {
+      if (biblioteca_removida()) return nucleo::Falha{erro_removida()};
+      return nucleo::Falha{Erro::destino(assentada.erro().message())};
+    }
     for (auto& copia : copias_) {
       if (copia) *copia = raiz_ / *copia;
     }
@@ -280,6 +285,27 @@ class Execucao {
       return nucleo::Falha{Erro::destino(gravado.erro().message())};
     }
     return std::move(res_);
+  }
+
+  // Everything the run made lies on the medium before the reports say so: the file system flushed once (file
+  // times, and names given after each copy was flushed), then every folder the run made, the library folder, and
+  // the folder that holds it.
+  nucleo::Resultado<nucleo::Nada, std::error_code> assentar_biblioteca() {
+    for (;;) {
+      if (chamadas_sistema().sincronizar_disco(biblioteca_.fd()) == 0) break;
+      if (errno != EINTR) return nucleo::Falha{erro_errno()};
+    }
+    std::set<Caminho> pastas;
+    const auto com_as_de_cima = [&](Caminho c) {
+      for (; !c.empty(); c = c.parent_path()) pastas.insert(c);
+    };
+    for (const std::string& p : pastas_feitas_) com_as_de_cima(p);
+    for (const Caminho& p : albuns_.pastas()) com_as_de_cima(p);
+    pastas.insert(Caminho());
+    for (const Caminho& p : pastas) {
+      if (auto assentada = assentar_pasta(biblioteca_.fd(), p); !assentada) return assentada;
+    }
+    return assentar_pasta(AT_FDCWD, raiz_.parent_path());
   }
 
   void montar_revisao() {
