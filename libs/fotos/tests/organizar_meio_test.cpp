@@ -200,7 +200,7 @@ TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
   const fs::path origem = tmp / "origem", destino = tmp / "destino", traco = tmp / "traco";
   fs::create_directories(origem);
   for (std::uint8_t i = 0; i < 8; ++i) {
-    gravar(origem / ("f" + std::to_string(i) + ".jpg"), jpeg_sem_exif(i));  // dated copies
+    gravar(origem / ("f" + std::to_string(i) + ".jpg"), jpeg_sem_exif(i));         // dated copies
     gravar(origem / ("f" + std::to_string(i) + ".png"), conteudo(20'000 + i, i));  // copies inside the kernel
   }
   const pid_t filho = ::fork();

@@ -32,8 +32,8 @@
 namespace fotos {
 namespace {
 
-// Items in hand at once per copying thread: enough that a thread finds the next item waiting, few enough that a
-// stop request wastes little.
+// Items in hand at once per copying thread: enough that a thread finds the next item waiting, and that a batch of
+// copies waiting for their flush leaves more to hand over meanwhile; few enough that a stop request wastes little.
 constexpr unsigned JANELA_POR_THREAD = 32;
 
 std::string dois_digitos(unsigned n) {
