@@ -212,12 +212,18 @@ TEST(OrganizacaoParalela, ParadaNoMeioContaOQueFicouSemCopia) {
 }
 
 // A disk that changes the byte at one offset of a copy with a date: inside the inserted segment, before it, after
-// it, whichever of the copy's writes carries it.
+// it, whichever of the copy's writes carries it. The reports (in the library's own folder, beside the dated
+// folders) are left alone.
 std::size_t g_estragar_em = 0;
+bool copia_parcial(int fd) {
+  const fs::path p = caminho_do_fd(fd);
+  return p.string().ends_with(".parcial") && !fs::exists(p.parent_path() / "2009") &&
+         !fs::exists(p.parent_path() / "2019");
+}
 ssize_t escrever_estragando(int fd, const void* d, std::size_t n) {
   const off_t antes = ::lseek(fd, 0, SEEK_CUR);
   const auto alvo = static_cast<off_t>(g_estragar_em);
-  if (!caminho_do_fd(fd).ends_with(".parcial") || antes < 0 || alvo < antes || alvo >= antes + static_cast<off_t>(n)) {
+  if (!copia_parcial(fd) || antes < 0 || alvo < antes || alvo >= antes + static_cast<off_t>(n)) {
     return ::write(fd, d, n);
   }
   Bytes copia(static_cast<const std::uint8_t*>(d), static_cast<const std::uint8_t*>(d) + n);

@@ -98,6 +98,7 @@ class Falho(fusepy.Operations):
         return os.open(self._r(caminho), flags & ~os.O_DIRECT)
 
     def create(self, caminho, modo, fi=None):
+        # Read and write whatever the caller asked for: a file made to be read back is read through this handle.
         return os.open(self._r(caminho), os.O_RDWR | os.O_CREAT | os.O_EXCL, modo)
 
     def read(self, caminho, tamanho, deslocamento, fh):

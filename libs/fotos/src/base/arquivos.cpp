@@ -25,6 +25,10 @@ ssize_t copiar_intervalo_posix(int de, int para, std::size_t n) {
   return ::copy_file_range(de, nullptr, para, nullptr, n, 0);
 }
 
+int sincronizar_posix(int fd) { return ::fdatasync(fd); }
+int sincronizar_disco_posix(int fd) { return ::syncfs(fd); }
+int descartar_cache_posix(int fd, off_t inicio, off_t n) { return ::posix_fadvise(fd, inicio, n, POSIX_FADV_DONTNEED); }
+
 bool existe(int dir, const Caminho& c) {
   struct stat st;
   return ::fstatat(dir, c.c_str(), &st, 0) == 0;  // the same test as the free-name rule: follows links
@@ -64,7 +68,14 @@ std::error_code erro_escrita_incompleta() {
 }
 
 ChamadasSistema chamadas_padrao() {
-  return {&escrever_posix, &fechar_posix, &ligar_posix, &copiar_intervalo_posix, &renomear_sem_substituir_posix};
+  return {&escrever_posix,
+          &fechar_posix,
+          &ligar_posix,
+          &copiar_intervalo_posix,
+          &renomear_sem_substituir_posix,
+          &sincronizar_posix,
+          &sincronizar_disco_posix,
+          &descartar_cache_posix};
 }
 
 ChamadasSistema& chamadas_sistema() {
@@ -89,6 +100,28 @@ nucleo::Resultado<nucleo::Nada, std::error_code> escrever_tudo(int fd, const std
 nucleo::Resultado<nucleo::Nada, std::error_code> fechar(int fd) {
   // Linux releases the descriptor even when close reports an error, so it is never retried.
   if (chamadas_sistema().fechar(fd) != 0 && errno != EINTR) return nucleo::Falha{erro_errno()};
+  return nucleo::Nada{};
+}
+
+nucleo::Resultado<nucleo::Nada, std::error_code> assentar(int fd) {
+  for (;;) {
+    if (chamadas_sistema().sincronizar(fd) == 0) return nucleo::Nada{};
+    if (errno != EINTR) return nucleo::Falha{erro_errno()};
+  }
+}
+
+nucleo::Resultado<nucleo::Nada, std::error_code> esquecer_cache(int fd, off_t inicio, off_t n) {
+  if (const int e = chamadas_sistema().descartar_cache(fd, inicio, n); e != 0) return nucleo::Falha{erro_do_sistema(e)};
+  return nucleo::Nada{};
+}
+
+nucleo::Resultado<nucleo::Nada, std::error_code> assentar_pasta(int dir, const Caminho& pasta) {
+  const char* nome = pasta.empty() ? "." : pasta.c_str();
+  const Descritor aberta(::openat(dir, nome, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const int fd = aberta.fd();
+  if (fd < 0) return nucleo::Falha{erro_errno()};
+  // A folder is flushed whole (fsync): fdatasync may leave out its entries on some file systems.
+  if (::fsync(fd) != 0 && errno != EINVAL) return nucleo::Falha{erro_errno()};
   return nucleo::Nada{};
 }
 
@@ -204,14 +237,44 @@ nucleo::Resultado<nucleo::Nada, std::error_code> renomear_novo(int dir, const Ca
   return nucleo::Nada{};
 }
 
+namespace {
+
+// The open file `fd`, read from its first byte, holds exactly `conteudo`; EIO when it does not.
+nucleo::Resultado<nucleo::Nada, std::error_code> lido_como_escrito(int fd, std::string_view conteudo) {
+  std::string bloco(std::size_t{1} << 16, '\0');
+  std::size_t pos = 0;
+  for (;;) {
+    const ssize_t n = ::pread(fd, bloco.data(), bloco.size(), static_cast<off_t>(pos));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return nucleo::Falha{erro_errno()};
+    }
+    if (n == 0) break;
+    const std::size_t lidos = static_cast<std::size_t>(n);
+    if (pos + lidos > conteudo.size() || conteudo.compare(pos, lidos, bloco.data(), lidos) != 0) {
+      return nucleo::Falha{erro_do_sistema(EIO)};
+    }
+    pos += lidos;
+  }
+  if (pos != conteudo.size()) return nucleo::Falha{erro_do_sistema(EIO)};
+  return nucleo::Nada{};
+}
+
+}  // namespace
+
 nucleo::Resultado<nucleo::Nada, std::error_code> gravar_arquivo_novo(int dir, const Caminho& caminho,
                                                                      std::string_view conteudo) {
   // Written whole under the partial name first: a disk that fills up midway leaves no cut file under the final one.
   const Caminho pasta = caminho.parent_path();
   const Caminho parcial = parcial_de_copia(pasta, partes_do_nome(caminho.filename().native()), 1);
-  const int fd = ::openat(dir, parcial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, MODO_ARQUIVO_NOVO);
+  const int fd = ::openat(dir, parcial.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, MODO_ARQUIVO_NOVO);
   if (fd < 0) return nucleo::Falha{erro_errno()};
+  // Written, put on the medium, read back from there, and only then named: a drive that keeps other bytes than it
+  // was given leaves no report under its name.
   auto escrito = escrever_tudo(fd, reinterpret_cast<const std::uint8_t*>(conteudo.data()), conteudo.size());
+  if (escrito) escrito = assentar(fd);
+  if (escrito) escrito = esquecer_cache(fd);
+  if (escrito) escrito = lido_como_escrito(fd, conteudo);
   auto fechado = fechar(fd);
   std::error_code erro;
   if (!escrito) {
@@ -225,7 +288,7 @@ nucleo::Resultado<nucleo::Nada, std::error_code> gravar_arquivo_novo(int dir, co
     apagar(dir, parcial);
     return nucleo::Falha{erro};
   }
-  return nucleo::Nada{};
+  return assentar_pasta(dir, pasta);
 }
 
 nucleo::Resultado<Caminho, std::error_code> criar_pasta_livre(int dir, const Caminho& pasta, std::string_view nome) {

@@ -46,6 +46,9 @@ struct ChamadasSistema {
   int (*ligar)(int dir_de, const char* de, int dir_para, const char* para);  // a hard link
   ssize_t (*copiar_intervalo)(int de, int para, std::size_t n);              // copy_file_range from the current offsets
   int (*renomear_sem_substituir)(int dir, const char* de, const char* para);  // renameat2 with RENAME_NOREPLACE
+  int (*sincronizar)(int fd);                             // fdatasync: the file's data on the medium
+  int (*sincronizar_disco)(int fd);                       // syncfs of the file system that holds `fd`
+  int (*descartar_cache)(int fd, off_t inicio, off_t n);  // posix_fadvise DONTNEED; 0 or an error number
 };
 ChamadasSistema& chamadas_sistema();
 ChamadasSistema chamadas_padrao();
@@ -62,6 +65,17 @@ std::error_code erro_escrita_incompleta();
 
 // Closes through the seam; a failed close is an error (the last write-back may have failed).
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> fechar(int fd);
+
+// Puts the data of the open file `fd` on the medium (and its size, where that changed).
+[[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> assentar(int fd);
+
+// Drops the cached pages of `n` bytes of `fd` from `inicio` (0: to the end), so that the next read of them asks the
+// drive. Pages not yet written back stay: the file is flushed first.
+[[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> esquecer_cache(int fd, off_t inicio = 0, off_t n = 0);
+
+// Flushes the folder `pasta` (relative to `dir`; empty: `dir` itself), so that the names made in it are on the
+// medium.
+[[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> assentar_pasta(int dir, const Caminho& pasta);
 
 // An open descriptor, closed when this goes.
 class Descritor {
@@ -114,8 +128,10 @@ struct Reserva {
 [[nodiscard]] nucleo::Resultado<Caminho, std::error_code> dar_nome_final(int dir, const Caminho& pasta,
                                                                          const Reserva& reserva);
 
-// Writes `conteudo` in one go to a file created exclusively under the partial name of `caminho`, then gives it that
-// name without replacing anything. On failure the partial file is removed and `caminho` does not exist.
+// Writes `conteudo` in one go to a file created exclusively under the partial name of `caminho`, flushes it, reads
+// it back from the medium and, when it reads as written, gives it that name without replacing anything and flushes
+// its folder. On failure the partial file is removed and `caminho` does not exist; a file that reads back otherwise
+// fails with EIO.
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> gravar_arquivo_novo(int dir, const Caminho& caminho,
                                                                                    std::string_view conteudo);
 

@@ -69,6 +69,8 @@ void Albuns::entrar(int raiz, const Item& item, const CopiaFeita& copia, Bancada
     if (!feita_pasta) {
       erro = nucleo::motivo_do_sistema(feita_pasta.erro());
     } else {
+      pastas_.insert(pasta_album.parent_path());
+      pastas_.insert(pasta_album);
       // Links of one name in one album take " (2)", " (3)", ...: the search goes on where the last one ended.
       std::string chave = pasta_album.native();
       chave.append(1, '\0').append(copia.final.filename().native());

@@ -32,8 +32,12 @@ class Albuns {
   // How many albums hold at least one copy.
   std::size_t quantos() const { return feitos_.size(); }
 
+  // The album folders made or entered, relative to the library folder (with the folder of all albums).
+  const std::set<Caminho>& pastas() const { return pastas_; }
+
  private:
   std::set<std::string> feitos_;
+  std::set<Caminho> pastas_;
   // Per album folder and file name: the first link name that may be free.
   std::unordered_map<std::string, std::uint64_t> primeiro_no_album_;
 };

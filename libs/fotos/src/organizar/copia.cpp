@@ -249,13 +249,11 @@ FalhaCopia diferente_da_fonte(int fonte, Bancada& b, const std::string& esperado
   return FalhaCopia::fonte_mudou();
 }
 
-// The copy read back must show the fingerprint `esperado`; the bytes written were checked before they were, so a
-// difference is the destination's.
-std::optional<FalhaCopia> provar(int fd, Bancada& b, const std::string& esperado) {
-  auto lido = hash_do_descritor(fd, b);
-  if (!lido) return FalhaCopia(lido.erro());
-  if (*lido != esperado) return FalhaCopia::nao_verificada();
-  return std::nullopt;
+FalhaCopia diferente_da_fonte(const Caminho& fonte, Bancada& b, const std::string& esperado) {
+  auto aberto = abrir_comum(fonte);
+  if (!aberto) return FalhaCopia::fonte_mudou();
+  const Fecha fechar_fonte{aberto->fd};
+  return diferente_da_fonte(aberto->fd, b, esperado);
 }
 
 // A copy with a date read back: the bytes outside the inserted segment must show the source's fingerprint, and the
@@ -305,21 +303,16 @@ ResultadoEscrita escrever_com_data(const Item& item, int fd, Bancada& b) {
   if (escrito && com_data) escrito = escrever_tudo(fd, com_data->segmento.data(), com_data->segmento.size());
   if (escrito) escrito = escrever_tudo(fd, bytes.data() + meio, bytes.size() - meio);
   if (!escrito) return nucleo::Falha{FalhaCopia(escrito.erro())};
-  // What the disk gives back must be what was handed to it.
+  // What the drive gives back must be what was handed to it: proven once the copy is flushed.
   if (com_data) {
-    if (auto falha = provar_com_data(fd, b, item.sha256, bytes.size(), *com_data)) {
-      return nucleo::Falha{std::move(*falha)};
-    }
-    return Escrito{std::nullopt, true};
+    return Escrito{std::nullopt, true, Prova{Prova::Como::com_data, item.sha256, bytes.size(), *com_data, {}}};
   }
-  if (auto falha = provar(fd, b, item.sha256)) return nucleo::Falha{std::move(*falha)};
-  return Escrito{item.sha256, false};
+  return Escrito{item.sha256, false, Prova{Prova::Como::inteira, item.sha256, 0, std::nullopt, {}}};
 }
 
-}  // namespace
-
-ResultadoEscrita escrever_em_fluxo(Leitor& origem, int fd, Bancada& b, const std::string& esperado,
-                                   std::uint64_t limite, const std::atomic<bool>* parar) {
+// Streams `origem` into the partial file, fingerprinting what is written; the copy is left to be proven.
+ResultadoEscrita fluir(Leitor& origem, int fd, Bancada& b, const std::string& esperado, std::uint64_t limite,
+                       const std::atomic<bool>* parar) {
   FonteVigiada vigiada(origem, limite, parar);
   EscritaDupla dupla{vigiada, fd};
   nucleo::Sha256 sha;
@@ -334,24 +327,68 @@ ResultadoEscrita escrever_em_fluxo(Leitor& origem, int fd, Bancada& b, const std
     sha.atualizar(b.buffer.data(), *lidos);
   }
   if (sha.finalizar() != esperado) return nucleo::Falha{FalhaCopia::fonte_mudou()};
-  if (auto falha = provar(fd, b, esperado)) return nucleo::Falha{std::move(*falha)};
-  return Escrito{esperado, false};
+  return Escrito{esperado, false, Prova{Prova::Como::inteira, esperado, 0, std::nullopt, {}}};
+}
+
+}  // namespace
+
+std::optional<FalhaCopia> provar_do_meio(int fd, Bancada& b, const Prova& prova) {
+  if (prova.como == Prova::Como::feita) return std::nullopt;
+  if (auto esquecido = esquecer_cache(fd); !esquecido) return FalhaCopia(esquecido.erro());
+  if (prova.como == Prova::Como::com_data) {
+    return provar_com_data(fd, b, prova.esperado, prova.tamanho_fonte, *prova.segmento);
+  }
+  auto lido = hash_do_descritor(fd, b);
+  if (!lido) return FalhaCopia(lido.erro());
+  if (*lido == prova.esperado) return std::nullopt;
+  if (prova.fonte) return diferente_da_fonte(*prova.fonte, b, prova.esperado);
+  return FalhaCopia::nao_verificada();
+}
+
+ResultadoEscrita escrever_em_fluxo(Leitor& origem, int fd, Bancada& b, const std::string& esperado,
+                                   std::uint64_t limite, const std::atomic<bool>* parar) {
+  auto escrito = fluir(origem, fd, b, esperado, limite, parar);
+  if (!escrito) return escrito;
+  if (auto assentado = assentar(fd); !assentado) return nucleo::Falha{FalhaCopia(assentado.erro())};
+  if (auto falha = provar_do_meio(fd, b, escrito->prova)) return nucleo::Falha{std::move(*falha)};
+  escrito->prova = Prova{};
+  return escrito;
 }
 
 namespace {
 
-// The fingerprint of the partial file `fd` read back while a copy into it goes on: the part that `avanco` says is
-// written, as it grows, then, once the copy ended whole, everything to the end of the file. Nothing when the copy
-// was given up first.
+// The fingerprint of the partial file `fd` read back from the medium while a copy into it goes on: the part that
+// `avanco` says is written, as it grows, each part flushed and dropped from the cache before it is read; then,
+// once the copy ended whole, the whole file flushed and everything to its end. Nothing when the copy was given up
+// first.
 std::optional<nucleo::Resultado<std::string, std::error_code>> ler_de_volta_junto(int fd, AvancoDaCopia& avanco) {
+  using Lido = nucleo::Resultado<std::string, std::error_code>;
   std::vector<std::uint8_t> buffer(BLOCO_FLUXO);
   nucleo::Sha256 sha;
   std::uint64_t pos = 0;
+  std::uint64_t assentado = 0;  // the bytes before this lie on the medium and out of the cache
+  bool tudo_assentado = false;
   for (;;) {
     const AvancoDaCopia::Visto visto = avanco.esperar_alem_de(pos);
     if (visto.desistiu) return std::nullopt;
     const bool ate_o_fim = visto.acabou;
     const std::uint64_t pronto = visto.copiados;
+    if (ate_o_fim && !tudo_assentado) {
+      auto feito = assentar(fd);
+      if (feito) feito = esquecer_cache(fd, static_cast<off_t>(pos));
+      if (!feito) return Lido(nucleo::Falha{feito.erro()});
+      tudo_assentado = true;
+    } else if (!ate_o_fim && assentado < pronto) {
+      // This part is written back and waited for, without the journal commit of a whole flush: the one at the end
+      // makes the file durable.
+      const off_t inicio = static_cast<off_t>(assentado), n = static_cast<off_t>(pronto - assentado);
+      if (::sync_file_range(fd, inicio, n,
+                            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
+        return Lido(nucleo::Falha{erro_errno()});
+      }
+      if (auto esquecido = esquecer_cache(fd, inicio, n); !esquecido) return Lido(nucleo::Falha{esquecido.erro()});
+      assentado = pronto;
+    }
     const std::size_t pedido =
         ate_o_fim ? buffer.size() : static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), pronto - pos));
     const ssize_t n = ::pread(fd, buffer.data(), pedido, static_cast<off_t>(pos));
@@ -377,11 +414,11 @@ std::optional<FalhaCopia> falha_no_nucleo(const nucleo::Resultado<FimNoNucleo, s
   return std::nullopt;
 }
 
-// A plain file copied inside the kernel, as cp does, then proven by the fingerprint of the copy read back from
-// disk: the bytes never pass through this process before that one read. Where the file systems cannot copy that
-// way, the same open file (which nothing has read yet) is streamed into the same, still empty, partial file.
-ResultadoEscrita escrever_de_arquivo(int fonte, int fd, Bancada& b, const std::string& esperado, std::uint64_t limite,
-                                     const std::atomic<bool>* parar) {
+// A plain file copied inside the kernel, as cp does, to be proven by the fingerprint of the copy read back from
+// the medium: the bytes never pass through this process before that one read. Where the file systems cannot copy
+// that way, the same open file (which nothing has read yet) is streamed into the same, still empty, partial file.
+ResultadoEscrita escrever_de_arquivo(int fonte, const Caminho& caminho, int fd, Bancada& b, const std::string& esperado,
+                                     std::uint64_t limite, const std::atomic<bool>* parar) {
   // A large file is read back by a second thread as the kernel writes it, so that its proof costs about as long as
   // its copy instead of adding to it.
   const bool ler_junto = limite >= GRANDE_PARA_LER_JUNTO;
@@ -404,17 +441,14 @@ ResultadoEscrita escrever_de_arquivo(int fonte, int fd, Bancada& b, const std::s
   if (ler_junto) lido = leitura.get();
   if (copiado && *copiado == FimNoNucleo::sem_suporte) {
     LeitorArquivo leitor(fonte);
-    return escrever_em_fluxo(leitor, fd, b, esperado, limite, parar);
+    return fluir(leitor, fd, b, esperado, limite, parar);
   }
   if (auto falha = falha_no_nucleo(copiado)) return nucleo::Falha{std::move(*falha)};
-  if (!ler_junto) {
-    lido = hash_do_descritor(fd, b);
-  } else if (!lido) {
-    return nucleo::Falha{FalhaCopia(std::make_error_code(std::errc::io_error))};
-  }
+  if (!ler_junto) return Escrito{esperado, false, Prova{Prova::Como::inteira, esperado, 0, std::nullopt, caminho}};
+  if (!lido) return nucleo::Falha{FalhaCopia(std::make_error_code(std::errc::io_error))};
   if (!*lido) return nucleo::Falha{FalhaCopia(lido->erro())};
   if (**lido != esperado) return nucleo::Falha{diferente_da_fonte(fonte, b, esperado)};
-  return Escrito{esperado, false};
+  return Escrito{esperado, false, Prova{}};
 }
 
 }  // namespace
@@ -426,12 +460,13 @@ ResultadoEscrita escrever_item(const Item& item, int fd, Bancada& b, const std::
     auto aberto = abrir_comum(disco->caminho);
     if (!aberto) return nucleo::Falha{FalhaCopia(std::move(aberto.erro()))};
     const Fecha fonte{aberto->fd};
-    return escrever_de_arquivo(fonte.fd, fd, b, item.sha256, std::max(item.tamanho, aberto->tamanho), &parar);
+    return escrever_de_arquivo(fonte.fd, disco->caminho, fd, b, item.sha256, std::max(item.tamanho, aberto->tamanho),
+                               &parar);
   }
   auto leitor = b.fontes.abrir(item.onde);
   if (!leitor) return nucleo::Falha{FalhaCopia(leitor.erro())};
   const std::uint64_t limite = std::max(item.tamanho, (*leitor)->tamanho());
-  return escrever_em_fluxo(**leitor, fd, b, item.sha256, limite, &parar);
+  return fluir(**leitor, fd, b, item.sha256, limite, &parar);
 }
 
 namespace {}  // namespace

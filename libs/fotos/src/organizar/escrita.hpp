@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "exif/exif_jpeg.hpp"
 #include "fotos/modelo.hpp"
 #include "leitura/conteudo_interno.hpp"
 #include "nucleo/motivos.hpp"
@@ -67,11 +68,28 @@ struct FalhaCopia {
   std::optional<nucleo::Motivo> dito;
 };
 
+// What is left to prove of a copy written into its partial file, once its data is on the medium: it is then read
+// back from the drive, never from the cache.
+struct Prova {
+  enum class Como {
+    feita,     // nothing: a large file is flushed, and read back from the drive, while it is written
+    inteira,   // the whole copy must show `esperado`
+    com_data,  // the bytes outside `segmento` must show `esperado`, and the segment must be the one made
+  };
+  Como como = Como::feita;
+  std::string esperado;
+  std::uint64_t tamanho_fonte = 0;         // com_data: the source's size
+  std::optional<SegmentoDeData> segmento;  // com_data
+  std::optional<Caminho> fonte;            // a plain file copied inside the kernel, read again to tell a source that
+                                           // changed from a drive that did not keep what it was given
+};
+
 // What the bytes of a copy that is written and read back whole are: the fingerprint of the copy, when known, and
-// whether a date went into it.
+// whether a date went into it; and what is left to prove of it.
 struct Escrito {
   std::optional<std::string> sha256;
   bool datada = false;
+  Prova prova;
 };
 using ResultadoEscrita = nucleo::Resultado<Escrito, FalhaCopia>;
 
@@ -83,13 +101,18 @@ struct Bancada {
   BytesDaEntrada inteira;
 };
 
-// Writes the item into the open partial file `fd` and proves it there. A copy never takes more than the source
-// held when it was opened (or when it was listed, if that was more): a source that keeps growing changed, and
-// stops the copy one byte past that.
+// Writes the item into the open partial file `fd`; what is left to prove of it is in the result's `prova`, for
+// `provar_do_meio` once the file is flushed. A copy never takes more than the source held when it was opened (or
+// when it was listed, if that was more): a source that keeps growing changed, and stops the copy one byte past
+// that.
 ResultadoEscrita escrever_item(const Item& item, int fd, Bancada& b, const std::atomic<bool>& parar);
 
-// Streams `origem` into the partial file, fingerprinting what is written, then proves it read back. More than
-// `limite` bytes means the source changed; `parar` may be null.
+// Proves the copy in `fd`, whose data the caller has put on the medium: its cached pages are dropped, so that what
+// is read back is what the drive holds.
+std::optional<FalhaCopia> provar_do_meio(int fd, Bancada& b, const Prova& prova);
+
+// Streams `origem` into the partial file, fingerprinting what is written, flushes it and proves it read back from
+// the medium. More than `limite` bytes means the source changed; `parar` may be null.
 ResultadoEscrita escrever_em_fluxo(Leitor& origem, int fd, Bancada& b, const std::string& esperado,
                                    std::uint64_t limite, const std::atomic<bool>* parar);
 

@@ -1,49 +1,83 @@
 // The copying workshop: one item's whole copy, and the threads that make them.
 #include "organizar/oficina.hpp"
 
+#include <sys/statfs.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <utility>
 
 namespace fotos {
 
-void fazer(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) {
+bool escrever_parcial(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) {
   if (cancelar.load()) {
     t.falha = FalhaCopia::interrompida();
     t.parar_depois = true;
-    return;
+    return false;
   }
   auto reserva = criar_parcial(t.dir.fd(), Caminho(), t.partes, t.numero);
   if (!reserva) {
     t.falha = FalhaCopia(reserva.erro());
     t.parar_depois = cancelar.load();
-    return;
+    return false;
   }
   t.parcial = t.pasta / reserva->parcial;
-  const int fd = reserva->fd;
-  auto escrito = escrever_item(*t.item, fd, b, cancelar);
-  if (escrito && t.item->data) {
+  t.fd = reserva->fd;
+  auto escrito = escrever_item(*t.item, t.fd, b, cancelar);
+  if (escrito) {
+    t.escrito = std::move(*escrito);
+    return true;
+  }
+  t.falha = std::move(escrito.erro());
+  (void)fechar(t.fd);
+  t.fd = -1;
+  apagar(t.dir.fd(), t.parcial.filename());
+  t.parar_depois = cancelar.load();
+  return false;
+}
+
+void provar_e_nomear(EmMaos& t, Bancada& b, std::error_code assento, const std::atomic<bool>& cancelar) {
+  const int fd = t.fd;
+  t.fd = -1;
+  if (assento) {
+    t.falha = FalhaCopia(assento);
+  } else if (auto falha = provar_do_meio(fd, b, t.escrito.prova)) {
+    t.falha = std::move(*falha);
+  } else if (t.item->data) {
     // Set through the open file, after the last read, so that nothing touches the times again.
     if (auto instante = para_system_time(*t.item->data)) t.ajustada = ajustar_datas_descritor(fd, *instante).ok();
   }
   auto fechado = fechar(fd);
-  if (!escrito) {
-    t.falha = std::move(escrito.erro());
-  } else if (!fechado) {
-    t.falha = FalhaCopia(fechado.erro());
-  }
+  if (!t.falha && !fechado) t.falha = FalhaCopia(fechado.erro());
   if (t.falha) {
     apagar(t.dir.fd(), t.parcial.filename());
-  } else {
-    t.escrito = std::move(*escrito);
-    if (auto nomeado = renomear_novo(t.dir.fd(), t.parcial.filename(), t.nome.filename()); !nomeado) {
-      t.erro_nome = nomeado.erro();
-      t.deu = t.erro_nome == std::errc::file_exists ? EmMaos::Nome::ocupado : EmMaos::Nome::falhou;
-    }
+    t.escrito = Escrito{};
+  } else if (auto nomeado = renomear_novo(t.dir.fd(), t.parcial.filename(), t.nome.filename()); !nomeado) {
+    t.erro_nome = nomeado.erro();
+    t.deu = t.erro_nome == std::errc::file_exists ? EmMaos::Nome::ocupado : EmMaos::Nome::falhou;
   }
   t.parar_depois = cancelar.load();
 }
 
-Oficina::Oficina(unsigned threads, const std::atomic<bool>& cancelar) : cancelar_(cancelar) {
+void fazer(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) {
+  if (!escrever_parcial(t, b, cancelar)) return;
+  std::error_code assento;
+  if (auto assentado = assentar(t.fd); !assentado) assento = assentado.erro();
+  provar_e_nomear(t, b, assento, cancelar);
+}
+
+namespace {
+
+// A FUSE drive: a syncfs ends in the kernel, only a flush of each file reaches the daemon that stores it.
+bool em_fuse(int fd) {
+  struct statfs fs;
+  return ::fstatfs(fd, &fs) == 0 && fs.f_type == 0x65735546;  // FUSE_SUPER_MAGIC
+}
+
+}  // namespace
+
+Oficina::Oficina(unsigned threads, int raiz, const std::atomic<bool>& cancelar)
+    : raiz_(raiz), em_lotes_(!em_fuse(raiz)), cancelar_(cancelar) {
   for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { trabalhar(); });
 }
 
@@ -92,6 +126,8 @@ void Oficina::esperar(const EmMaos& t, const std::function<void()>& ao_andar) {
     soltar();
     std::unique_lock trava(m_);
     run_esperando_.store(true);
+    // A thread that holds written copies waiting for their flush flushes them now: the run may be waiting for one.
+    tem_trabalho_.notify_all();
     for (;;) {
       // A copy that ends counts before it says it is done, and wakes the run after both: woken, the run sees it.
       const std::uint64_t vistas = feitas_.load();
@@ -108,36 +144,101 @@ void Oficina::esperar(const EmMaos& t, const std::function<void()>& ao_andar) {
   if (t.erro) std::rethrow_exception(t.erro);
 }
 
+void Oficina::terminado(EmMaos& t) {
+  contar(t);
+  // The flag first, then the look at whether the run waits: the run raises its own before it looks at the
+  // flag, so one of the two sees the other's.
+  t.pronto.store(true);
+  if (run_esperando_.load()) {
+    std::lock_guard trava(m_);
+    ficou_pronto_.notify_all();
+  }
+}
+
+void Oficina::assentar_lote(std::vector<EmMaos*>& lote, Bancada& b) {
+  // One flush of the whole file system; when it reports an error, which file it belongs to is not known, and each
+  // copy is flushed on its own to tell.
+  bool assentados = false;
+  for (;;) {
+    if (chamadas_sistema().sincronizar_disco(raiz_) == 0) {
+      assentados = true;
+      break;
+    }
+    if (errno != EINTR) break;
+  }
+  for (EmMaos* t : lote) {
+    try {
+      std::error_code assento;
+      if (!assentados) {
+        if (auto assentado = assentar(t->fd); !assentado) assento = assentado.erro();
+      }
+      provar_e_nomear(*t, b, assento, cancelar_);
+    } catch (...) {
+      t->erro = std::current_exception();
+    }
+    terminado(*t);
+  }
+  lote.clear();
+}
+
 void Oficina::trabalhar() {
   Bancada bancada;
+  std::vector<EmMaos*> lote;  // copies written, waiting for their flush
+  std::uint64_t bytes_no_lote = 0;
   for (;;) {
     EmMaos* t = nullptr;
     {
       std::unique_lock trava(m_);
-      ++parados_;
-      tem_trabalho_.wait(trava, [&] { return fim_ || !fila_.empty(); });
-      --parados_;
-      if (fila_.empty()) return;
-      // A large file waiting is taken first: it takes longest, and left to its turn it would be the run's tail.
-      // The order copies are taken in changes nothing else, since each already has its name.
-      auto escolhido = std::find_if(fila_.begin(), fila_.end(),
-                                    [](const EmMaos* e) { return e->item->tamanho >= GRANDE_PARA_LER_JUNTO; });
-      if (escolhido == fila_.end()) escolhido = fila_.begin();
-      t = *escolhido;
-      fila_.erase(escolhido);
+      const auto assentar_agora = [&] {
+        return !lote.empty() && (lote.size() >= COPIAS_POR_ASSENTO || bytes_no_lote >= BYTES_POR_ASSENTO ||
+                                 (fila_.empty() && (run_esperando_.load() || fim_)));
+      };
+      if (!assentar_agora()) {
+        ++parados_;
+        tem_trabalho_.wait(trava, [&] { return fim_ || !fila_.empty() || assentar_agora(); });
+        --parados_;
+      }
+      if (!assentar_agora()) {
+        if (fila_.empty()) return;
+        // A large file waiting is taken first: it takes longest, and left to its turn it would be the run's tail.
+        // The order copies are taken in changes nothing else, since each already has its name.
+        auto escolhido = std::find_if(fila_.begin(), fila_.end(),
+                                      [](const EmMaos* e) { return e->item->tamanho >= GRANDE_PARA_LER_JUNTO; });
+        if (escolhido == fila_.end()) escolhido = fila_.begin();
+        t = *escolhido;
+        fila_.erase(escolhido);
+      }
     }
+    if (!t) {
+      assentar_lote(lote, bancada);
+      bytes_no_lote = 0;
+      continue;
+    }
+    bool esperar_assento = false;
     try {
-      fazer(*t, bancada, cancelar_);
+      if (!em_lotes_) {
+        fazer(*t, bancada, cancelar_);
+      } else if (escrever_parcial(*t, bancada, cancelar_)) {
+        if (t->escrito.prova.como == Prova::Como::feita) {
+          // A large file: flushed and read back from the drive while it was written.
+          provar_e_nomear(*t, bancada, {}, cancelar_);
+        } else {
+          esperar_assento = true;
+        }
+      }
     } catch (...) {
       t->erro = std::current_exception();
+      if (t->fd >= 0) {
+        ::close(t->fd);
+        t->fd = -1;
+        apagar(t->dir.fd(), t->parcial.filename());
+      }
     }
-    contar(*t);
-    // The flag first, then the look at whether the run waits: the run raises its own before it looks at the
-    // flag, so one of the two sees the other's.
-    t->pronto.store(true);
-    if (run_esperando_.load()) {
-      std::lock_guard trava(m_);
-      ficou_pronto_.notify_all();
+    if (esperar_assento) {
+      lote.push_back(t);
+      bytes_no_lote += t->item->tamanho;
+    } else {
+      terminado(*t);
     }
   }
 }

@@ -23,6 +23,11 @@ namespace fotos {
 // Items handed over before the copying threads are woken.
 inline constexpr std::size_t LOTE = 8;
 
+// A copying thread puts the copies it wrote on the medium together, with one flush of the library's file system,
+// once it holds this many of them or this many bytes, or when the run waits or nothing is left to take.
+inline constexpr std::size_t COPIAS_POR_ASSENTO = 16;
+inline constexpr std::uint64_t BYTES_POR_ASSENTO = std::uint64_t{64} << 20;
+
 // One kept item in hand: where it goes, the name it was given, and what its copy came to. Its paths are relative to
 // the library folder that the run holds open; its files are made, named and removed through `dir`, its folder opened
 // inside that one without following links.
@@ -41,6 +46,7 @@ struct EmMaos {
   std::optional<FalhaCopia> falha;  // the copy failed and its partial file is gone
   Nome deu = Nome::dado;            // dado: the copy lies under `nome`; otherwise under `parcial`
   Caminho parcial;
+  int fd = -1;                // the partial file, open while it waits to be flushed and proven
   std::error_code erro_nome;  // why the rename failed (Nome::falhou)
   Escrito escrito;
   bool ajustada = false;            // the file times were set
@@ -51,18 +57,28 @@ struct EmMaos {
   const Caminho& arquivo() const { return deu == Nome::dado ? nome : parcial; }
 };
 
-// The whole copy of one item off the run's thread: a partial file made, written, proven, file times set, closed,
-// and given the name the run chose for it, never replacing a file. A stop request seen before it begins leaves it
-// not begun.
+// The whole copy of one item off the run's thread: a partial file made, written, flushed, proven from the medium,
+// file times set, closed, and given the name the run chose for it, never replacing a file. A stop request seen
+// before it begins leaves it not begun.
 void fazer(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar);
+
+// The first half of `fazer`: the partial file made and written. True when it is left open in `t.fd`, to be put on
+// the medium (alone or with others) and then given to `provar_e_nomear`; false when the item is done (it failed).
+bool escrever_parcial(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar);
+
+// The second half: the partial file, whose data is on the medium unless `assento` says why not, proven read back
+// from the drive, its file times set, closed and named.
+void provar_e_nomear(EmMaos& t, Bancada& b, std::error_code assento, const std::atomic<bool>& cancelar);
 
 // The copying threads. Items are handed over in the run's order and taken by whichever thread is free; the run
 // waits for each in that order. With no threads, an item is copied as soon as it is handed over. The lock is taken
 // to hand an item over and to take one; whether an item is done is a flag of its own, and a thread wakes the run
-// only when the run is waiting.
+// only when the run is waiting. A thread writes several copies before it flushes them all at once (one syncfs of
+// the library's file system costs about what one fdatasync does), then proves and names each; on a FUSE drive,
+// whose daemon a syncfs does not reach, and for large files, each copy is flushed on its own.
 class Oficina {
  public:
-  Oficina(unsigned threads, const std::atomic<bool>& cancelar);
+  Oficina(unsigned threads, int raiz, const std::atomic<bool>& cancelar);
   ~Oficina();
   Oficina(const Oficina&) = delete;
   Oficina& operator=(const Oficina&) = delete;
@@ -88,6 +104,12 @@ class Oficina {
  private:
   void trabalhar();
   void contar(const EmMaos& t);
+  // Puts the copies of `lote` on the medium with one flush, then proves, names and hands back each.
+  void assentar_lote(std::vector<EmMaos*>& lote, Bancada& b);
+  void terminado(EmMaos& t);
+
+  const int raiz_;
+  bool em_lotes_ = true;  // copies are flushed together (not on a FUSE drive)
 
   const std::atomic<bool>& cancelar_;
   Bancada bancada_;

@@ -13,6 +13,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <thread>
 #include <unordered_set>
 
@@ -32,9 +33,9 @@
 namespace fotos {
 namespace {
 
-// Items in hand at once per copying thread: enough that a thread finds the next item waiting, few enough that a
-// stop request wastes little.
-constexpr unsigned JANELA_POR_THREAD = 16;
+// Items in hand at once per copying thread: enough that a thread finds the next item waiting, and that a batch of
+// copies waiting for their flush leaves more to hand over meanwhile; few enough that a stop request wastes little.
+constexpr unsigned JANELA_POR_THREAD = 32;
 
 std::string dois_digitos(unsigned n) {
   std::array<char, 16> buf{};
@@ -109,7 +110,7 @@ class Execucao {
   // item were copied after the other, and a stop comes out as a stop before one item: the first whose copy had
   // not begun, or had begun after the flag was seen, when the one before it ended.
   void copiar_cada_item() {
-    Oficina oficina(trabalhadores_, cancelar_);
+    Oficina oficina(trabalhadores_, biblioteca_.fd(), cancelar_);
     const std::size_t janela = std::max<std::size_t>(1, std::size_t{JANELA_POR_THREAD} * trabalhadores_);
     const std::uint64_t total = a_.unicas.size();
     bool parada = false;
@@ -325,6 +326,10 @@ class Execucao {
                                                {"tamanho", nucleo::tamanho_legivel(res_.bytes_economizados)}}));
 
     seguir_biblioteca();
+    if (auto assentada = assentar_biblioteca(); !assentada) {
+      if (biblioteca_removida()) return nucleo::Falha{erro_removida()};
+      return nucleo::Falha{Erro::destino(nucleo::motivo_do_sistema(assentada.erro()).frase)};
+    }
     for (auto& copia : copias_) {
       if (copia) *copia = raiz_ / *copia;
     }
@@ -338,6 +343,30 @@ class Execucao {
       res_.erro_relatorios = nucleo::motivo_do_sistema(nao_gravados.front().erro).frase;
     }
     return std::move(res_);
+  }
+
+  // Everything the run made lies on the medium before the reports say so: the file system flushed once (file
+  // times, and names given after each copy was flushed), then every folder the run made, the library folder, and
+  // the folder that holds it.
+  nucleo::Resultado<nucleo::Nada, std::error_code> assentar_biblioteca() {
+    for (;;) {
+      if (chamadas_sistema().sincronizar_disco(biblioteca_.fd()) == 0) break;
+      if (errno != EINTR) return nucleo::Falha{erro_errno()};
+    }
+    std::set<Caminho> pastas;
+    const auto com_as_de_cima = [&](Caminho c) {
+      for (; !c.empty(); c = c.parent_path()) pastas.insert(c);
+    };
+    for (const std::string& p : pastas_feitas_) com_as_de_cima(p);
+    for (const Caminho& p : albuns_.pastas()) com_as_de_cima(p);
+    pastas.insert(Caminho());
+    for (const Caminho& p : pastas) {
+      // A folder gone from the library meanwhile (removed, or swapped for a link) holds nothing of the run any more:
+      // what was to go there is a problem already.
+      auto assentada = assentar_pasta(biblioteca_.fd(), p);
+      if (!assentada && !pasta_perdida(assentada.erro())) return assentada;
+    }
+    return assentar_pasta(AT_FDCWD, raiz_.parent_path());
   }
 
   void montar_revisao() {

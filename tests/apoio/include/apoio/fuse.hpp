@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace apoio {
@@ -24,6 +25,13 @@ struct OpcoesFuse {
   std::vector<std::string> sumir;     // globs of names listed in their folder but gone when looked at (ENOENT)
   std::vector<std::string> ilegivel;  // globs of names listed in their folder that cannot be looked at (EIO)
 };
+
+// A drive that stores the writes to files named by `globs` with their first byte flipped.
+inline OpcoesFuse invertendo(std::vector<std::string> globs) {
+  OpcoesFuse o;
+  o.inverter = std::move(globs);
+  return o;
+}
 
 class MontagemFuse {
  public:

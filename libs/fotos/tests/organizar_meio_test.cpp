@@ -1,0 +1,300 @@
+// A copy counts only once it lies on the medium and was read back from there: a drive that stores other bytes
+// than it was given, the order of the calls that make a copy, and flushes that fail.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "apoio/fuse.hpp"
+#include "base/arquivos.hpp"
+#include "fixtures_organizar.hpp"
+#include "organizar/organizar_interno.hpp"
+
+namespace fotos {
+namespace {
+
+using namespace teste;
+
+// Bytes of `n` that differ from those of any other `marca`.
+Bytes conteudo(std::size_t n, std::uint8_t marca) {
+  Bytes b(n);
+  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>((i * 31 + marca * 7 + i / 4096) & 0xFF);
+  return b;
+}
+
+Rodada organizar_com_threads(const Analise& a, const fs::path& destino, unsigned threads) {
+  Diario diario;
+  std::atomic<bool> cancelar{false};
+  auto progresso = Progresso::mudo();
+  auto r = organizar_com(a, {destino, false, false}, diario, cancelar, progresso, threads);
+  return Rodada{std::move(r), std::move(diario)};
+}
+
+struct NoMeio : ::testing::Test {
+  PastaTemporaria tmp;
+  fs::path origem = tmp / "origem";
+  fs::path disco = tmp / "disco";
+  fs::path ponto = tmp / "montado";
+  void SetUp() override {
+    fs::create_directories(origem);
+    fs::create_directories(disco);
+    fs::create_directories(ponto);
+  }
+};
+
+// A drive that keeps the first byte of every write flipped, as a failing stick or cable does: each copy it damages
+// is a problem with the reason for a copy that could not be verified, none is counted, none keeps a name; a copy it
+// does not damage is copied and proven through it. The sources lie beside the drive, and on the drive itself (so
+// that the kernel may copy inside it).
+TEST_F(NoMeio, DriveQueGuardaOutrosBytesNaoFicaComNenhumaCopia) {
+  for (const unsigned threads : {0u, 3u}) {
+    SCOPED_TRACE(threads);
+    const fs::path destino = ponto / ("destino-" + std::to_string(threads));
+    apoio::MontagemFuse montagem(disco, ponto, apoio::invertendo({"*.jpg.parcial", "*.png.parcial", "*.mp4.parcial"}));
+    if (!montagem.montada()) GTEST_SKIP() << "no FUSE drive here: " << montagem.motivo();
+    const fs::path no_drive = ponto / ("fontes-" + std::to_string(threads));
+    fs::create_directories(no_drive);
+    std::vector<Item> itens = {
+        // The date-writing way, the kernel copy (or its streamed stand-in), a large file read back as it is
+        // written, one copy inside the drive, and one file the drive keeps as given.
+        com_data(item_em_disco(origem / "a.jpg", jpeg_sem_exif(3)), data(2020, 2, 2), FonteData::nome),
+        com_data(item_em_disco(origem / "b.png", conteudo(70'000, 1)), data(2020, 2, 3), FonteData::nome),
+        item_em_disco(origem / "c.mp4", conteudo(std::size_t{40} << 20, 2)),
+        com_data(item_em_disco(no_drive / "d.png", conteudo(5'000, 4)), data(2020, 2, 4), FonteData::nome),
+        com_data(item_em_disco(origem / "e.gif", conteudo(3'000, 5)), data(2020, 2, 5), FonteData::nome),
+    };
+    auto r = organizar_com_threads(analise_de(itens), destino, threads);
+    ASSERT_TRUE(r.resultado.ok()) << r.resultado.erro().mostrar();
+    const auto& res = *r.resultado;
+    EXPECT_EQ(res.copiadas, 1u);
+    ASSERT_EQ(res.problemas.size(), 4u);
+    for (const auto& p : res.problemas) EXPECT_EQ(p.motivo, frase("erro-copia-nao-verificada")) << p.item;
+    const fs::path lib = destino / frase("pasta-biblioteca");
+    const fs::path mes = lib / pasta_do_mes(2020, 2);
+    EXPECT_EQ(ler(mes / "e.gif"), ler(origem / "e.gif"));
+    for (const char* nome : {"a.jpg", "b.png", "d.png"}) EXPECT_FALSE(fs::exists(mes / nome)) << nome;
+    EXPECT_FALSE(fs::exists(lib / frase("pasta-sem-data") / "c.mp4"));
+    EXPECT_FALSE(algum_parcial(lib));
+    // The reports went through the same drive, read back as written.
+    EXPECT_EQ(nlohmann::json::parse(ler_texto(lib / "relatorio.json"))["resultado"]["copiadas"], 1);
+  }
+}
+
+// A report that the drive keeps otherwise than written keeps no name of its own: the reply says it is missing, with
+// the run's counts, and the reports that read back as written stay.
+TEST_F(NoMeio, RelatorioQueNaoVoltaComoEscritoFicaDeFora) {
+  apoio::MontagemFuse montagem(disco, ponto, apoio::invertendo({"relatorio.json.parcial"}));
+  if (!montagem.montada()) GTEST_SKIP() << "no FUSE drive here: " << montagem.motivo();
+  const Item it = com_data(item_em_disco(origem / "a.png", conteudo(2'000, 9)), data(2021, 3, 1), FonteData::nome);
+  auto r = organizar_em(analise_de({it}), ponto / "destino");
+  ASSERT_TRUE(r.resultado.ok()) << r.resultado.erro().mostrar();
+  const fs::path lib = ponto / "destino" / frase("pasta-biblioteca");
+  EXPECT_EQ(r.resultado->copiadas, 1u);
+  EXPECT_EQ(r.resultado->relatorios_nao_gravados, std::vector<fs::path>{lib / "relatorio.json"});
+  EXPECT_EQ(r.resultado->erro_relatorios, nucleo::motivo_do_sistema(EIO).frase);
+  EXPECT_FALSE(fs::exists(lib / "relatorio.json"));
+  EXPECT_TRUE(fs::exists(lib / "diario.txt"));
+  EXPECT_FALSE(algum_parcial(lib));
+}
+
+// Flushes that fail: a copy whose own flush fails is a problem with the system's error, and when the flush of the
+// whole file system fails while copies wait for it, each is flushed on its own to tell which failed.
+TEST_F(NoMeio, FlushQueFalhaEhCopiaQueFalha) {
+  std::vector<Item> itens;
+  for (std::uint8_t i = 0; i < 12; ++i) {
+    const std::string nome = std::string(1, static_cast<char>('a' + i)) + ".png";
+    itens.push_back(com_data(item_em_disco(origem / nome, conteudo(1'000 + i, i)), data(2020, 2, 1), FonteData::nome));
+  }
+  for (const unsigned threads : {0u, 2u}) {
+    SCOPED_TRACE(threads);
+    TrocaChamadas troca;
+    // The file system's flush fails while a partial file waits in the library; the flush of "f.png" always does.
+    chamadas_sistema().sincronizar_disco = [](int fd) {
+      std::error_code ec;
+      const fs::path lib = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+      if (!ec && algum_parcial(lib)) {
+        errno = EIO;
+        return -1;
+      }
+      return ::syncfs(fd);
+    };
+    chamadas_sistema().sincronizar = [](int fd) {
+      std::error_code ec;
+      const fs::path p = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+      if (!ec && p.filename() == "f.png.parcial") {
+        errno = EIO;
+        return -1;
+      }
+      return ::fdatasync(fd);
+    };
+    const fs::path destino = tmp / ("destino-" + std::to_string(threads));
+    auto r = organizar_com_threads(analise_de(itens), destino, threads);
+    ASSERT_TRUE(r.resultado.ok()) << r.resultado.erro().mostrar();
+    EXPECT_EQ(r.resultado->copiadas, 11u);
+    ASSERT_EQ(r.resultado->problemas.size(), 1u);
+    EXPECT_EQ(r.resultado->problemas[0].motivo, nucleo::motivo_do_sistema(EIO).frase);
+    const fs::path mes = destino / frase("pasta-biblioteca") / pasta_do_mes(2020, 2);
+    EXPECT_FALSE(fs::exists(mes / "f.png"));
+    EXPECT_TRUE(fs::exists(mes / "g.png"));
+    EXPECT_FALSE(algum_parcial(destino));
+  }
+}
+
+// One system call as strace shows it with -y: its name, the paths of its descriptors and its quoted texts.
+struct Chamada {
+  std::string nome;
+  std::vector<std::string> caminhos;
+  std::vector<std::string> textos;
+};
+
+Chamada ler_chamada(const std::string& linha) {
+  Chamada c;
+  const auto abre = linha.find('(');
+  if (abre == std::string::npos) return c;
+  c.nome = linha.substr(0, abre);
+  for (std::size_t i = abre; i < linha.size(); ++i) {
+    if (linha[i] == '"') {
+      const auto fim = linha.find('"', i + 1);
+      if (fim == std::string::npos) break;
+      c.textos.push_back(linha.substr(i + 1, fim - i - 1));
+      i = fim;
+    } else if (linha[i] == '<' && i > 0 && std::isdigit(static_cast<unsigned char>(linha[i - 1]))) {
+      const auto fim = linha.find('>', i + 1);
+      if (fim == std::string::npos) break;
+      c.caminhos.push_back(linha.substr(i + 1, fim - i - 1));
+      i = fim;
+    }
+  }
+  return c;
+}
+
+bool termina_com(const std::string& s, const std::string& fim) { return s.ends_with(fim); }
+
+// Run by the test below, in a child process under strace: organises the files of the folder it is given.
+TEST(OrdemNoMeio, DISABLED_OrganizaParaOStrace) {
+  const char* origem = std::getenv("QORVEL_ORDEM_ORIGEM");
+  const char* destino = std::getenv("QORVEL_ORDEM_DESTINO");
+  ASSERT_TRUE(origem && destino);
+  std::vector<fs::path> arquivos;
+  for (const auto& e : fs::directory_iterator(origem)) arquivos.push_back(e.path());
+  std::sort(arquivos.begin(), arquivos.end());
+  std::vector<Item> itens;
+  for (const auto& a : arquivos) {
+    Item it = item_em_disco(a, ler(a));
+    itens.push_back(com_data(std::move(it), data(2020, 2, 2), FonteData::nome));
+  }
+  auto r = organizar_com_threads(analise_de(itens), destino, 2);
+  ASSERT_TRUE(r.resultado.ok());
+  ASSERT_TRUE(r.resultado->problemas.empty());
+}
+
+// Every copy and every report is written, then flushed (the file alone, or the file system), then dropped from the
+// cache, then read back, and only then renamed; as strace sees the calls of each thread.
+TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
+  if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
+  PastaTemporaria tmp;
+  const fs::path origem = tmp / "origem", destino = tmp / "destino", traco = tmp / "traco";
+  fs::create_directories(origem);
+  for (std::uint8_t i = 0; i < 8; ++i) {
+    gravar(origem / ("f" + std::to_string(i) + ".jpg"), jpeg_sem_exif(i));         // dated copies
+    gravar(origem / ("f" + std::to_string(i) + ".png"), conteudo(20'000 + i, i));  // copies inside the kernel
+  }
+  const pid_t filho = ::fork();
+  if (filho == 0) {
+    ::setenv("QORVEL_ORDEM_ORIGEM", origem.c_str(), 1);
+    ::setenv("QORVEL_ORDEM_DESTINO", destino.c_str(), 1);
+    const std::string saida = traco.string();
+    const char* args[] = {"/usr/bin/strace",
+                          "-f",
+                          "-ff",
+                          "-y",
+                          "-qq",
+                          "-s",
+                          "0",
+                          "-e",
+                          "trace=write,pwrite64,copy_file_range,fdatasync,fsync,syncfs,fadvise64,pread64,renameat2",
+                          "-o",
+                          saida.c_str(),
+                          "/proc/self/exe",
+                          "--gtest_filter=OrdemNoMeio.DISABLED_OrganizaParaOStrace",
+                          "--gtest_also_run_disabled_tests",
+                          nullptr};
+    // strace starts the program by the path it is given, and /proc/self/exe would then be strace itself.
+    std::error_code ec;
+    const std::string eu = fs::read_symlink("/proc/self/exe", ec).string();
+    args[11] = eu.c_str();
+    const int nulo = ::open("/dev/null", O_WRONLY);
+    ::dup2(nulo, 1);
+    ::execv(args[0], const_cast<char* const*>(args));
+    ::_exit(127);
+  }
+  int estado = 0;
+  ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+  ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "the traced organisation failed";
+
+  // Per thread, in its order: for each partial file, where it was last written, flushed, dropped, read, renamed.
+  struct Marcas {
+    long escrita = -1, flush = -1, descarte = -1, primeira_leitura = -1, ultima_leitura = -1, nome = -1;
+    bool leitura_antes_do_descarte = false;
+  };
+  std::map<std::string, Marcas> por_parcial;
+  for (const auto& e : fs::directory_iterator(tmp.caminho())) {
+    if (!e.path().filename().string().starts_with("traco")) continue;
+    std::ifstream in(e.path());
+    std::string linha;
+    long n = 0;
+    long ultimo_syncfs = -1;
+    std::map<std::string, Marcas> deste;
+    while (std::getline(in, linha)) {
+      ++n;
+      const Chamada c = ler_chamada(linha);
+      if (c.nome == "syncfs") ultimo_syncfs = n;
+      if (c.caminhos.empty()) continue;
+      const std::string& alvo = c.caminhos.back();  // copy_file_range: the destination is the last descriptor
+      if (c.nome == "renameat2" && c.textos.size() == 2 && termina_com(c.textos[0], ".parcial")) {
+        for (auto& [p, m] : deste) {
+          if (termina_com(p, "/" + c.textos[0])) m.nome = n;
+        }
+        continue;
+      }
+      if (!termina_com(alvo, ".parcial")) continue;
+      Marcas& m = deste[alvo];
+      if (c.nome == "write" || c.nome == "pwrite64" || c.nome == "copy_file_range") {
+        m.escrita = n;
+        m.flush = m.descarte = -1;
+      } else if (c.nome == "fdatasync" || c.nome == "fsync") {
+        m.flush = n;
+      } else if (c.nome == "fadvise64" && linha.find("POSIX_FADV_DONTNEED") != std::string::npos) {
+        // The flush that counts is the file's own or a syncfs after its last write.
+        if (ultimo_syncfs > m.escrita && ultimo_syncfs > m.flush) m.flush = ultimo_syncfs;
+        m.descarte = n;
+      } else if (c.nome == "pread64") {
+        if (m.descarte < 0) m.leitura_antes_do_descarte = true;
+        if (m.primeira_leitura < 0 || m.primeira_leitura < m.descarte) m.primeira_leitura = n;
+        m.ultima_leitura = n;
+      }
+    }
+    for (auto& [p, m] : deste) por_parcial[p] = m;
+  }
+  // 16 copies and 3 reports.
+  ASSERT_EQ(por_parcial.size(), 19u);
+  for (const auto& [p, m] : por_parcial) {
+    SCOPED_TRACE(p);
+    EXPECT_GE(m.escrita, 0);
+    EXPECT_GT(m.flush, m.escrita);
+    EXPECT_GT(m.descarte, m.flush);
+    EXPECT_FALSE(m.leitura_antes_do_descarte);
+    EXPECT_GT(m.primeira_leitura, m.descarte);
+    EXPECT_GT(m.nome, m.ultima_leitura);
+  }
+}
+
+}  // namespace
+}  // namespace fotos
