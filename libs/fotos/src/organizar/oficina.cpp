@@ -139,17 +139,41 @@ void Oficina::terminado(EmMaos& t) {
   }
 }
 
-void Oficina::assentar_lote(std::vector<EmMaos*>& lote, Bancada& b) {
+bool Oficina::assentar_ate(std::uint64_t ate) {
+  std::unique_lock trava(m_assento_);
+  for (;;) {
+    if (assentado_ate_ >= ate) return true;
+    if (!assentando_) {
+      assentando_ = true;
+      // Every copy numbered so far was written before this flush begins.
+      const std::uint64_t alvo = escritos_.load();
+      trava.unlock();
+      int r = 0;
+      do {
+        r = chamadas_sistema().sincronizar_disco(raiz_);
+      } while (r != 0 && errno == EINTR);
+      trava.lock();
+      assentando_ = false;
+      if (r == 0) assentado_ate_ = std::max(assentado_ate_, alvo);
+      assento_feito_.notify_all();
+      if (r != 0) return false;
+      // Other threads may hold copies this flush covered: they prove them now rather than flush again.
+      {
+        trava.unlock();
+        { std::lock_guard t(m_); }
+        tem_trabalho_.notify_all();
+        trava.lock();
+      }
+      continue;
+    }
+    assento_feito_.wait(trava);
+  }
+}
+
+void Oficina::assentar_lote(std::vector<EmMaos*>& lote, std::uint64_t ate, Bancada& b) {
   // One flush of the whole file system; when it reports an error, which file it belongs to is not known, and each
   // copy is flushed on its own to tell.
-  bool assentados = false;
-  for (;;) {
-    if (chamadas_sistema().sincronizar_disco(raiz_) == 0) {
-      assentados = true;
-      break;
-    }
-    if (errno != EINTR) break;
-  }
+  const bool assentados = assentar_ate(ate);
   for (EmMaos* t : lote) {
     try {
       std::error_code assento;
@@ -169,13 +193,14 @@ void Oficina::trabalhar() {
   Bancada bancada;
   std::vector<EmMaos*> lote;  // copies written, waiting for their flush
   std::uint64_t bytes_no_lote = 0;
+  std::uint64_t ultimo_no_lote = 0;  // the number of the last copy put in it
   for (;;) {
     EmMaos* t = nullptr;
     {
       std::unique_lock trava(m_);
       const auto assentar_agora = [&] {
         return !lote.empty() && (lote.size() >= COPIAS_POR_ASSENTO || bytes_no_lote >= BYTES_POR_ASSENTO ||
-                                 (fila_.empty() && (run_esperando_.load() || fim_)));
+                                 (fila_.empty() && (run_esperando_.load() || fim_)) || ja_assentado(ultimo_no_lote));
       };
       if (!assentar_agora()) {
         ++parados_;
@@ -194,7 +219,7 @@ void Oficina::trabalhar() {
       }
     }
     if (!t) {
-      assentar_lote(lote, bancada);
+      assentar_lote(lote, ultimo_no_lote, bancada);
       bytes_no_lote = 0;
       continue;
     }
@@ -219,6 +244,7 @@ void Oficina::trabalhar() {
       }
     }
     if (esperar_assento) {
+      ultimo_no_lote = escritos_.fetch_add(1) + 1;
       lote.push_back(t);
       bytes_no_lote += t->item->tamanho;
     } else {
