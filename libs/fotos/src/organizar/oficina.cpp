@@ -1,6 +1,7 @@
 // The copying workshop: one item's whole copy, and the threads that make them.
 #include "organizar/oficina.hpp"
 
+#include <fcntl.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
@@ -36,12 +37,13 @@ bool escrever_parcial(int raiz, EmMaos& t, Bancada& b, const std::atomic<bool>& 
   return false;
 }
 
-void provar_e_nomear(int raiz, EmMaos& t, Bancada& b, std::error_code assento, const std::atomic<bool>& cancelar) {
+void provar_e_nomear(int raiz, EmMaos& t, Bancada& b, std::error_code assento, const std::atomic<bool>& cancelar,
+                     bool cache_esquecido) {
   const int fd = t.fd;
   t.fd = -1;
   if (assento) {
     t.falha = FalhaCopia(assento);
-  } else if (auto falha = provar_do_meio(fd, b, t.escrito.prova)) {
+  } else if (auto falha = provar_do_meio(fd, b, t.escrito.prova, cache_esquecido)) {
     t.falha = std::move(*falha);
   } else if (t.item->data) {
     // Set through the open file, after the last read, so that nothing touches the times again.
@@ -174,13 +176,25 @@ void Oficina::assentar_lote(std::vector<EmMaos*>& lote, std::uint64_t ate, Banca
   // One flush of the whole file system; when it reports an error, which file it belongs to is not known, and each
   // copy is flushed on its own to tell.
   const bool assentados = assentar_ate(ate);
-  for (EmMaos* t : lote) {
+  // Once flushed, every copy of the batch is dropped from the cache and its reading back from the drive asked for
+  // at once, so that the drive serves them together rather than one small read after another.
+  std::vector<char> esquecidos(lote.size(), 0);
+  if (assentados) {
+    for (std::size_t i = 0; i < lote.size(); ++i) {
+      const int fd = lote[i]->fd;
+      if (lote[i]->escrito.prova.como == Prova::Como::feita || !esquecer_cache(fd)) continue;
+      esquecidos[i] = 1;
+      (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+    }
+  }
+  for (std::size_t i = 0; i < lote.size(); ++i) {
+    EmMaos* t = lote[i];
     try {
       std::error_code assento;
       if (!assentados) {
         if (auto assentado = assentar(t->fd); !assentado) assento = assentado.erro();
       }
-      provar_e_nomear(raiz_, *t, b, assento, cancelar_);
+      provar_e_nomear(raiz_, *t, b, assento, cancelar_, esquecidos[i] != 0);
     } catch (...) {
       t->erro = std::current_exception();
     }

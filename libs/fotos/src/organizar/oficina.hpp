@@ -64,7 +64,9 @@ bool escrever_parcial(int raiz, EmMaos& t, Bancada& b, const std::atomic<bool>& 
 
 // The second half: the partial file, whose data is on the medium unless `assento` says why not, proven read back
 // from the drive, its file times set, closed and named.
-void provar_e_nomear(int raiz, EmMaos& t, Bancada& b, std::error_code assento, const std::atomic<bool>& cancelar);
+// `cache_esquecido`: its cached pages were dropped after the flush already.
+void provar_e_nomear(int raiz, EmMaos& t, Bancada& b, std::error_code assento, const std::atomic<bool>& cancelar,
+                     bool cache_esquecido = false);
 
 // The copying threads. Items are handed over in the run's order and taken by whichever thread is free; the run
 // waits for each in that order. With no threads, an item is copied as soon as it is handed over. The lock is taken
