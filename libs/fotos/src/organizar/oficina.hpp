@@ -23,7 +23,7 @@ inline constexpr std::size_t LOTE = 8;
 
 // A copying thread puts the copies it wrote on the medium together, with one flush of the library's file system,
 // once it holds this many of them or this many bytes, or when the run waits or nothing is left to take.
-inline constexpr std::size_t COPIAS_POR_ASSENTO = 16;
+inline constexpr std::size_t COPIAS_POR_ASSENTO = 64;
 inline constexpr std::uint64_t BYTES_POR_ASSENTO = std::uint64_t{64} << 20;
 
 // One kept item in hand: where it goes, the name it was given, and what its copy came to. Its paths are relative to
