@@ -332,9 +332,11 @@ ResultadoEscrita fluir(Leitor& origem, int fd, Bancada& b, const std::string& es
 
 }  // namespace
 
-std::optional<FalhaCopia> provar_do_meio(int fd, Bancada& b, const Prova& prova) {
+std::optional<FalhaCopia> provar_do_meio(int fd, Bancada& b, const Prova& prova, bool cache_esquecido) {
   if (prova.como == Prova::Como::feita) return std::nullopt;
-  if (auto esquecido = esquecer_cache(fd); !esquecido) return FalhaCopia(esquecido.erro());
+  if (!cache_esquecido) {
+    if (auto esquecido = esquecer_cache(fd); !esquecido) return FalhaCopia(esquecido.erro());
+  }
   if (prova.como == Prova::Como::com_data) {
     return provar_com_data(fd, b, prova.esperado, prova.tamanho_fonte, *prova.segmento);
   }

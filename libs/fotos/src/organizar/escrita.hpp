@@ -108,8 +108,8 @@ struct Bancada {
 ResultadoEscrita escrever_item(const Item& item, int fd, Bancada& b, const std::atomic<bool>& parar);
 
 // Proves the copy in `fd`, whose data the caller has put on the medium: its cached pages are dropped, so that what
-// is read back is what the drive holds.
-std::optional<FalhaCopia> provar_do_meio(int fd, Bancada& b, const Prova& prova);
+// is read back is what the drive holds (`cache_esquecido`: the caller dropped them after the flush already).
+std::optional<FalhaCopia> provar_do_meio(int fd, Bancada& b, const Prova& prova, bool cache_esquecido = false);
 
 // Streams `origem` into the partial file, fingerprinting what is written, flushes it and proves it read back from
 // the medium. More than `limite` bytes means the source changed; `parar` may be null.

@@ -1,6 +1,7 @@
 // The copying workshop: one item's whole copy, and the threads that make them.
 #include "organizar/oficina.hpp"
 
+#include <fcntl.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
@@ -36,12 +37,13 @@ bool escrever_parcial(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) 
   return false;
 }
 
-void provar_e_nomear(EmMaos& t, Bancada& b, std::error_code assento, const std::atomic<bool>& cancelar) {
+void provar_e_nomear(EmMaos& t, Bancada& b, std::error_code assento, const std::atomic<bool>& cancelar,
+                     bool cache_esquecido) {
   const int fd = t.fd;
   t.fd = -1;
   if (assento) {
     t.falha = FalhaCopia(assento);
-  } else if (auto falha = provar_do_meio(fd, b, t.escrito.prova)) {
+  } else if (auto falha = provar_do_meio(fd, b, t.escrito.prova, cache_esquecido)) {
     t.falha = std::move(*falha);
   } else if (t.item->data) {
     // Set through the open file, after the last read, so that nothing touches the times again.
@@ -155,24 +157,60 @@ void Oficina::terminado(EmMaos& t) {
   }
 }
 
-void Oficina::assentar_lote(std::vector<EmMaos*>& lote, Bancada& b) {
+bool Oficina::assentar_ate(std::uint64_t ate) {
+  std::unique_lock trava(m_assento_);
+  for (;;) {
+    if (assentado_ate_ >= ate) return true;
+    if (!assentando_) {
+      assentando_ = true;
+      // Every copy numbered so far was written before this flush begins.
+      const std::uint64_t alvo = escritos_.load();
+      trava.unlock();
+      int r = 0;
+      do {
+        r = chamadas_sistema().sincronizar_disco(raiz_);
+      } while (r != 0 && errno == EINTR);
+      trava.lock();
+      assentando_ = false;
+      if (r == 0) assentado_ate_ = std::max(assentado_ate_, alvo);
+      assento_feito_.notify_all();
+      if (r != 0) return false;
+      // Other threads may hold copies this flush covered: they prove them now rather than flush again.
+      {
+        trava.unlock();
+        { std::lock_guard t(m_); }
+        tem_trabalho_.notify_all();
+        trava.lock();
+      }
+      continue;
+    }
+    assento_feito_.wait(trava);
+  }
+}
+
+void Oficina::assentar_lote(std::vector<EmMaos*>& lote, std::uint64_t ate, Bancada& b) {
   // One flush of the whole file system; when it reports an error, which file it belongs to is not known, and each
   // copy is flushed on its own to tell.
-  bool assentados = false;
-  for (;;) {
-    if (chamadas_sistema().sincronizar_disco(raiz_) == 0) {
-      assentados = true;
-      break;
+  const bool assentados = assentar_ate(ate);
+  // Once flushed, every copy of the batch is dropped from the cache and its reading back from the drive asked for
+  // at once, so that the drive serves them together rather than one small read after another.
+  std::vector<char> esquecidos(lote.size(), 0);
+  if (assentados) {
+    for (std::size_t i = 0; i < lote.size(); ++i) {
+      const int fd = lote[i]->fd;
+      if (lote[i]->escrito.prova.como == Prova::Como::feita || !esquecer_cache(fd)) continue;
+      esquecidos[i] = 1;
+      (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
     }
-    if (errno != EINTR) break;
   }
-  for (EmMaos* t : lote) {
+  for (std::size_t i = 0; i < lote.size(); ++i) {
+    EmMaos* t = lote[i];
     try {
       std::error_code assento;
       if (!assentados) {
         if (auto assentado = assentar(t->fd); !assentado) assento = assentado.erro();
       }
-      provar_e_nomear(*t, b, assento, cancelar_);
+      provar_e_nomear(*t, b, assento, cancelar_, esquecidos[i] != 0);
     } catch (...) {
       t->erro = std::current_exception();
     }
@@ -185,13 +223,14 @@ void Oficina::trabalhar() {
   Bancada bancada;
   std::vector<EmMaos*> lote;  // copies written, waiting for their flush
   std::uint64_t bytes_no_lote = 0;
+  std::uint64_t ultimo_no_lote = 0;  // the number of the last copy put in it
   for (;;) {
     EmMaos* t = nullptr;
     {
       std::unique_lock trava(m_);
       const auto assentar_agora = [&] {
         return !lote.empty() && (lote.size() >= COPIAS_POR_ASSENTO || bytes_no_lote >= BYTES_POR_ASSENTO ||
-                                 (fila_.empty() && (run_esperando_.load() || fim_)));
+                                 (fila_.empty() && (run_esperando_.load() || fim_)) || ja_assentado(ultimo_no_lote));
       };
       if (!assentar_agora()) {
         ++parados_;
@@ -210,7 +249,7 @@ void Oficina::trabalhar() {
       }
     }
     if (!t) {
-      assentar_lote(lote, bancada);
+      assentar_lote(lote, ultimo_no_lote, bancada);
       bytes_no_lote = 0;
       continue;
     }
@@ -235,6 +274,7 @@ void Oficina::trabalhar() {
       }
     }
     if (esperar_assento) {
+      ultimo_no_lote = escritos_.fetch_add(1) + 1;
       lote.push_back(t);
       bytes_no_lote += t->item->tamanho;
     } else {

@@ -25,7 +25,7 @@ inline constexpr std::size_t LOTE = 8;
 
 // A copying thread puts the copies it wrote on the medium together, with one flush of the library's file system,
 // once it holds this many of them or this many bytes, or when the run waits or nothing is left to take.
-inline constexpr std::size_t COPIAS_POR_ASSENTO = 16;
+inline constexpr std::size_t COPIAS_POR_ASSENTO = 64;
 inline constexpr std::uint64_t BYTES_POR_ASSENTO = std::uint64_t{64} << 20;
 
 // One kept item in hand: where it goes, the name it was given, and what its copy came to. Its paths are relative to
@@ -68,7 +68,9 @@ bool escrever_parcial(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar);
 
 // The second half: the partial file, whose data is on the medium unless `assento` says why not, proven read back
 // from the drive, its file times set, closed and named.
-void provar_e_nomear(EmMaos& t, Bancada& b, std::error_code assento, const std::atomic<bool>& cancelar);
+// `cache_esquecido`: its cached pages were dropped after the flush already.
+void provar_e_nomear(EmMaos& t, Bancada& b, std::error_code assento, const std::atomic<bool>& cancelar,
+                     bool cache_esquecido = false);
 
 // The copying threads. Items are handed over in the run's order and taken by whichever thread is free; the run
 // waits for each in that order. With no threads, an item is copied as soon as it is handed over. The lock is taken
@@ -104,9 +106,18 @@ class Oficina {
  private:
   void trabalhar();
   void contar(const EmMaos& t);
-  // Puts the copies of `lote` on the medium with one flush, then proves, names and hands back each.
-  void assentar_lote(std::vector<EmMaos*>& lote, Bancada& b);
+  // Puts the copies of `lote` (written up to number `ate`) on the medium with one flush, then proves, names and
+  // hands back each.
+  void assentar_lote(std::vector<EmMaos*>& lote, std::uint64_t ate, Bancada& b);
   void terminado(EmMaos& t);
+  // Puts on the medium every copy written up to number `ate` (see `escritos_`): one syncfs, shared by the threads
+  // whose copies it covers; a thread that finds one under way waits for it rather than starting its own. False when
+  // the flush that would cover them failed.
+  bool assentar_ate(std::uint64_t ate);
+  bool ja_assentado(std::uint64_t ate) {
+    std::lock_guard trava(m_assento_);
+    return assentado_ate_ >= ate;
+  }
 
   const int raiz_;
   bool em_lotes_ = true;  // copies are flushed together (not on a FUSE drive)
@@ -121,6 +132,12 @@ class Oficina {
   std::atomic<std::uint64_t> feitas_{0};
   bool fim_ = false;
   std::vector<std::thread> threads_;
+  // Copies written are numbered as each is done; a syncfs that begins after copy n was written covers copies 1..n.
+  std::atomic<std::uint64_t> escritos_{0};
+  std::mutex m_assento_;
+  std::condition_variable assento_feito_;
+  std::uint64_t assentado_ate_ = 0;  // copies up to this number are on the medium
+  bool assentando_ = false;          // a thread is in a syncfs
 };
 
 }  // namespace fotos

@@ -35,7 +35,7 @@ namespace {
 
 // Items in hand at once per copying thread: enough that a thread finds the next item waiting, and that a batch of
 // copies waiting for their flush leaves more to hand over meanwhile; few enough that a stop request wastes little.
-constexpr unsigned JANELA_POR_THREAD = 32;
+constexpr unsigned JANELA_POR_THREAD = 128;
 
 std::string dois_digitos(unsigned n) {
   std::array<char, 16> buf{};
