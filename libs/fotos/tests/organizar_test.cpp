@@ -853,7 +853,7 @@ TEST_F(Organizacao, RelatorioQueNaoPodeSerGravadoFicaNoResultado) {
   EXPECT_FALSE(algum_parcial(biblioteca()));
   // The reply gains what it needs to say so; every member it had stays.
   const auto j = resultado_organizacao_json(*r.resultado);
-  EXPECT_EQ(j["relatorios_nao_gravados"], nlohmann::json::array({(biblioteca() / "relatorio.json").string()}));
+  EXPECT_EQ(j["relatorios_nao_gravados"], nlohmann::ordered_json::array({(biblioteca() / "relatorio.json").string()}));
   EXPECT_EQ(j["erro_relatorios"], r.resultado->erro_relatorios);
   EXPECT_EQ(j["copiadas"], 2u);
   EXPECT_EQ(j["problemas"].size(), 1u);
