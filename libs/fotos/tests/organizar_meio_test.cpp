@@ -210,6 +210,9 @@ TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
   if (filho == 0) {
     ::setenv("QORVEL_ORDEM_ORIGEM", origem.c_str(), 1);
     ::setenv("QORVEL_ORDEM_DESTINO", destino.c_str(), 1);
+    // LeakSanitizer cannot work under a tracer: in a sanitizer build the traced run looks for no leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
     const std::string saida = traco.string();
     const char* args[] = {"/usr/bin/strace",
                           "-f",
