@@ -587,10 +587,11 @@ def janela_execucao_de_uma_pagina_que_morreu_volta_parada():
     # The page's process dies during a reading, then (another run of the program) during an organisation. The
     # driver's session ends with the page, so the page that comes back is seen by the screen, the real pointer and
     # keyboard, and what they make the program do: read the listed sources again, open the library's folder.
-    raiz = pasta_grande("muitos-arquivos")
     abertos = os.path.join(rodar.ARGS.pasta, "abertos.txt")
 
-    # During the reading: back on the sources screen, the folder still listed, and the reading said to be stopped.
+    # During the reading (big photos, each decoded whole: seconds of reading): back on the sources screen, the folder
+    # still listed, and the reading said to be stopped.
+    raiz = pasta_grande("fotos-grandes")
     escolhas([[raiz]])
     with xteste.Tela(os.environ["DISPLAY"]) as x:
         s = sessao()
@@ -617,7 +618,9 @@ def janela_execucao_de_uma_pagina_que_morreu_volta_parada():
         finally:
             s.fechar()
 
-    # During the organisation: the done screen of that run, stopped, with its library folder.
+    # During the organisation (many small files: seconds of copying): the done screen of that run, stopped, with its
+    # library folder.
+    raiz = pasta_grande("muitos-arquivos")
     destino = os.path.join(rodar.ARGS.pasta, "destino-morta")
     shutil.rmtree(destino, ignore_errors=True)
     os.makedirs(destino)
