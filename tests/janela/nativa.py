@@ -16,7 +16,7 @@ import zipfile
 
 import rodar
 import xteste
-from estrada import escolher_idioma, escolher_origens, esperar_resultado, frase, pasta_grande
+from estrada import arquivos_sob, escolher_idioma, escolher_origens, esperar_resultado, frase, pasta_grande
 from rodar import OutraTela, capturar, escolhas, esperar_pagina, esperar_que, igual, pasta_de_fotos, sessao, teste
 
 TITULO = "Qorvel Photos"
@@ -655,6 +655,8 @@ def janela_execucao_de_uma_pagina_que_morreu_volta_parada():
             igual(rel["resultado"]["interrompida"], True, "relatorio.json: interrompida")
             copiadas = sum(1 for f in rel["fotos"] if f["copia"])
             assert copiadas < len(rel["fotos"]), "some files were left uncopied"
+            copias = [n for n in arquivos_sob(biblioteca) if not n.endswith((".json", ".txt", ".html"))]
+            igual(len(copias), copiadas, "one file in the library per copy in relatorio.json")
             tela_mudou(x, vazia)
             capturar_tela(x, "nativa-morta-2-pronto")
             # The done screen puts the focus on its heading; the next stop is the button that opens the library.
