@@ -1,5 +1,5 @@
-"""The native window as a desktop user meets it: no web view menu, a page that comes back after its process dies, a
-window inside the work area at other screen sizes and scales, edges that resize, pickers that cannot make folders in
+"""The native window as a desktop user meets it: no web view menu, a page that comes back after its process dies (and
+takes up the run that death stopped), a window inside the work area at other screen sizes and scales, edges that resize, pickers that cannot make folders in
 the sources, the configured language, the bridge's refusals.
 
 Registered with rodar.py's runner. The real pointer and keyboard, the window manager's view of the windows and
