@@ -1,6 +1,6 @@
 """The native window as a desktop user meets it: no web view menu, a page that comes back after its process dies (and
-takes up the run that death stopped), a window inside the work area at other screen sizes and scales, edges that resize, pickers that cannot make folders in
-the sources, the configured language, the bridge's refusals.
+takes up the run that death stopped), a window inside the work area at other screen sizes and scales, edges that
+resize, pickers that cannot make folders in the sources, the configured language, the bridge's refusals.
 
 Registered with rodar.py's runner. The real pointer and keyboard, the window manager's view of the windows and
 whole-screen pictures come from xteste (XTest and Xlib); the page is driven through WebDriver as elsewhere.
