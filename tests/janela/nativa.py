@@ -1,6 +1,6 @@
-"""The native window as a desktop user meets it: no web view menu, a page that comes back after its process dies, a
-window inside the work area at other screen sizes and scales, edges that resize, pickers that cannot make folders in
-the sources, the configured language, the bridge's refusals.
+"""The native window as a desktop user meets it: no web view menu, a page that comes back after its process dies (and
+takes up the run that death stopped), a window inside the work area at other screen sizes and scales, edges that
+resize, pickers that cannot make folders in the sources, the configured language, the bridge's refusals.
 
 Registered with rodar.py's runner. The real pointer and keyboard, the window manager's view of the windows and
 whole-screen pictures come from xteste (XTest and Xlib); the page is driven through WebDriver as elsewhere.
@@ -16,7 +16,7 @@ import zipfile
 
 import rodar
 import xteste
-from estrada import escolher_idioma, frase
+from estrada import arquivos_sob, escolher_idioma, escolher_origens, esperar_resultado, frase, pasta_grande
 from rodar import OutraTela, capturar, escolhas, esperar_pagina, esperar_que, igual, pasta_de_fotos, sessao, teste
 
 TITULO = "Qorvel Photos"
@@ -509,3 +509,162 @@ def janela_ponte_recusa_nul_e_cita_nomes_curtos():
         igual(r[1], recusa, "arguments with a NUL")
         erro = json.loads(r[2])["erro"]
         assert len(erro) < 400 and erro.startswith("command `xxx") and erro.endswith("\u2026` not found"), erro[:80]
+
+
+def ponto(s, css):
+    """The middle of an element, in page pixels (the view fills the frameless window)."""
+    return s.executar("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                      " return [r.left + r.width / 2, r.top + r.height / 2];", css)
+
+
+def matar_a_pagina():
+    """SIGKILL to the page's web process; the driver's session goes with it. The program's pid and the dead page's."""
+    programa, pagina = esperar_que(processo_da_pagina, "the page's process")
+    os.kill(pagina, signal.SIGKILL)
+    esperar_que(lambda: (p := processo_da_pagina()) and p[1] != pagina, "a new page process", limite=60)
+    return programa
+
+
+def lendo_sob(programa, raiz):
+    """Whether the program holds a file under `raiz` open: a run reading the sources."""
+    try:
+        fds = os.listdir(f"/proc/{programa}/fd")
+    except OSError:
+        return False
+    for fd in fds:
+        try:
+            if os.readlink(f"/proc/{programa}/fd/{fd}").startswith(raiz + os.sep):
+                return True
+        except OSError:
+            pass
+    return False
+
+
+def quieto(programa, raiz):
+    """Waits until no run of the program reads under `raiz` for a second on end (a run reading 20,000 files opens
+    them all the time)."""
+    def parado():
+        fim = time.monotonic() + 1.0
+        while time.monotonic() < fim:
+            if lendo_sob(programa, raiz):
+                return False
+            time.sleep(0.01)
+        return True
+    esperar_que(parado, "the lost page's run to stop reading", limite=60)
+
+
+def tela(x):
+    arquivo = os.path.join(rodar.ARGS.pasta, "tela.png")
+    x.capturar(arquivo)
+    with open(arquivo, "rb") as f:
+        return f.read()
+
+
+def tela_mudou(x, antes):
+    """Waits until the screen shows another picture than `antes`, the same twice a second apart: the page that came
+    back has taken up the lost page's run and settled on its screen."""
+    anterior = [None]
+
+    def assentou():
+        atual = tela(x)
+        mesma = atual == anterior[0] and atual != antes
+        anterior[0] = atual
+        return mesma
+    esperar_que(assentou, "the page to take up the lost page's run", limite=60, intervalo=1.0)
+
+
+def encerrar_com_o_aviso(x):
+    """A second death soon after the first: the native message, and the program ends once it is closed."""
+    _, pagina = esperar_que(processo_da_pagina, "the page's process")
+    os.kill(pagina, signal.SIGKILL)
+    esperar_que(lambda: [j for j in x.janelas() if j["nome"] == TITULO and j["height"] < 400], "the native message")
+    x.tecla("Return")
+    esperar_que(lambda: not processos_do_programa(), "the program to end", limite=60)
+
+
+@teste
+def janela_execucao_de_uma_pagina_que_morreu_volta_parada():
+    # The page's process dies during a reading, then (another run of the program) during an organisation. The
+    # driver's session ends with the page, so the page that comes back is seen by the screen, the real pointer and
+    # keyboard, and what they make the program do: read the listed sources again, open the library's folder.
+    abertos = os.path.join(rodar.ARGS.pasta, "abertos.txt")
+
+    # During the reading (big photos, each decoded whole: seconds of reading): back on the sources screen, the folder
+    # still listed, and the reading said to be stopped.
+    raiz = pasta_grande("fotos-grandes")
+    escolhas([[raiz]])
+    with xteste.Tela(os.environ["DISPLAY"]) as x:
+        s = sessao()
+        try:
+            esperar_pagina(s)
+            escolher_idioma(s, "pt-BR")
+            time.sleep(1.0)  # the screen fades in
+            vazia = tela(x)  # the sources screen as a page starts it, which the page that comes back shows first
+            escolher_origens(s, 1, 0)
+            analisar = ponto(s, ".foot .btn-primary")
+            s.clicar(".foot .btn-primary")
+            s.esperar("return document.querySelector('.wrap.lendo .bar') !== null"
+                      " || document.querySelector('.cats') !== null", limite=60, intervalo=0.01)
+            assert s.executar("return document.querySelector('.cats') === null"), "the reading ended before the kill"
+            programa = matar_a_pagina()
+            quieto(programa, raiz)
+            tela_mudou(x, vazia)
+            capturar_tela(x, "nativa-morta-1-origens")
+            # The analyse button reads the listed folder again: it is there, and the button is on.
+            j = janela_do_programa(x)
+            x.clicar(j["x"] + analisar[0], j["y"] + analisar[1])
+            esperar_que(lambda: lendo_sob(programa, raiz), "a new reading of the listed folder", intervalo=0.005)
+            encerrar_com_o_aviso(x)
+        finally:
+            s.fechar()
+
+    # During the organisation (many small files: seconds of copying): the done screen of that run, stopped, with its
+    # library folder.
+    raiz = pasta_grande("muitos-arquivos")
+    destino = os.path.join(rodar.ARGS.pasta, "destino-morta")
+    shutil.rmtree(destino, ignore_errors=True)
+    os.makedirs(destino)
+    biblioteca = os.path.join(destino, frase("pt-BR", "pasta-biblioteca"))
+    if os.path.exists(abertos):
+        os.remove(abertos)
+    escolhas([[raiz], destino])
+    with xteste.Tela(os.environ["DISPLAY"]) as x:
+        s = sessao()
+        try:
+            esperar_pagina(s)
+            escolher_idioma(s, "pt-BR")
+            time.sleep(1.0)
+            vazia = tela(x)
+            escolher_origens(s, 1, 0)
+            s.clicar(".foot .btn-primary")
+            esperar_resultado(s)
+            s.clicar(".foot .btn-primary")
+            s.esperar("return document.querySelector('.pathbox') !== null")
+            s.clicar(".acoes .btn-outline")
+            s.esperar("return document.querySelector('.pathbox').textContent === arguments[0]", destino)
+            s.clicar(".foot .btn-primary")
+            s.esperar("return document.querySelector('.bar + p .num') !== null"
+                      " && document.querySelector('.bar + p .num').textContent !== ''"
+                      " || document.querySelector('.pronto-cab') !== null", limite=60, intervalo=0.01)
+            assert s.executar("return document.querySelector('.pronto-cab') === null"), "organised before the kill"
+            matar_a_pagina()
+            relatorio = os.path.join(biblioteca, "relatorio.json")
+            esperar_que(lambda: os.path.exists(relatorio), "the stopped run's reports", limite=60)
+            with open(relatorio, encoding="utf-8") as f:
+                rel = json.load(f)
+            igual(rel["resultado"]["interrompida"], True, "relatorio.json: interrompida")
+            copiadas = sum(1 for f in rel["fotos"] if f["copia"])
+            assert copiadas < len(rel["fotos"]), "some files were left uncopied"
+            copias = [n for n in arquivos_sob(biblioteca) if not n.endswith((".json", ".txt", ".html"))]
+            igual(len(copias), copiadas, "one file in the library per copy in relatorio.json")
+            tela_mudou(x, vazia)
+            capturar_tela(x, "nativa-morta-2-pronto")
+            # The done screen puts the focus on its heading; the next stop is the button that opens the library.
+            x.tecla("Tab")
+            x.tecla("Return")
+            esperar_que(lambda: os.path.exists(abertos) and open(abertos, encoding="utf-8").read() == biblioteca + "\n",
+                        "the library's folder opened from the done screen")
+            print(f"    {copiadas} of {len(rel['fotos'])} copied before the page died", flush=True)
+            encerrar_com_o_aviso(x)
+        finally:
+            s.fechar()
