@@ -531,10 +531,13 @@ def conferir_biblioteca(idioma, raiz, biblioteca, resultado_na_tela):
     titulo = frase(idioma, "rel-titulo").replace("&", "&amp;")
     assert f"<title>{titulo}</title>" in html, titulo
     cartoes = re.findall(r'<div class="c"><b>(\d+)</b>', html)
+    # Six cards, and a seventh with the number of problems when there are any.
+    problemas = len(rel["resultado"]["problemas"])
     igual([int(n) for n in cartoes],
           [ANALISE["arquivos"], resultado_na_tela["copiadas"], resultado_na_tela["iguais_deixadas"],
-           resultado_na_tela["para_revisar"], ANALISE["datas_corrigidas"], resultado_na_tela["sem_data"]],
-          "the report's six cards")
+           resultado_na_tela["para_revisar"], ANALISE["datas_corrigidas"], resultado_na_tela["sem_data"]]
+          + ([problemas] if problemas else []),
+          "the report's cards")
     for a in guardados:
         assert a.nome in html, f"the report names {a.nome}"
     return rel
@@ -911,7 +914,7 @@ def foco_no_titulo_a_cada_tela():
                 capturar(s, f"foco-{idioma}-{nome}")
 
             mudar(".foot .btn-primary", "return document.querySelectorAll('.cat.card').length === 6", "1-resultado")
-            mudar(".foot .btn-primary", "return document.querySelector('.consent') !== null", "2-organizar")
+            mudar(".foot .btn-primary", "return document.querySelector('.acoes .btn-outline') !== null", "2-organizar")
             s.clicar(".acoes .btn-outline")
             s.esperar("return document.querySelector('.pathbox').textContent === arguments[0]", destino)
             mudar(".foot .btn-primary", "return document.querySelector('.pronto-cab') !== null", "3-pronto")

@@ -273,7 +273,7 @@ def comandos_ida_e_volta_com_o_json_exato():
     with sessao() as s:
         esperar_pagina(s)
         casa = os.path.join(ARGS.pasta, "casa")
-        igual(s.invocar("sobre"), json.dumps({"ok": {"versao": "0.1.1", "pasta_sugerida": casa + "/Pictures"}},
+        igual(s.invocar("sobre"), json.dumps({"ok": {"versao": "0.1.1", "pasta_sugerida": casa + "/Pictures", "execucao_anterior": None}},
                                              separators=(",", ":"), ensure_ascii=False))
         igual(s.invocar("definir_idioma", {"codigo": "xx"}), '{"ok":"en"}')
         igual(s.invocar("previa", {"aba": "iguais", "inicio": 0}),
