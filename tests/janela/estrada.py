@@ -301,6 +301,20 @@ def esperar_resultado(s, limite=120):
     s.esperar("return document.querySelectorAll('.cat.card').length === 6", limite=limite)
 
 
+def comecar_a_organizar(s, destino, intervalo=None):
+    """From the result view: the organise screen, the destination picked (the scripted picker's answer), and the run
+    started, until the page counts its first copy or the run has already ended."""
+    s.clicar(".foot .btn-primary")
+    s.esperar("return document.querySelector('.pathbox') !== null")
+    s.clicar(".acoes .btn-outline")
+    s.esperar("return document.querySelector('.pathbox').textContent === arguments[0]", destino)
+    s.clicar(".foot .btn-primary")
+    extra = {} if intervalo is None else {"intervalo": intervalo}
+    s.esperar("return document.querySelector('.bar + p .num') !== null"
+              " && document.querySelector('.bar + p .num').textContent !== ''"
+              " || document.querySelector('.pronto-cab') !== null", limite=60, **extra)
+
+
 def numeros_dos_cartoes(s):
     return [int(re.sub(r"\D", "", t)) for t in textos(s, ".cat.card .cat-n")]
 
@@ -818,14 +832,7 @@ def organizacao_cancelada(idioma):
         s.clicar(".foot .btn-primary")
         esperar_resultado(s)
         igual(numeros_dos_cartoes(s)[0], MUITOS_ARQUIVOS, "every file is distinct")
-        s.clicar(".foot .btn-primary")
-        s.esperar("return document.querySelector('.pathbox') !== null")
-        s.clicar(".acoes .btn-outline")
-        s.esperar("return document.querySelector('.pathbox').textContent === arguments[0]", destino)
-        s.clicar(".foot .btn-primary")
-        s.esperar("return document.querySelector('.bar + p .num') !== null"
-                  " && document.querySelector('.bar + p .num').textContent !== ''"
-                  " || document.querySelector('.pronto-cab') !== null", limite=60)
+        comecar_a_organizar(s, destino)
         capturar_rapido(s, f"estrada-organizacao-cancelada-{idioma}-1-copiando")
         if s.executar("return document.querySelector('.pronto-cab') === null"):
             s.clicar(".foot .end .btn-outline")

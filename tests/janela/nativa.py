@@ -16,7 +16,7 @@ import zipfile
 
 import rodar
 import xteste
-from estrada import arquivos_sob, escolher_idioma, escolher_origens, esperar_resultado, frase, pasta_grande
+from estrada import arquivos_sob, escolher_idioma, escolher_origens, comecar_a_organizar, esperar_resultado, frase, pasta_grande
 from rodar import OutraTela, capturar, escolhas, esperar_pagina, esperar_que, igual, pasta_de_fotos, sessao, teste
 
 TITULO = "Qorvel Photos"
@@ -638,14 +638,7 @@ def janela_execucao_de_uma_pagina_que_morreu_volta_parada():
             escolher_origens(s, 1, 0)
             s.clicar(".foot .btn-primary")
             esperar_resultado(s)
-            s.clicar(".foot .btn-primary")
-            s.esperar("return document.querySelector('.pathbox') !== null")
-            s.clicar(".acoes .btn-outline")
-            s.esperar("return document.querySelector('.pathbox').textContent === arguments[0]", destino)
-            s.clicar(".foot .btn-primary")
-            s.esperar("return document.querySelector('.bar + p .num') !== null"
-                      " && document.querySelector('.bar + p .num').textContent !== ''"
-                      " || document.querySelector('.pronto-cab') !== null", limite=60, intervalo=0.01)
+            comecar_a_organizar(s, destino, intervalo=0.01)
             assert s.executar("return document.querySelector('.pronto-cab') === null"), "organised before the kill"
             matar_a_pagina()
             relatorio = os.path.join(biblioteca, "relatorio.json")
