@@ -138,6 +138,11 @@ void AvancoDaCopia::terminar(bool completa) {
   mudou_.notify_all();
 }
 
+AvancoDaCopia::Visto AvancoDaCopia::agora() {
+  std::lock_guard trava(m_);
+  return {copiados_, acabou_, desistiu_};
+}
+
 AvancoDaCopia::Visto AvancoDaCopia::esperar_alem_de(std::uint64_t lidos) {
   std::unique_lock trava(m_);
   mudou_.wait(trava, [&] { return acabou_ || desistiu_ || copiados_ > lidos; });
@@ -359,47 +364,66 @@ ResultadoEscrita escrever_em_fluxo(Leitor& origem, int fd, Bancada& b, const std
 
 namespace {
 
-// The fingerprint of the partial file `fd` read back from the medium while a copy into it goes on: the part that
-// `avanco` says is written, as it grows, each part flushed and dropped from the cache before it is read; then,
-// once the copy ended whole, the whole file flushed and everything to its end. Nothing when the copy was given up
-// first.
+// The fingerprint of the partial file `fd` read back from the medium while a copy into it goes on. What the copy
+// wrote is sent to the drive a little ahead; then, part after part, a part is waited for until it lies on the
+// drive, dropped from the cache and its reading asked for, while the part before it is fingerprinted: the drive
+// writes, the drive reads and this thread fingerprints at the same time. Once every part is read, the file is
+// flushed (which makes it durable) and read on to its end. Nothing when the copy was given up first.
 std::optional<nucleo::Resultado<std::string, std::error_code>> ler_de_volta_junto(int fd, AvancoDaCopia& avanco) {
   using Lido = nucleo::Resultado<std::string, std::error_code>;
   std::vector<std::uint8_t> buffer(BLOCO_FLUXO);
   nucleo::Sha256 sha;
-  std::uint64_t pos = 0;
-  std::uint64_t assentado = 0;  // the bytes before this lie on the medium and out of the cache
-  bool tudo_assentado = false;
+  std::uint64_t pos = 0;        // read back and fingerprinted up to here
+  std::uint64_t enviado = 0;    // sent to the drive up to here
+  std::uint64_t assentado = 0;  // on the drive, out of the cache and asked to be read, up to here
+  bool assentado_todo = false;  // the whole file is flushed: read on to its end
   for (;;) {
-    const AvancoDaCopia::Visto visto = avanco.esperar_alem_de(pos);
+    // With nothing ready to read, wait for the copy; otherwise only look at how far it came.
+    const AvancoDaCopia::Visto visto =
+        pos < assentado || assentado_todo ? avanco.agora() : avanco.esperar_alem_de(assentado);
     if (visto.desistiu) return std::nullopt;
-    const bool ate_o_fim = visto.acabou;
-    const std::uint64_t pronto = visto.copiados;
-    if (ate_o_fim && !tudo_assentado) {
-      auto feito = assentar(fd);
-      if (feito) feito = esquecer_cache(fd, static_cast<off_t>(pos));
-      if (!feito) return Lido(nucleo::Falha{feito.erro()});
-      tudo_assentado = true;
-    } else if (!ate_o_fim && assentado < pronto) {
-      // This part is written back and waited for, without the journal commit of a whole flush: the one at the end
-      // makes the file durable.
-      const off_t inicio = static_cast<off_t>(assentado), n = static_cast<off_t>(pronto - assentado);
+    if (const std::uint64_t ate = std::min(visto.copiados, assentado + ENVIO_LER_JUNTO); ate > enviado) {
+      // Started, not waited for.
+      const off_t inicio = static_cast<off_t>(enviado), n = static_cast<off_t>(ate - enviado);
+      if (::sync_file_range(fd, inicio, n, SYNC_FILE_RANGE_WRITE) != 0) return Lido(nucleo::Falha{erro_errno()});
+      enviado = ate;
+    }
+    if (assentado < visto.copiados && assentado - pos < JANELA_LER_JUNTO) {
+      // Written back and waited for, without the journal commit of a whole flush: the one at the end makes the
+      // file durable.
+      const std::uint64_t ate = std::min(visto.copiados, assentado + PARTE_LER_JUNTO);
+      const off_t inicio = static_cast<off_t>(assentado), n = static_cast<off_t>(ate - assentado);
       if (::sync_file_range(fd, inicio, n,
                             SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
         return Lido(nucleo::Falha{erro_errno()});
       }
       if (auto esquecido = esquecer_cache(fd, inicio, n); !esquecido) return Lido(nucleo::Falha{esquecido.erro()});
-      assentado = pronto;
+      // The kernel reads ahead at most its read-ahead size per request.
+      for (off_t p = inicio; p < inicio + n; p += off_t{4} << 20) {
+        (void)::posix_fadvise(fd, p, std::min<off_t>(off_t{4} << 20, inicio + n - p), POSIX_FADV_WILLNEED);
+      }
+      assentado = ate;
+    } else if (visto.acabou && assentado >= visto.copiados && pos == assentado && !assentado_todo) {
+      // Every part was read back: the flush that makes the file durable, and whatever it holds past the parts.
+      auto feito = assentar(fd);
+      if (feito) feito = esquecer_cache(fd, static_cast<off_t>(pos));
+      if (!feito) return Lido(nucleo::Falha{feito.erro()});
+      assentado_todo = true;
     }
-    const std::size_t pedido =
-        ate_o_fim ? buffer.size() : static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), pronto - pos));
+    if (pos == assentado && !assentado_todo) continue;
+    const std::size_t pedido = assentado_todo
+                                   ? buffer.size()
+                                   : static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), assentado - pos));
     const ssize_t n = ::pread(fd, buffer.data(), pedido, static_cast<off_t>(pos));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return nucleo::Resultado<std::string, std::error_code>(nucleo::Falha{erro_errno()});
+      return Lido(nucleo::Falha{erro_errno()});
     }
     if (n == 0) {
-      if (ate_o_fim) return nucleo::Resultado<std::string, std::error_code>(sha.finalizar());
+      if (assentado_todo) return Lido(sha.finalizar());
+      // Shorter than the copy said (cut by someone else): flushed whole and read to its end, once the copy ended.
+      assentado = pos;
+      if (!avanco.esperar_alem_de(UINT64_MAX).acabou) return std::nullopt;
       continue;
     }
     sha.atualizar(buffer.data(), static_cast<std::size_t>(n));

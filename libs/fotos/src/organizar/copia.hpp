@@ -91,6 +91,8 @@ class AvancoDaCopia {
   };
   void copiados(std::uint64_t n);
   void terminar(bool completa);
+  // How far it came now, without waiting.
+  Visto agora();
   // Waits until more than `lidos` bytes are written or the copy ended either way.
   Visto esperar_alem_de(std::uint64_t lidos);
 

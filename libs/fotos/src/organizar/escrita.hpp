@@ -21,6 +21,12 @@ namespace fotos {
 
 // From this size on a copy is read back while it is written.
 inline constexpr std::uint64_t GRANDE_PARA_LER_JUNTO = std::uint64_t{32} << 20;
+// It is then put on the drive and read back in parts of this size, each read while the next is being written; at
+// most a window of parts is ahead of what was fingerprinted, and what the copy wrote is sent to the drive at most
+// this far ahead of the parts.
+inline constexpr std::uint64_t PARTE_LER_JUNTO = std::uint64_t{8} << 20;
+inline constexpr std::uint64_t JANELA_LER_JUNTO = std::uint64_t{32} << 20;
+inline constexpr std::uint64_t ENVIO_LER_JUNTO = std::uint64_t{64} << 20;
 
 // Why a copy was not made: the system's error, a text of our own, a source that is not what the analysis saw, or a
 // stop request that came before the copy began or in the middle of a large file (the item then counts as not
