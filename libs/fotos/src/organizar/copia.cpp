@@ -464,6 +464,13 @@ ResultadoEscrita escrever_de_arquivo(int fonte, const Caminho& caminho, int fd, 
     copiado = copiar_no_nucleo(fonte, fd, limite, parar, ler_junto ? &avanco : nullptr);
     terminar.completa = copiado && *copiado == FimNoNucleo::copiado;
   }
+  // Idle once its copy ended, this thread flushes the file while the other one still reads it back, so that the
+  // flush that comes after the last part costs little. Its failure is the copy's: a flush reports a failed write
+  // to one caller only.
+  std::error_code assento;
+  if (ler_junto && copiado && *copiado == FimNoNucleo::copiado) {
+    if (auto assentado = assentar(fd); !assentado) assento = assentado.erro();
+  }
   if (ler_junto) lido = leitura.get();
   if (copiado && *copiado == FimNoNucleo::sem_suporte) {
     LeitorArquivo leitor(fonte);
@@ -471,6 +478,7 @@ ResultadoEscrita escrever_de_arquivo(int fonte, const Caminho& caminho, int fd, 
   }
   if (auto falha = falha_no_nucleo(copiado)) return nucleo::Falha{std::move(*falha)};
   if (!ler_junto) return Escrito{esperado, false, Prova{Prova::Como::inteira, esperado, 0, std::nullopt, caminho}};
+  if (assento) return nucleo::Falha{FalhaCopia(assento)};
   if (!lido) return nucleo::Falha{FalhaCopia(std::make_error_code(std::errc::io_error))};
   if (!*lido) return nucleo::Falha{FalhaCopia(lido->erro())};
   if (**lido != esperado) return nucleo::Falha{diferente_da_fonte(fonte, b, esperado)};
