@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -195,6 +197,39 @@ TEST(OrdemNoMeio, DISABLED_OrganizaParaOStrace) {
   ASSERT_TRUE(r.resultado->problemas.empty());
 }
 
+// Organises the files of `origem` into `destino` in a child process under strace, which writes what each thread
+// calls of `chamadas` into files named `traco.<thread>` (`-ttt`: each call with the time it began).
+void organizar_sob_strace(const fs::path& origem, const fs::path& destino, const fs::path& traco,
+                          const std::string& chamadas, bool com_tempo = false) {
+  const pid_t filho = ::fork();
+  if (filho == 0) {
+    ::setenv("QORVEL_ORDEM_ORIGEM", origem.c_str(), 1);
+    ::setenv("QORVEL_ORDEM_DESTINO", destino.c_str(), 1);
+    // LeakSanitizer cannot work under a tracer: in a sanitizer build the traced run looks for no leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    const std::string saida = traco.string(), filtro = "trace=" + chamadas;
+    // strace starts the program by the path it is given, and /proc/self/exe would then be strace itself.
+    std::error_code ec;
+    const std::string eu = fs::read_symlink("/proc/self/exe", ec).string();
+    std::vector<const char*> args = {"/usr/bin/strace", "-f", "-ff", "-y", "-qq", "-s", "0"};
+    if (com_tempo) args.push_back("-ttt");
+    for (const char* a :
+         {"-e", filtro.c_str(), "-o", saida.c_str(), eu.c_str(),
+          "--gtest_filter=OrdemNoMeio.DISABLED_OrganizaParaOStrace", "--gtest_also_run_disabled_tests"}) {
+      args.push_back(a);
+    }
+    args.push_back(nullptr);
+    const int nulo = ::open("/dev/null", O_WRONLY);
+    ::dup2(nulo, 1);
+    ::execv(args[0], const_cast<char* const*>(args.data()));
+    ::_exit(127);
+  }
+  int estado = 0;
+  ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+  ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "the traced organisation failed";
+}
+
 // Every copy and every report is written, then flushed (the file alone, or the file system), then dropped from the
 // cache, then read back, and only then renamed; as strace sees the calls of each thread.
 TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
@@ -206,41 +241,9 @@ TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
     gravar(origem / ("f" + std::to_string(i) + ".jpg"), jpeg_sem_exif(i));         // dated copies
     gravar(origem / ("f" + std::to_string(i) + ".png"), conteudo(20'000 + i, i));  // copies inside the kernel
   }
-  const pid_t filho = ::fork();
-  if (filho == 0) {
-    ::setenv("QORVEL_ORDEM_ORIGEM", origem.c_str(), 1);
-    ::setenv("QORVEL_ORDEM_DESTINO", destino.c_str(), 1);
-    // LeakSanitizer cannot work under a tracer: in a sanitizer build the traced run looks for no leaks.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-    const std::string saida = traco.string();
-    const char* args[] = {"/usr/bin/strace",
-                          "-f",
-                          "-ff",
-                          "-y",
-                          "-qq",
-                          "-s",
-                          "0",
-                          "-e",
-                          "trace=write,pwrite64,copy_file_range,fdatasync,fsync,syncfs,fadvise64,pread64,renameat2",
-                          "-o",
-                          saida.c_str(),
-                          "/proc/self/exe",
-                          "--gtest_filter=OrdemNoMeio.DISABLED_OrganizaParaOStrace",
-                          "--gtest_also_run_disabled_tests",
-                          nullptr};
-    // strace starts the program by the path it is given, and /proc/self/exe would then be strace itself.
-    std::error_code ec;
-    const std::string eu = fs::read_symlink("/proc/self/exe", ec).string();
-    args[11] = eu.c_str();
-    const int nulo = ::open("/dev/null", O_WRONLY);
-    ::dup2(nulo, 1);
-    ::execv(args[0], const_cast<char* const*>(args));
-    ::_exit(127);
-  }
-  int estado = 0;
-  ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
-  ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "the traced organisation failed";
+  organizar_sob_strace(origem, destino, traco,
+                       "write,pwrite64,copy_file_range,fdatasync,fsync,syncfs,fadvise64,pread64,renameat2");
+  if (HasFatalFailure()) return;
 
   // Per thread, in its order: for each partial file, where it was last written, flushed, dropped, read, renamed.
   struct Marcas {
@@ -297,6 +300,115 @@ TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
     EXPECT_GT(m.primeira_leitura, m.descarte);
     EXPECT_GT(m.nome, m.ultima_leitura);
   }
+}
+
+// One call of a trace written with times: when it began and ended, the call, the numbers among its arguments after
+// the first and what it returned.
+struct ChamadaNoTempo {
+  double inicio = 0, fim = 0;
+  std::string linha;
+  Chamada c;
+  std::vector<long long> numeros;
+  long long volta = -1;
+};
+
+ChamadaNoTempo ler_no_tempo(const std::string& linha) {
+  ChamadaNoTempo r;
+  const auto espaco = linha.find(' ');
+  r.inicio = std::stod(linha.substr(0, espaco));
+  r.linha = linha.substr(espaco + 1);
+  const std::string& resto = r.linha;
+  r.c = ler_chamada(resto);
+  if (const auto dura = resto.rfind('<'); dura != std::string::npos && resto.ends_with(">")) {
+    r.fim = r.inicio + std::stod(resto.substr(dura + 1));
+  }
+  const auto igual = resto.rfind(" = ");
+  if (igual == std::string::npos) return r;
+  r.volta = std::atoll(resto.c_str() + igual + 3);
+  const auto abre = resto.find('('), fecha = resto.rfind(')', igual);
+  if (abre == std::string::npos || fecha == std::string::npos || fecha < abre) return r;
+  const std::string args = resto.substr(abre + 1, fecha - abre - 1);
+  for (std::size_t i = args.find(", "); i != std::string::npos;) {
+    const std::size_t j = args.find(", ", i + 2);
+    const std::string a = args.substr(i + 2, j == std::string::npos ? std::string::npos : j - i - 2);
+    if (!a.empty() && std::isdigit(static_cast<unsigned char>(a[0]))) r.numeros.push_back(std::atoll(a.c_str()));
+    i = j;
+  }
+  return r;
+}
+
+// A large copy is read back by a thread of its own while it is written. Every byte that thread reads had been copied,
+// then written back to the drive (waited for) or flushed with the whole file, then dropped from the cache; the whole
+// file is read; its last read comes after that thread's flush of the whole file; the copy takes its name only after
+// that read ended.
+TEST(OrdemNoMeio, CopiaGrandeSoLeDeVoltaOQueJaEstaNoDrive) {
+  if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
+  PastaTemporaria tmp;
+  const fs::path origem = tmp / "origem", destino = tmp / "destino", traco = tmp / "traco";
+  fs::create_directories(origem);
+  constexpr long long TAMANHO = 40ll << 20;
+  gravar(origem / "grande.mp4", conteudo(TAMANHO, 7));
+  organizar_sob_strace(origem, destino, traco,
+                       "copy_file_range,sync_file_range,fdatasync,fsync,fadvise64,pread64,renameat2", true);
+  if (HasFatalFailure()) return;
+
+  std::vector<ChamadaNoTempo> copias;  // the calls that copied into the partial file
+  std::vector<std::vector<ChamadaNoTempo>> por_thread;
+  double nome = -1;
+  for (const auto& e : fs::directory_iterator(tmp.caminho())) {
+    if (!e.path().filename().string().starts_with("traco")) continue;
+    std::ifstream in(e.path());
+    std::string linha;
+    std::vector<ChamadaNoTempo> deste;
+    while (std::getline(in, linha)) {
+      ChamadaNoTempo c = ler_no_tempo(linha);
+      if (c.c.nome == "renameat2" && !c.c.textos.empty() && c.c.textos[0] == "grande.mp4.parcial") nome = c.inicio;
+      if (c.c.caminhos.empty() || !termina_com(c.c.caminhos.back(), "grande.mp4.parcial")) continue;
+      (c.c.nome == "copy_file_range" ? copias : deste).push_back(std::move(c));
+    }
+    por_thread.push_back(std::move(deste));
+  }
+  ASSERT_FALSE(copias.empty());
+  const auto copiados_ao = [&](double t) {  // the bytes copied by the calls that had ended at `t`
+    long long n = 0;
+    for (const auto& c : copias) n += c.fim <= t && c.volta > 0 ? c.volta : 0;
+    return n;
+  };
+  const auto leitor = std::find_if(por_thread.begin(), por_thread.end(), [](const auto& cs) {
+    return std::any_of(cs.begin(), cs.end(), [](const auto& c) { return c.c.nome == "pread64"; });
+  });
+  ASSERT_NE(leitor, por_thread.end());
+
+  constexpr long long TUDO = std::numeric_limits<long long>::max();
+  long long no_drive = 0, esquecido = 0, lidos = 0;
+  double ultima_leitura = -1;
+  bool lida_no_fim_depois_do_flush = false;
+  for (const auto& c : *leitor) {
+    SCOPED_TRACE(c.linha);
+    if (c.c.nome == "sync_file_range" && c.linha.find("SYNC_FILE_RANGE_WAIT_AFTER") != std::string::npos) {
+      ASSERT_EQ(c.numeros.size(), 2u);
+      const long long ini = c.numeros[0], fim = ini + c.numeros[1];
+      EXPECT_LE(fim, copiados_ao(c.inicio)) << "written back before it was copied";
+      if (ini <= no_drive && no_drive != TUDO) no_drive = std::max(no_drive, fim);
+    } else if (c.c.nome == "fdatasync" || c.c.nome == "fsync") {
+      EXPECT_EQ(copiados_ao(c.inicio), TAMANHO) << "the whole file flushed before it was copied";
+      no_drive = TUDO;
+    } else if (c.c.nome == "fadvise64" && c.linha.find("POSIX_FADV_DONTNEED") != std::string::npos) {
+      ASSERT_EQ(c.numeros.size(), 2u);
+      const long long ini = c.numeros[0], fim = c.numeros[1] == 0 ? TUDO : ini + c.numeros[1];
+      if (ini <= esquecido) esquecido = std::max(esquecido, std::min(fim, no_drive));
+    } else if (c.c.nome == "pread64") {
+      ASSERT_EQ(c.numeros.size(), 2u);
+      const long long ini = c.numeros[1];
+      EXPECT_LE(ini + std::max(c.volta, 0ll), esquecido) << "read back before it was on the drive and out of the cache";
+      lidos += std::max(c.volta, 0ll);
+      ultima_leitura = c.fim;
+      lida_no_fim_depois_do_flush = c.volta == 0 && no_drive == TUDO;
+    }
+  }
+  EXPECT_EQ(lidos, TAMANHO);
+  EXPECT_TRUE(lida_no_fim_depois_do_flush);
+  EXPECT_GT(nome, ultima_leitura);
 }
 
 }  // namespace

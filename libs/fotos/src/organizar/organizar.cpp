@@ -466,12 +466,8 @@ class Execucao {
 
 }  // namespace
 
-unsigned trabalhadores_padrao(const Analise& analise) {
-  std::uint64_t bytes = 0;
-  for (Indice k : analise.unicas) bytes += analise.itens[k].tamanho;
-  const bool grandes = !analise.unicas.empty() && bytes / analise.unicas.size() >= MEDIA_DE_ARQUIVOS_GRANDES;
-  const unsigned nucleos = std::thread::hardware_concurrency();
-  return std::clamp(nucleos, 1u, grandes ? THREADS_DE_COPIA_GRANDES : THREADS_DE_COPIA);
+unsigned trabalhadores_padrao(const Analise&) {
+  return std::clamp(std::thread::hardware_concurrency(), 1u, THREADS_DE_COPIA);
 }
 
 nucleo::Resultado<ResultadoOrganizacao, Erro> organizar_com(const Analise& analise, const OpcoesOrganizar& opcoes,

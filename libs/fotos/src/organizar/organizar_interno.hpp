@@ -7,16 +7,13 @@
 
 namespace fotos {
 
-// At most this many copying threads by default: for small files, past four the threads mostly wait on one another
-// (file creation in shared folders, the run settling each copy in order) ...
-inline constexpr unsigned THREADS_DE_COPIA = 4;
-// ... while for large files the work is proving each copy by its fingerprint, which more processors share.
-inline constexpr unsigned THREADS_DE_COPIA_GRANDES = 8;
-// The kept files are large when they average at least this size.
-inline constexpr std::uint64_t MEDIA_DE_ARQUIVOS_GRANDES = std::uint64_t{1} << 20;
+// At most this many copying threads by default, whatever the size of the files: each copy waits on the drive
+// (a flush, a reading back from the medium) as much as it works, and small files gain from more threads as
+// large ones do.
+inline constexpr unsigned THREADS_DE_COPIA = 8;
 
-// The number of copying threads that fotos::organizar uses for the kept files of `analise`: one per processor,
-// up to the limit for their size.
+// The number of copying threads that fotos::organizar uses for the kept files of `analise`: one per processor, up
+// to the limit.
 unsigned trabalhadores_padrao(const Analise& analise);
 
 // fotos::organizar with `trabalhadores` copying threads; 0 copies every item on the calling thread. Whatever the
