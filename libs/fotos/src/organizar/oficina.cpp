@@ -262,6 +262,8 @@ void Oficina::trabalhar() {
           // A large file: flushed and read back from the drive while it was written.
           provar_e_nomear(*t, bancada, {}, cancelar_);
         } else {
+          // Written back from now on, while the thread writes the rest of its batch.
+          comecar_a_assentar(t->fd);
           esperar_assento = true;
         }
       }
