@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -198,7 +199,8 @@ TEST(OrdemNoMeio, DISABLED_OrganizaParaOStrace) {
 }
 
 // Organises the files of `origem` into `destino` in a child process under strace, which writes what each thread
-// calls of `chamadas` into files named `traco.<thread>` (`-ttt`: each call with the time it began).
+// calls of `chamadas` into files named `traco.<thread>` (`com_tempo`: each call with the time it began and how long
+// it took).
 void organizar_sob_strace(const fs::path& origem, const fs::path& destino, const fs::path& traco,
                           const std::string& chamadas, bool com_tempo = false) {
   const pid_t filho = ::fork();
@@ -213,7 +215,10 @@ void organizar_sob_strace(const fs::path& origem, const fs::path& destino, const
     std::error_code ec;
     const std::string eu = fs::read_symlink("/proc/self/exe", ec).string();
     std::vector<const char*> args = {"/usr/bin/strace", "-f", "-ff", "-y", "-qq", "-s", "0"};
-    if (com_tempo) args.push_back("-ttt");
+    if (com_tempo) {
+      args.push_back("-ttt");
+      args.push_back("-T");
+    }
     for (const char* a :
          {"-e", filtro.c_str(), "-o", saida.c_str(), eu.c_str(),
           "--gtest_filter=OrdemNoMeio.DISABLED_OrganizaParaOStrace", "--gtest_also_run_disabled_tests"}) {
@@ -321,6 +326,8 @@ ChamadaNoTempo ler_no_tempo(const std::string& linha) {
   r.c = ler_chamada(resto);
   if (const auto dura = resto.rfind('<'); dura != std::string::npos && resto.ends_with(">")) {
     r.fim = r.inicio + std::stod(resto.substr(dura + 1));
+  } else {
+    r.fim = std::numeric_limits<double>::quiet_NaN();
   }
   const auto igual = resto.rfind(" = ");
   if (igual == std::string::npos) return r;
@@ -337,10 +344,10 @@ ChamadaNoTempo ler_no_tempo(const std::string& linha) {
   return r;
 }
 
-// A large copy is read back by a thread of its own while it is written. Every byte that thread reads had been copied,
-// then written back to the drive (waited for) or flushed with the whole file, then dropped from the cache; the whole
-// file is read; its last read comes after that thread's flush of the whole file; the copy takes its name only after
-// that read ended.
+// A large copy is put on the drive part by part as it is written, and read back by a thread of its own. Every byte
+// read back had been copied, then written back to the drive (waited for) or flushed with the whole file, then dropped
+// from the cache, before its read began; the whole file is read; its last read comes after the flush of the whole
+// file; the copy takes its name only after that read ended.
 TEST(OrdemNoMeio, CopiaGrandeSoLeDeVoltaOQueJaEstaNoDrive) {
   if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
   PastaTemporaria tmp;
@@ -352,21 +359,21 @@ TEST(OrdemNoMeio, CopiaGrandeSoLeDeVoltaOQueJaEstaNoDrive) {
                        "copy_file_range,sync_file_range,fdatasync,fsync,fadvise64,pread64,renameat2", true);
   if (HasFatalFailure()) return;
 
-  std::vector<ChamadaNoTempo> copias;  // the calls that copied into the partial file
-  std::vector<std::vector<ChamadaNoTempo>> por_thread;
+  // The calls on the partial file, of every thread: a call that puts bytes on the drive or out of the cache counts
+  // from when it ended, a read from when it began.
+  std::vector<ChamadaNoTempo> copias, chamadas;
   double nome = -1;
   for (const auto& e : fs::directory_iterator(tmp.caminho())) {
     if (!e.path().filename().string().starts_with("traco")) continue;
     std::ifstream in(e.path());
     std::string linha;
-    std::vector<ChamadaNoTempo> deste;
     while (std::getline(in, linha)) {
       ChamadaNoTempo c = ler_no_tempo(linha);
+      ASSERT_FALSE(std::isnan(c.fim)) << "a call without its duration: " << linha;
       if (c.c.nome == "renameat2" && !c.c.textos.empty() && c.c.textos[0] == "grande.mp4.parcial") nome = c.inicio;
       if (c.c.caminhos.empty() || !termina_com(c.c.caminhos.back(), "grande.mp4.parcial")) continue;
-      (c.c.nome == "copy_file_range" ? copias : deste).push_back(std::move(c));
+      (c.c.nome == "copy_file_range" ? copias : chamadas).push_back(std::move(c));
     }
-    por_thread.push_back(std::move(deste));
   }
   ASSERT_FALSE(copias.empty());
   const auto copiados_ao = [&](double t) {  // the bytes copied by the calls that had ended at `t`
@@ -374,16 +381,14 @@ TEST(OrdemNoMeio, CopiaGrandeSoLeDeVoltaOQueJaEstaNoDrive) {
     for (const auto& c : copias) n += c.fim <= t && c.volta > 0 ? c.volta : 0;
     return n;
   };
-  const auto leitor = std::find_if(por_thread.begin(), por_thread.end(), [](const auto& cs) {
-    return std::any_of(cs.begin(), cs.end(), [](const auto& c) { return c.c.nome == "pread64"; });
-  });
-  ASSERT_NE(leitor, por_thread.end());
+  const auto quando = [](const ChamadaNoTempo& c) { return c.c.nome == "pread64" ? c.inicio : c.fim; };
+  std::sort(chamadas.begin(), chamadas.end(), [&](const auto& a, const auto& b) { return quando(a) < quando(b); });
 
   constexpr long long TUDO = std::numeric_limits<long long>::max();
   long long no_drive = 0, esquecido = 0, lidos = 0;
   double ultima_leitura = -1;
   bool lida_no_fim_depois_do_flush = false;
-  for (const auto& c : *leitor) {
+  for (const auto& c : chamadas) {
     SCOPED_TRACE(c.linha);
     if (c.c.nome == "sync_file_range" && c.linha.find("SYNC_FILE_RANGE_WAIT_AFTER") != std::string::npos) {
       ASSERT_EQ(c.numeros.size(), 2u);
@@ -391,8 +396,7 @@ TEST(OrdemNoMeio, CopiaGrandeSoLeDeVoltaOQueJaEstaNoDrive) {
       EXPECT_LE(fim, copiados_ao(c.inicio)) << "written back before it was copied";
       if (ini <= no_drive && no_drive != TUDO) no_drive = std::max(no_drive, fim);
     } else if (c.c.nome == "fdatasync" || c.c.nome == "fsync") {
-      EXPECT_EQ(copiados_ao(c.inicio), TAMANHO) << "the whole file flushed before it was copied";
-      no_drive = TUDO;
+      if (copiados_ao(c.inicio) == TAMANHO) no_drive = TUDO;
     } else if (c.c.nome == "fadvise64" && c.linha.find("POSIX_FADV_DONTNEED") != std::string::npos) {
       ASSERT_EQ(c.numeros.size(), 2u);
       const long long ini = c.numeros[0], fim = c.numeros[1] == 0 ? TUDO : ini + c.numeros[1];

@@ -122,10 +122,10 @@ nucleo::Resultado<std::size_t, ErroLeitura> EscritaDupla::ler(std::uint8_t* buff
   return n;
 }
 
-void AvancoDaCopia::copiados(std::uint64_t n) {
+void AvancoDaCopia::assentados(std::uint64_t n) {
   {
     std::lock_guard trava(m_);
-    copiados_ = n;
+    assentados_ = n;
   }
   mudou_.notify_all();
 }
@@ -138,20 +138,94 @@ void AvancoDaCopia::terminar(bool completa) {
   mudou_.notify_all();
 }
 
-AvancoDaCopia::Visto AvancoDaCopia::agora() {
-  std::lock_guard trava(m_);
-  return {copiados_, acabou_, desistiu_};
-}
-
 AvancoDaCopia::Visto AvancoDaCopia::esperar_alem_de(std::uint64_t lidos) {
   std::unique_lock trava(m_);
-  mudou_.wait(trava, [&] { return acabou_ || desistiu_ || copiados_ > lidos; });
-  return {copiados_, acabou_, desistiu_};
+  mudou_.wait(trava, [&] { return acabou_ || desistiu_ || assentados_ > lidos; });
+  return {assentados_, acabou_, desistiu_};
+}
+
+void AvancoDaCopia::lidos(std::uint64_t n) {
+  {
+    std::lock_guard trava(m_);
+    lidos_ = n;
+  }
+  mudou_.notify_all();
+}
+
+void AvancoDaCopia::largar() {
+  {
+    std::lock_guard trava(m_);
+    largou_ = true;
+  }
+  mudou_.notify_all();
+}
+
+bool AvancoDaCopia::esperar_leitura(std::uint64_t ate, std::uint64_t janela) {
+  std::unique_lock trava(m_);
+  mudou_.wait(trava, [&] { return largou_ || lidos_ + janela >= ate; });
+  return !largou_;
+}
+
+std::optional<std::error_code> AssentoEmPartes::enviar(std::uint64_t ate) {
+  if (ate <= enviado_) return std::nullopt;
+  // Started, not waited for.
+  const off_t inicio = static_cast<off_t>(enviado_), n = static_cast<off_t>(ate - enviado_);
+  if (::sync_file_range(fd_, inicio, n, SYNC_FILE_RANGE_WRITE) != 0) return erro_errno();
+  enviado_ = ate;
+  return std::nullopt;
+}
+
+nucleo::Resultado<bool, std::error_code> AssentoEmPartes::assentar_parte(std::uint64_t ate) {
+  if (!avanco_.esperar_leitura(ate, JANELA_LER_JUNTO)) return false;
+  if (auto erro = enviar(std::min(copiados_, ate + ENVIO_LER_JUNTO))) return nucleo::Falha{*erro};
+  // Written back and waited for, without the journal commit of a whole flush: the one at the end makes the file
+  // durable.
+  const off_t inicio = static_cast<off_t>(assentado_), n = static_cast<off_t>(ate - assentado_);
+  if (::sync_file_range(fd_, inicio, n,
+                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
+    return nucleo::Falha{erro_errno()};
+  }
+  if (auto esquecido = esquecer_cache(fd_, inicio, n); !esquecido) return nucleo::Falha{esquecido.erro()};
+  // The kernel reads ahead at most its read-ahead size per request.
+  for (off_t p = inicio; p < inicio + n; p += off_t{4} << 20) {
+    (void)::posix_fadvise(fd_, p, std::min<off_t>(off_t{4} << 20, inicio + n - p), POSIX_FADV_WILLNEED);
+  }
+  assentado_ = ate;
+  avanco_.assentados(ate);
+  return true;
+}
+
+std::optional<std::error_code> AssentoEmPartes::copiados(std::uint64_t n) {
+  copiados_ = n;
+  if (auto erro = enviar(std::min(n, assentado_ + ENVIO_LER_JUNTO))) return erro;
+  // The copy is let ahead of the drive by a window, so that the drive always has something to write.
+  while (copiados_ - assentado_ >= ENVIO_LER_JUNTO) {
+    auto feito = assentar_parte(assentado_ + PARTE_LER_JUNTO);
+    if (!feito) return feito.erro();
+    if (!*feito) return std::nullopt;  // the reading stopped: the copy goes on, the proof fails
+  }
+  return std::nullopt;
+}
+
+std::optional<std::error_code> AssentoEmPartes::terminar() {
+  while (assentado_ < copiados_) {
+    auto feito = assentar_parte(std::min(copiados_, assentado_ + PARTE_LER_JUNTO));
+    if (!feito) return feito.erro();
+    if (!*feito) {
+      avanco_.terminar(false);
+      return std::nullopt;
+    }
+  }
+  auto feito = assentar(fd_);
+  if (feito) feito = esquecer_cache(fd_, static_cast<off_t>(assentado_));
+  if (!feito) return feito.erro();
+  avanco_.terminar(true);
+  return std::nullopt;
 }
 
 nucleo::Resultado<FimNoNucleo, std::error_code> copiar_no_nucleo(int origem, int destino, std::uint64_t limite,
                                                                  const std::atomic<bool>* parar,
-                                                                 AvancoDaCopia* avanco) {
+                                                                 AssentoEmPartes* partes) {
   std::uint64_t copiados = 0;
   for (;;) {
     if (copiados > limite) return FimNoNucleo::passou_do_limite;
@@ -161,7 +235,9 @@ nucleo::Resultado<FimNoNucleo, std::error_code> copiar_no_nucleo(int origem, int
     const ssize_t n = chamadas_sistema().copiar_intervalo(origem, destino, pedido);
     if (n > 0) {
       copiados += static_cast<std::uint64_t>(n);
-      if (avanco) avanco->copiados(copiados);
+      if (partes) {
+        if (auto erro = partes->copiados(copiados)) return nucleo::Falha{*erro};
+      }
       continue;
     }
     if (n == 0) break;
@@ -364,70 +440,39 @@ ResultadoEscrita escrever_em_fluxo(Leitor& origem, int fd, Bancada& b, const std
 
 namespace {
 
-// The fingerprint of the partial file `fd` read back from the medium while a copy into it goes on. What the copy
-// wrote is sent to the drive a little ahead; then, part after part, a part is waited for until it lies on the
-// drive, dropped from the cache and its reading asked for, while the part before it is fingerprinted: the drive
-// writes, the drive reads and this thread fingerprints at the same time. Once every part is read, the file is
-// flushed (which makes it durable) and read on to its end. Nothing when the copy was given up first.
+// The fingerprint of the partial file `fd` read back from the medium while a copy into it goes on: each part as soon
+// as the copying thread says it lies on the drive and out of the cache, then, once the whole file is flushed, on to
+// its end. Nothing when the copy was given up first.
 std::optional<nucleo::Resultado<std::string, std::error_code>> ler_de_volta_junto(int fd, AvancoDaCopia& avanco) {
   using Lido = nucleo::Resultado<std::string, std::error_code>;
+  struct Largar {
+    AvancoDaCopia& avanco;
+    ~Largar() { avanco.largar(); }
+  } largar{avanco};
   std::vector<std::uint8_t> buffer(BLOCO_FLUXO);
   nucleo::Sha256 sha;
-  std::uint64_t pos = 0;        // read back and fingerprinted up to here
-  std::uint64_t enviado = 0;    // sent to the drive up to here
-  std::uint64_t assentado = 0;  // on the drive, out of the cache and asked to be read, up to here
-  bool assentado_todo = false;  // the whole file is flushed: read on to its end
+  std::uint64_t pos = 0;
+  bool curto = false;  // the file ended before the part said: wait for the copy's end
   for (;;) {
-    // With nothing ready to read, wait for the copy; otherwise only look at how far it came.
-    const AvancoDaCopia::Visto visto =
-        pos < assentado || assentado_todo ? avanco.agora() : avanco.esperar_alem_de(assentado);
+    const AvancoDaCopia::Visto visto = avanco.esperar_alem_de(curto ? UINT64_MAX : pos);
     if (visto.desistiu) return std::nullopt;
-    if (const std::uint64_t ate = std::min(visto.copiados, assentado + ENVIO_LER_JUNTO); ate > enviado) {
-      // Started, not waited for.
-      const off_t inicio = static_cast<off_t>(enviado), n = static_cast<off_t>(ate - enviado);
-      if (::sync_file_range(fd, inicio, n, SYNC_FILE_RANGE_WRITE) != 0) return Lido(nucleo::Falha{erro_errno()});
-      enviado = ate;
-    }
-    if (assentado < visto.copiados && assentado - pos < JANELA_LER_JUNTO) {
-      // Written back and waited for, without the journal commit of a whole flush: the one at the end makes the
-      // file durable.
-      const std::uint64_t ate = std::min(visto.copiados, assentado + PARTE_LER_JUNTO);
-      const off_t inicio = static_cast<off_t>(assentado), n = static_cast<off_t>(ate - assentado);
-      if (::sync_file_range(fd, inicio, n,
-                            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
-        return Lido(nucleo::Falha{erro_errno()});
-      }
-      if (auto esquecido = esquecer_cache(fd, inicio, n); !esquecido) return Lido(nucleo::Falha{esquecido.erro()});
-      // The kernel reads ahead at most its read-ahead size per request.
-      for (off_t p = inicio; p < inicio + n; p += off_t{4} << 20) {
-        (void)::posix_fadvise(fd, p, std::min<off_t>(off_t{4} << 20, inicio + n - p), POSIX_FADV_WILLNEED);
-      }
-      assentado = ate;
-    } else if (visto.acabou && assentado >= visto.copiados && pos == assentado && !assentado_todo) {
-      // Every part was read back: the flush that makes the file durable, and whatever it holds past the parts.
-      auto feito = assentar(fd);
-      if (feito) feito = esquecer_cache(fd, static_cast<off_t>(pos));
-      if (!feito) return Lido(nucleo::Falha{feito.erro()});
-      assentado_todo = true;
-    }
-    if (pos == assentado && !assentado_todo) continue;
-    const std::size_t pedido = assentado_todo
-                                   ? buffer.size()
-                                   : static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), assentado - pos));
+    const std::size_t pedido =
+        visto.acabou ? buffer.size()
+                     : static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), visto.assentados - pos));
     const ssize_t n = ::pread(fd, buffer.data(), pedido, static_cast<off_t>(pos));
     if (n < 0) {
       if (errno == EINTR) continue;
       return Lido(nucleo::Falha{erro_errno()});
     }
     if (n == 0) {
-      if (assentado_todo) return Lido(sha.finalizar());
-      // Shorter than the copy said (cut by someone else): flushed whole and read to its end, once the copy ended.
-      assentado = pos;
-      if (!avanco.esperar_alem_de(UINT64_MAX).acabou) return std::nullopt;
+      if (visto.acabou) return Lido(sha.finalizar());
+      // Shorter than the copy said (cut by someone else): read to its end once it is flushed whole.
+      curto = true;
       continue;
     }
     sha.atualizar(buffer.data(), static_cast<std::size_t>(n));
     pos += static_cast<std::uint64_t>(n);
+    avanco.lidos(pos);
   }
 }
 
@@ -445,31 +490,37 @@ std::optional<FalhaCopia> falha_no_nucleo(const nucleo::Resultado<FimNoNucleo, s
 // that way, the same open file (which nothing has read yet) is streamed into the same, still empty, partial file.
 ResultadoEscrita escrever_de_arquivo(int fonte, const Caminho& caminho, int fd, Bancada& b, const std::string& esperado,
                                      std::uint64_t limite, const std::atomic<bool>* parar) {
-  // A large file is read back by a second thread as the kernel writes it, so that its proof costs about as long as
-  // its copy instead of adding to it.
+  // A large file is put on the drive part by part as the kernel writes it, and read back by a second thread, so
+  // that its proof costs about as long as its copy instead of adding to it.
   const bool ler_junto = limite >= GRANDE_PARA_LER_JUNTO;
   AvancoDaCopia avanco;
+  std::optional<AssentoEmPartes> partes;
   std::future<std::optional<nucleo::Resultado<std::string, std::error_code>>> leitura;
-  if (ler_junto) leitura = std::async(std::launch::async, [&] { return ler_de_volta_junto(fd, avanco); });
+  if (ler_junto) {
+    partes.emplace(fd, avanco);
+    leitura = std::async(std::launch::async, [&] { return ler_de_volta_junto(fd, avanco); });
+  }
   // Whatever way this ends, the reading thread is told before it is waited for.
   struct Terminar {
     AvancoDaCopia& avanco;
-    bool completa = false;
-    ~Terminar() { avanco.terminar(completa); }
+    bool dito = false;
+    ~Terminar() {
+      if (!dito) avanco.terminar(false);
+    }
   };
   std::optional<nucleo::Resultado<std::string, std::error_code>> lido;
   nucleo::Resultado<FimNoNucleo, std::error_code> copiado = FimNoNucleo::sem_suporte;
+  std::error_code assento;  // the part that failed to go on the drive, or the flush
   {
     Terminar terminar{avanco};
-    copiado = copiar_no_nucleo(fonte, fd, limite, parar, ler_junto ? &avanco : nullptr);
-    terminar.completa = copiado && *copiado == FimNoNucleo::copiado;
-  }
-  // Idle once its copy ended, this thread flushes the file while the other one still reads it back, so that the
-  // flush that comes after the last part costs little. Its failure is the copy's: a flush reports a failed write
-  // to one caller only.
-  std::error_code assento;
-  if (ler_junto && copiado && *copiado == FimNoNucleo::copiado) {
-    if (auto assentado = assentar(fd); !assentado) assento = assentado.erro();
+    copiado = copiar_no_nucleo(fonte, fd, limite, parar, partes ? &*partes : nullptr);
+    if (ler_junto && copiado && *copiado == FimNoNucleo::copiado) {
+      if (auto erro = partes->terminar()) {
+        assento = *erro;
+      } else {
+        terminar.dito = true;
+      }
+    }
   }
   if (ler_junto) lido = leitura.get();
   if (copiado && *copiado == FimNoNucleo::sem_suporte) {

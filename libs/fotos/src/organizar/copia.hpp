@@ -80,28 +80,56 @@ struct EscritaDupla {
   nucleo::Resultado<std::size_t, ErroLeitura> ler(std::uint8_t* buffer, std::size_t capacidade);
 };
 
-// How far a copy inside the kernel has come, told to a thread that reads the copy back as it grows: the bytes
-// written so far, then whether the copy ended whole or was given up. The reader sleeps until there is news.
+// How far a large copy has come, between the thread that copies it and puts it on the drive part by part and the
+// thread that reads each part back as soon as it is there: the bytes on the drive and out of the cache so far, then
+// whether the whole file is flushed or the copy was given up; and, the other way, how much was read back, so that
+// parts are put on the drive only a little ahead of the reading. Each side sleeps until there is news.
 class AvancoDaCopia {
  public:
   struct Visto {
-    std::uint64_t copiados = 0;
-    bool acabou = false;    // the copy ended whole: read on to the end of the file
+    std::uint64_t assentados = 0;
+    bool acabou = false;    // the whole file is flushed: read on to its end
     bool desistiu = false;  // the copy was given up
   };
-  void copiados(std::uint64_t n);
+  void assentados(std::uint64_t n);
   void terminar(bool completa);
-  // How far it came now, without waiting.
-  Visto agora();
-  // Waits until more than `lidos` bytes are written or the copy ended either way.
+  // Waits until more than `lidos` bytes are on the drive or the copy ended either way.
   Visto esperar_alem_de(std::uint64_t lidos);
+
+  void lidos(std::uint64_t n);
+  // The reading stopped (it failed, or ended): nobody waits for it any more.
+  void largar();
+  // Waits until the reading came within `janela` bytes of `ate`; false when the reading stopped.
+  bool esperar_leitura(std::uint64_t ate, std::uint64_t janela);
 
  private:
   std::mutex m_;
   std::condition_variable mudou_;
-  std::uint64_t copiados_ = 0;
+  std::uint64_t assentados_ = 0, lidos_ = 0;
   bool acabou_ = false;
   bool desistiu_ = false;
+  bool largou_ = false;
+};
+
+// Puts a large copy on the drive part by part while it is written, for a thread that reads each part back from the
+// drive as soon as it is there: what was copied is sent to the drive a window ahead; each part behind that window
+// is waited for until it lies on the drive, dropped from the cache and its reading asked for.
+class AssentoEmPartes {
+ public:
+  AssentoEmPartes(int fd, AvancoDaCopia& avanco) : fd_(fd), avanco_(avanco) {}
+  // The copy wrote `n` bytes so far.
+  std::optional<std::error_code> copiados(std::uint64_t n);
+  // The copy ended whole: the rest put on the drive part by part, the file flushed (which makes it durable), the
+  // reading thread told. Nothing to report when the reading stopped first: it tells why.
+  std::optional<std::error_code> terminar();
+
+ private:
+  // The part from `assentado_` to `ate`, once the reading came near enough; false when the reading stopped.
+  nucleo::Resultado<bool, std::error_code> assentar_parte(std::uint64_t ate);
+  std::optional<std::error_code> enviar(std::uint64_t ate);
+  int fd_;
+  AvancoDaCopia& avanco_;
+  std::uint64_t copiados_ = 0, enviado_ = 0, assentado_ = 0;
 };
 
 // How a copy inside the kernel ended.
@@ -115,11 +143,11 @@ enum class FimNoNucleo {
 // Copies the open file `origem` to `destino` inside the kernel, without passing the bytes through this process,
 // never more than `limite` bytes and one. `parar` (may be null) is read between two calls while bytes are still
 // expected, so a file that fits one call is always finished.
-// `avanco` (may be null) is told how many bytes lie in `destino` after each call.
+// `partes` (may be null) is told how many bytes lie in `destino` after each call; the copy fails when it fails.
 [[nodiscard]] nucleo::Resultado<FimNoNucleo, std::error_code> copiar_no_nucleo(int origem, int destino,
                                                                                std::uint64_t limite,
                                                                                const std::atomic<bool>* parar,
-                                                                               AvancoDaCopia* avanco = nullptr);
+                                                                               AssentoEmPartes* partes = nullptr);
 
 // The instant a local date-time stands for in the system's time zone; nothing for a skipped local time. A
 // repeated local time gives the earlier instant.
