@@ -1,4 +1,6 @@
 // Start-up: the language, then the window layer assembled around the command layer, then the event loop.
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -42,6 +44,12 @@ nucleo::Resultado<nucleo::Nada, std::string> registrar_para_o_teste(const std::s
 
 int main(int argc, char** argv) {
   using namespace qorvel_photos_app;
+  // Organising holds many files open at once: the program may open as many as the system lets it, not only the
+  // usual first 1,024.
+  if (struct rlimit limite; ::getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur < limite.rlim_max) {
+    limite.rlim_cur = limite.rlim_max;
+    (void)::setrlimit(RLIMIT_NOFILE, &limite);
+  }
   // The language comes first, before anything that could produce a text exists.
   const auto idioma = definir_idioma_de_partida(&variavel_do_processo);
 

@@ -1,6 +1,7 @@
 // A copy counts only once it lies on the medium and was read back from there: a drive that stores other bytes
 // than it was given, the order of the calls that make a copy, and flushes that fail.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,6 +149,30 @@ TEST_F(NoMeio, FlushQueFalhaEhCopiaQueFalha) {
     EXPECT_TRUE(fs::exists(mes / "g.png"));
     EXPECT_FALSE(algum_parcial(destino));
   }
+}
+
+// A process that may open few files (1,024 is the first limit on many desktops; less here) still copies everything:
+// the items in hand, each holding its folder and partial file open, stay within the limit.
+TEST_F(NoMeio, PoucosArquivosAbertosPorVezNaoFazemFaltarNenhumaCopia) {
+  std::vector<Item> itens;
+  for (int i = 0; i < 2'000; ++i) {
+    const std::string nome = "f" + std::to_string(i) + ".png";
+    itens.push_back(com_data(item_em_disco(origem / nome, conteudo(100 + static_cast<std::size_t>(i), 3)),
+                             data(2020, 1 + i % 4, 1), FonteData::nome));
+  }
+  struct rlimit antes;
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &antes), 0);
+  struct Devolver {
+    struct rlimit limite;
+    ~Devolver() { ::setrlimit(RLIMIT_NOFILE, &limite); }
+  } devolver{antes};
+  struct rlimit pouco = antes;
+  pouco.rlim_cur = std::min<rlim_t>(antes.rlim_cur, 400);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &pouco), 0);
+  auto r = organizar_com_threads(analise_de(itens), tmp / "destino", 8);
+  ASSERT_TRUE(r.resultado.ok()) << r.resultado.erro().mostrar();
+  EXPECT_EQ(r.resultado->copiadas, 2'000u);
+  EXPECT_TRUE(r.resultado->problemas.empty()) << r.resultado->problemas.front().motivo;
 }
 
 // One system call as strace shows it with -y: its name, the paths of its descriptors and its quoted texts.

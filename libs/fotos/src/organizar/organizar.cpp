@@ -5,6 +5,7 @@
 #include "organizar/organizar_interno.hpp"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -36,6 +37,20 @@ namespace {
 // Items in hand at once per copying thread: enough that a thread finds the next item waiting, and that a batch of
 // copies waiting for their flush leaves more to hand over meanwhile; few enough that a stop request wastes little.
 constexpr unsigned JANELA_POR_THREAD = 128;
+
+// Each item in hand holds its folder open, and its partial file while it waits for its flush; the rest of the
+// process (sources, archives, large copies read back, the window) needs descriptors too. The items in hand are kept
+// within what the process may open, whatever its limit (1,024 on many desktops).
+std::size_t itens_em_maos(unsigned threads) {
+  std::size_t janela = std::size_t{JANELA_POR_THREAD} * std::max(1u, threads);
+  struct rlimit limite;
+  if (::getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY) {
+    const std::size_t reserva = 128 + std::size_t{16} * threads;
+    const std::size_t cabem = limite.rlim_cur > reserva + 2 ? (limite.rlim_cur - reserva) / 2 : 1;
+    janela = std::min(janela, cabem);
+  }
+  return std::max<std::size_t>(1, janela);
+}
 
 std::string dois_digitos(unsigned n) {
   std::array<char, 16> buf{};
@@ -111,7 +126,7 @@ class Execucao {
   // not begun, or had begun after the flag was seen, when the one before it ended.
   void copiar_cada_item() {
     Oficina oficina(trabalhadores_, biblioteca_.fd(), cancelar_);
-    const std::size_t janela = std::max<std::size_t>(1, std::size_t{JANELA_POR_THREAD} * trabalhadores_);
+    const std::size_t janela = itens_em_maos(trabalhadores_);
     const std::uint64_t total = a_.unicas.size();
     bool parada = false;
     for (std::size_t i = 0; i < a_.unicas.size() && !parada; ++i) {
