@@ -14,6 +14,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "apoio/fuse.hpp"
@@ -260,78 +261,6 @@ void organizar_sob_strace(const fs::path& origem, const fs::path& destino, const
   ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "the traced organisation failed";
 }
 
-// Every copy and every report is written, then flushed (the file alone, or the file system), then dropped from the
-// cache, then read back, and only then renamed; as strace sees the calls of each thread.
-TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
-  if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
-  PastaTemporaria tmp;
-  const fs::path origem = tmp / "origem", destino = tmp / "destino", traco = tmp / "traco";
-  fs::create_directories(origem);
-  for (std::uint8_t i = 0; i < 8; ++i) {
-    gravar(origem / ("f" + std::to_string(i) + ".jpg"), jpeg_sem_exif(i));         // dated copies
-    gravar(origem / ("f" + std::to_string(i) + ".png"), conteudo(20'000 + i, i));  // copies inside the kernel
-  }
-  organizar_sob_strace(origem, destino, traco,
-                       "write,pwrite64,copy_file_range,fdatasync,fsync,syncfs,fadvise64,pread64,renameat2");
-  if (HasFatalFailure()) return;
-
-  // Per thread, in its order: for each partial file, where it was last written, flushed, dropped, read, renamed.
-  struct Marcas {
-    long escrita = -1, flush = -1, descarte = -1, primeira_leitura = -1, ultima_leitura = -1, nome = -1;
-    bool leitura_antes_do_descarte = false;
-  };
-  std::map<std::string, Marcas> por_parcial;
-  for (const auto& e : fs::directory_iterator(tmp.caminho())) {
-    if (!e.path().filename().string().starts_with("traco")) continue;
-    std::ifstream in(e.path());
-    std::string linha;
-    long n = 0;
-    long ultimo_syncfs = -1;
-    std::map<std::string, Marcas> deste;
-    while (std::getline(in, linha)) {
-      ++n;
-      const Chamada c = ler_chamada(linha);
-      if (c.nome == "syncfs") ultimo_syncfs = n;
-      if (c.caminhos.empty()) continue;
-      const std::string& alvo = c.caminhos.back();  // copy_file_range: the destination is the last descriptor
-      if (c.nome == "renameat2" && c.textos.size() == 2 && termina_com(c.textos[0], ".parcial")) {
-        for (auto& [p, m] : deste) {
-          if (termina_com(p, "/" + c.textos[0])) m.nome = n;
-        }
-        continue;
-      }
-      if (!termina_com(alvo, ".parcial")) continue;
-      Marcas& m = deste[alvo];
-      if (c.nome == "write" || c.nome == "pwrite64" || c.nome == "copy_file_range") {
-        m.escrita = n;
-        m.flush = m.descarte = -1;
-      } else if (c.nome == "fdatasync" || c.nome == "fsync") {
-        m.flush = n;
-      } else if (c.nome == "fadvise64" && linha.find("POSIX_FADV_DONTNEED") != std::string::npos) {
-        // The flush that counts is the file's own or a syncfs after its last write.
-        if (ultimo_syncfs > m.escrita && ultimo_syncfs > m.flush) m.flush = ultimo_syncfs;
-        m.descarte = n;
-      } else if (c.nome == "pread64") {
-        if (m.descarte < 0) m.leitura_antes_do_descarte = true;
-        if (m.primeira_leitura < 0 || m.primeira_leitura < m.descarte) m.primeira_leitura = n;
-        m.ultima_leitura = n;
-      }
-    }
-    for (auto& [p, m] : deste) por_parcial[p] = m;
-  }
-  // 16 copies and 3 reports.
-  ASSERT_EQ(por_parcial.size(), 19u);
-  for (const auto& [p, m] : por_parcial) {
-    SCOPED_TRACE(p);
-    EXPECT_GE(m.escrita, 0);
-    EXPECT_GT(m.flush, m.escrita);
-    EXPECT_GT(m.descarte, m.flush);
-    EXPECT_FALSE(m.leitura_antes_do_descarte);
-    EXPECT_GT(m.primeira_leitura, m.descarte);
-    EXPECT_GT(m.nome, m.ultima_leitura);
-  }
-}
-
 // One call of a trace written with times: when it began and ended, the call, the numbers among its arguments after
 // the first and what it returned.
 struct ChamadaNoTempo {
@@ -367,6 +296,81 @@ ChamadaNoTempo ler_no_tempo(const std::string& linha) {
     i = j;
   }
   return r;
+}
+
+// Every copy and every report is written, then flushed (the file alone, or the file system), then dropped from the
+// cache, then read back, and only then renamed; as strace sees the calls of each thread.
+TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
+  if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
+  PastaTemporaria tmp;
+  const fs::path origem = tmp / "origem", destino = tmp / "destino", traco = tmp / "traco";
+  fs::create_directories(origem);
+  for (std::uint8_t i = 0; i < 8; ++i) {
+    gravar(origem / ("f" + std::to_string(i) + ".jpg"), jpeg_sem_exif(i));         // dated copies
+    gravar(origem / ("f" + std::to_string(i) + ".png"), conteudo(20'000 + i, i));  // copies inside the kernel
+  }
+  organizar_sob_strace(origem, destino, traco,
+                       "write,pwrite64,copy_file_range,fdatasync,fsync,syncfs,fadvise64,pread64,renameat2", true);
+  if (HasFatalFailure()) return;
+
+  // The calls of every thread, in the order they began: a copy may be flushed by a syncfs of another thread.
+  std::vector<ChamadaNoTempo> chamadas;
+  for (const auto& e : fs::directory_iterator(tmp.caminho())) {
+    if (!e.path().filename().string().starts_with("traco")) continue;
+    std::ifstream in(e.path());
+    std::string linha;
+    while (std::getline(in, linha)) {
+      chamadas.push_back(ler_no_tempo(linha));
+      ASSERT_FALSE(std::isnan(chamadas.back().fim)) << "a call without its duration: " << linha;
+    }
+  }
+  std::sort(chamadas.begin(), chamadas.end(), [](const auto& a, const auto& b) { return a.inicio < b.inicio; });
+  // For each partial file: when its last write ended, its own flushes, the drop from the cache before its first
+  // read, its reads, and when it was named.
+  struct Marcas {
+    double escrita = -1, descarte_inicio = -1, descarte_fim = -1, primeira_leitura = -1, ultima_leitura = -1, nome = -1;
+    std::vector<std::pair<double, double>> flushes;
+  };
+  std::map<std::string, Marcas> por_parcial;
+  std::vector<std::pair<double, double>> syncfs;
+  for (const auto& c : chamadas) {
+    const auto intervalo = std::make_pair(c.inicio, c.fim);
+    if (c.c.nome == "syncfs") syncfs.push_back(intervalo);
+    if (c.c.caminhos.empty()) continue;
+    if (c.c.nome == "renameat2" && c.c.textos.size() == 2 && termina_com(c.c.textos[0], ".parcial")) {
+      por_parcial[c.c.caminhos.front() + "/" + c.c.textos[0]].nome = c.inicio;
+      continue;
+    }
+    const std::string& alvo = c.c.caminhos.back();  // copy_file_range: the destination is the last descriptor
+    if (!termina_com(alvo, ".parcial")) continue;
+    Marcas& m = por_parcial[alvo];
+    if (c.c.nome == "write" || c.c.nome == "pwrite64" || c.c.nome == "copy_file_range") {
+      m.escrita = std::max(m.escrita, c.fim);
+    } else if (c.c.nome == "fdatasync" || c.c.nome == "fsync") {
+      m.flushes.push_back(intervalo);
+    } else if (c.c.nome == "fadvise64" && c.linha.find("POSIX_FADV_DONTNEED") != std::string::npos) {
+      if (m.primeira_leitura < 0) std::tie(m.descarte_inicio, m.descarte_fim) = intervalo;
+    } else if (c.c.nome == "pread64") {
+      if (m.primeira_leitura < 0) m.primeira_leitura = c.inicio;
+      m.ultima_leitura = c.fim;
+    }
+  }
+  // 16 copies and 3 reports. Each was last written; then a flush that began after that write ended (its own, or a
+  // syncfs of its file system by any thread) ended before its drop from the cache began; its first read began after
+  // that drop ended; its name came after its last read ended.
+  ASSERT_EQ(por_parcial.size(), 19u);
+  for (auto& [p, marcas] : por_parcial) {
+    SCOPED_TRACE(p);
+    const Marcas& m = marcas;  // a name a lambda can take
+    EXPECT_GE(m.escrita, 0);
+    EXPECT_GE(m.descarte_inicio, m.escrita);
+    marcas.flushes.insert(marcas.flushes.end(), syncfs.begin(), syncfs.end());
+    EXPECT_TRUE(std::any_of(m.flushes.begin(), m.flushes.end(), [&](const auto& f) {
+      return f.first >= m.escrita && f.second <= m.descarte_inicio;
+    })) << "dropped from the cache before a flush that began after its last write had ended";
+    EXPECT_GE(m.primeira_leitura, m.descarte_fim);
+    EXPECT_GE(m.nome, m.ultima_leitura);
+  }
 }
 
 // A large copy is put on the drive part by part as it is written, and read back by a thread of its own. Every byte
