@@ -117,7 +117,7 @@ MedidaOrganizar tempo_organizar(const fotos::Analise& a, const fs::path& destino
   fotos::Diario diario;
   std::atomic<bool> cancelar{false};
   auto progresso = fotos::Progresso::mudo();
-  const unsigned n = trabalhadores < 0 ? fotos::trabalhadores_padrao(a) : static_cast<unsigned>(trabalhadores);
+  const unsigned n = trabalhadores < 0 ? fotos::trabalhadores_padrao() : static_cast<unsigned>(trabalhadores);
   const auto t0 = std::chrono::steady_clock::now();
   auto r = fotos::organizar_com(a, {destino, false, false}, diario, cancelar, progresso, n);
   MedidaOrganizar m;
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
   }
 
   auto nome_de = [&](int t) {
-    return t < 0 ? std::string("organizar (") + std::to_string(fotos::trabalhadores_padrao(a)) + " threads)"
+    return t < 0 ? std::string("organizar (") + std::to_string(fotos::trabalhadores_padrao()) + " threads)"
                  : std::string("organizar (") + std::to_string(t) + " threads)";
   };
   std::vector<double> cp;

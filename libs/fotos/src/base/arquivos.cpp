@@ -110,7 +110,9 @@ nucleo::Resultado<nucleo::Nada, std::error_code> assentar(int fd) {
   }
 }
 
-void comecar_a_assentar(int fd) { (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
+void comecar_a_assentar(int fd, off_t inicio, off_t n) {
+  (void)::sync_file_range(fd, inicio, n, SYNC_FILE_RANGE_WRITE);
+}
 
 nucleo::Resultado<nucleo::Nada, std::error_code> esquecer_cache(int fd, off_t inicio, off_t n) {
   if (const int e = chamadas_sistema().descartar_cache(fd, inicio, n); e != 0) return nucleo::Falha{erro_do_sistema(e)};

@@ -69,9 +69,9 @@ std::error_code erro_escrita_incompleta();
 // Puts the data of the open file `fd` on the medium (and its size, where that changed).
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> assentar(int fd);
 
-// Starts writing the data of `fd` to the drive, without waiting for it: a later flush then finds less left to do.
-// Whether it worked is what that flush says.
-void comecar_a_assentar(int fd);
+// Starts writing `n` bytes of `fd` from `inicio` (0: to the end) to the drive, without waiting for it: a later flush
+// then finds less left to do. Whether it worked is what that flush says.
+void comecar_a_assentar(int fd, off_t inicio = 0, off_t n = 0);
 
 // Drops the cached pages of `n` bytes of `fd` from `inicio` (0: to the end), so that the next read of them asks the
 // drive. Pages not yet written back stay: the file is flushed first.

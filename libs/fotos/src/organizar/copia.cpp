@@ -166,18 +166,15 @@ bool AvancoDaCopia::esperar_leitura(std::uint64_t ate, std::uint64_t janela) {
   return !largou_;
 }
 
-std::optional<std::error_code> AssentoEmPartes::enviar(std::uint64_t ate) {
-  if (ate <= enviado_) return std::nullopt;
-  // Started, not waited for.
-  const off_t inicio = static_cast<off_t>(enviado_), n = static_cast<off_t>(ate - enviado_);
-  if (::sync_file_range(fd_, inicio, n, SYNC_FILE_RANGE_WRITE) != 0) return erro_errno();
+void AssentoEmPartes::enviar(std::uint64_t ate) {
+  if (ate <= enviado_) return;
+  comecar_a_assentar(fd_, static_cast<off_t>(enviado_), static_cast<off_t>(ate - enviado_));
   enviado_ = ate;
-  return std::nullopt;
 }
 
 nucleo::Resultado<bool, std::error_code> AssentoEmPartes::assentar_parte(std::uint64_t ate) {
   if (!avanco_.esperar_leitura(ate, JANELA_LER_JUNTO)) return false;
-  if (auto erro = enviar(std::min(copiados_, ate + ENVIO_LER_JUNTO))) return nucleo::Falha{*erro};
+  enviar(std::min(copiados_, ate + ENVIO_LER_JUNTO));
   // Written back and waited for, without the journal commit of a whole flush: the one at the end makes the file
   // durable.
   const off_t inicio = static_cast<off_t>(assentado_), n = static_cast<off_t>(ate - assentado_);
@@ -197,7 +194,7 @@ nucleo::Resultado<bool, std::error_code> AssentoEmPartes::assentar_parte(std::ui
 
 std::optional<std::error_code> AssentoEmPartes::copiados(std::uint64_t n) {
   copiados_ = n;
-  if (auto erro = enviar(std::min(n, assentado_ + ENVIO_LER_JUNTO))) return erro;
+  enviar(std::min(n, assentado_ + ENVIO_LER_JUNTO));
   // The copy is let ahead of the drive by a window, so that the drive always has something to write.
   while (copiados_ - assentado_ >= ENVIO_LER_JUNTO) {
     auto feito = assentar_parte(assentado_ + PARTE_LER_JUNTO);

@@ -126,7 +126,8 @@ class AssentoEmPartes {
  private:
   // The part from `assentado_` to `ate`, once the reading came near enough; false when the reading stopped.
   nucleo::Resultado<bool, std::error_code> assentar_parte(std::uint64_t ate);
-  std::optional<std::error_code> enviar(std::uint64_t ate);
+  // Sends what was copied up to `ate` to the drive, not waiting for it (the wait for each part tells a failure).
+  void enviar(std::uint64_t ate);
   int fd_;
   AvancoDaCopia& avanco_;
   std::uint64_t copiados_ = 0, enviado_ = 0, assentado_ = 0;

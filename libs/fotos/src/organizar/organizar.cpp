@@ -481,9 +481,7 @@ class Execucao {
 
 }  // namespace
 
-unsigned trabalhadores_padrao(const Analise&) {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, THREADS_DE_COPIA);
-}
+unsigned trabalhadores_padrao() { return std::clamp(std::thread::hardware_concurrency(), 1u, THREADS_DE_COPIA); }
 
 nucleo::Resultado<ResultadoOrganizacao, Erro> organizar_com(const Analise& analise, const OpcoesOrganizar& opcoes,
                                                             Diario& diario, const std::atomic<bool>& cancelar,
@@ -494,7 +492,7 @@ nucleo::Resultado<ResultadoOrganizacao, Erro> organizar_com(const Analise& anali
 nucleo::Resultado<ResultadoOrganizacao, Erro> organizar(const Analise& analise, const OpcoesOrganizar& opcoes,
                                                         Diario& diario, const std::atomic<bool>& cancelar,
                                                         Progresso& progresso) {
-  return organizar_com(analise, opcoes, diario, cancelar, progresso, trabalhadores_padrao(analise));
+  return organizar_com(analise, opcoes, diario, cancelar, progresso, trabalhadores_padrao());
 }
 
 }  // namespace fotos

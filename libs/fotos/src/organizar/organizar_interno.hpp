@@ -1,7 +1,6 @@
 #pragma once
 // The organisation run with a chosen number of copying threads, for the tests and the benchmarks.
 #include <atomic>
-#include <cstdint>
 
 #include "fotos/organizar.hpp"
 
@@ -12,9 +11,8 @@ namespace fotos {
 // large ones do.
 inline constexpr unsigned THREADS_DE_COPIA = 8;
 
-// The number of copying threads that fotos::organizar uses for the kept files of `analise`: one per processor, up
-// to the limit.
-unsigned trabalhadores_padrao(const Analise& analise);
+// The number of copying threads that fotos::organizar uses: one per processor, up to the limit.
+unsigned trabalhadores_padrao();
 
 // fotos::organizar with `trabalhadores` copying threads; 0 copies every item on the calling thread. Whatever the
 // number, the library, the journal and the reports come out the same.
