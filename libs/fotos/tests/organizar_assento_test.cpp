@@ -405,48 +405,53 @@ class DriveQueFalhaAoGravar {
 // the copies counted lie in the library, each with its source's bytes.
 TEST_F(Assentos, DriveQueFalhaAoGravarNoMeioContaSoAsCopiasQueFicaram) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root (a tmpfs and a loop device)";
-  // About 3 MB of room for the drive's folders and the first copies; 8 MB of copies.
-  DriveQueFalhaAoGravar drive(tmp.caminho(), 768);
-  if (!drive.montado()) GTEST_SKIP() << "no failing drive here: " << drive.motivo();
   std::vector<Item> itens;
   for (int i = 0; i < 40; ++i) {
     const fs::path arquivo = origem / ("f" + std::to_string(i) + ".png");
     itens.push_back(com_data(item_em_disco(arquivo, conteudo(200'000, static_cast<std::uint8_t>(i))), data(2020, 2, 1),
                              FonteData::nome));
   }
-  const fs::path destino = drive.ponto() / "destino";
-  auto r = organizar_com_threads(analise_de(itens), destino, 4);
-  ASSERT_TRUE(r.resultado.ok()) << r.resultado.erro().mostrar();
-  const ResultadoOrganizacao res = *r.resultado;
-  EXPECT_GT(res.copiadas, 0u);
-  EXPECT_LT(res.copiadas, itens.size()) << "the drive never failed";
-  std::set<std::string> com_problema;
-  for (const auto& p : res.problemas) com_problema.insert(fs::path(p.item).filename().string());
-  const fs::path lib = destino / frase("pasta-biblioteca");
-  std::set<std::string> nao_gravados;
-  for (const auto& f : res.relatorios_nao_gravados) nao_gravados.insert(f.filename().string());
+  // Copies flushed each on its own, and in batches by several threads.
+  for (const unsigned threads : {0u, 4u}) {
+    SCOPED_TRACE(threads);
+    PastaTemporaria aqui;
+    // About 3 MB of room for the drive's folders and the first copies; 8 MB of copies.
+    DriveQueFalhaAoGravar drive(aqui.caminho(), 768);
+    if (!drive.montado()) GTEST_SKIP() << "no failing drive here: " << drive.motivo();
+    const fs::path destino = drive.ponto() / "destino";
+    auto r = organizar_com_threads(analise_de(itens), destino, threads);
+    ASSERT_TRUE(r.resultado.ok()) << r.resultado.erro().mostrar();
+    const ResultadoOrganizacao res = *r.resultado;
+    EXPECT_GT(res.copiadas, 0u);
+    EXPECT_LT(res.copiadas, itens.size()) << "the drive never failed";
+    std::set<std::string> com_problema;
+    for (const auto& p : res.problemas) com_problema.insert(fs::path(p.item).filename().string());
+    const fs::path lib = destino / frase("pasta-biblioteca");
+    std::set<std::string> nao_gravados;
+    for (const auto& f : res.relatorios_nao_gravados) nao_gravados.insert(f.filename().string());
 
-  ASSERT_TRUE(drive.remontar()) << "the drive does not mount again";
-  const fs::path mes = lib / pasta_do_mes(2020, 2);
-  std::uint64_t presentes = 0;
-  for (const Item& it : itens) {
-    if (!fs::exists(mes / it.nome)) {
-      EXPECT_TRUE(com_problema.contains(it.nome)) << it.nome << " is neither in the library nor a problem";
-      continue;
+    ASSERT_TRUE(drive.remontar()) << "the drive does not mount again";
+    const fs::path mes = lib / pasta_do_mes(2020, 2);
+    std::uint64_t presentes = 0;
+    for (const Item& it : itens) {
+      if (!fs::exists(mes / it.nome)) {
+        EXPECT_TRUE(com_problema.contains(it.nome)) << it.nome << " is neither in the library nor a problem";
+        continue;
+      }
+      EXPECT_FALSE(com_problema.contains(it.nome)) << it.nome;
+      EXPECT_EQ(ler(mes / it.nome), ler(std::get<Disco>(it.onde).caminho.caminho())) << it.nome;
+      ++presentes;
     }
-    EXPECT_FALSE(com_problema.contains(it.nome)) << it.nome;
-    EXPECT_EQ(ler(mes / it.nome), ler(std::get<Disco>(it.onde).caminho.caminho())) << it.nome;
-    ++presentes;
-  }
-  EXPECT_EQ(presentes, res.copiadas);
-  EXPECT_FALSE(algum_parcial(lib));
-  // A report is on the drive or named as not written.
-  for (const std::string& nome :
-       {std::string("relatorio.json"), std::string("diario.txt"), res.relatorio.filename().string()}) {
-    EXPECT_NE(fs::exists(lib / nome), nao_gravados.contains(nome)) << nome;
-  }
-  if (fs::exists(lib / "relatorio.json")) {
-    EXPECT_EQ(nlohmann::json::parse(ler_texto(lib / "relatorio.json"))["resultado"]["copiadas"], res.copiadas);
+    EXPECT_EQ(presentes, res.copiadas);
+    EXPECT_FALSE(algum_parcial(lib));
+    // A report is on the drive or named as not written.
+    for (const std::string& nome :
+         {std::string("relatorio.json"), std::string("diario.txt"), res.relatorio.filename().string()}) {
+      EXPECT_NE(fs::exists(lib / nome), nao_gravados.contains(nome)) << nome;
+    }
+    if (fs::exists(lib / "relatorio.json")) {
+      EXPECT_EQ(nlohmann::json::parse(ler_texto(lib / "relatorio.json"))["resultado"]["copiadas"], res.copiadas);
+    }
   }
 }
 
