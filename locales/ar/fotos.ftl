@@ -57,6 +57,7 @@ diario-cancelado = توقّف بناءً على الطلب. ما نُسخ حتى
 diario-fim = في المكتبة: { $copiadas }، للمراجعة: { $revisar }، نسخ متطابقة مستبعدة: { $iguais } ({ $tamanho }).
 problema-album = الألبوم { $album }: { $erro }
 problema-pasta-biblioteca = حُذف مجلد المكتبة { $pasta } أو استُبدل أثناء التنظيم ({ $erro })؛ لم يتغير المصدر
+problema-assentar-biblioteca = أبلغ قرص المكتبة عن خطأ في الكتابة عند الحفظ النهائي ({ $erro })؛ قد يخص إحدى المشكلات أعلاه أو ملفًا آخر على هذا القرص. كل نسخة محسوبة قُرئت من القرص وطابقت الأصل؛ افحص القرص
 problema-ler = تعذّرت القراءة: { $erro }
 falha-nao-encontrado = غير موجود (ربما حُذف أو نُقل أو أُعيدت تسميته)
 falha-sem-permissao = لا توجد صلاحية للوصول

@@ -56,6 +56,7 @@ diario-cancelado = Auf Wunsch angehalten. Was schon kopiert wurde, bleibt im Ord
 diario-fim = { $copiadas } Fotos und Videos in der Bibliothek, { $revisar } zu prüfen, { $iguais } identische Kopien ausgelassen ({ $tamanho }).
 problema-album = Album { $album }: { $erro }
 problema-pasta-biblioteca = der Bibliotheksordner { $pasta } wurde während des Sortierens gelöscht oder ersetzt ({ $erro }); die Quelle ist unverändert
+problema-assentar-biblioteca = das Laufwerk der Bibliothek meldete beim abschließenden Schreiben einen Fehler ({ $erro }); er kann zu einem der Probleme oben oder zu einer anderen Datei auf diesem Laufwerk gehören. Jede gezählte Kopie wurde vom Laufwerk zurückgelesen und stimmte; prüfen Sie das Laufwerk
 problema-ler = konnte nicht gelesen werden: { $erro }
 falha-nao-encontrado = nicht gefunden (vielleicht gelöscht, verschoben oder umbenannt)
 falha-sem-permissao = keine Zugriffsberechtigung

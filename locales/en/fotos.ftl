@@ -56,6 +56,7 @@ diario-cancelado = Stopped on request. What was already copied stays in the fold
 diario-fim = { $copiadas } photos and videos in the library, { $revisar } to review, { $iguais } identical copies left out ({ $tamanho }).
 problema-album = album { $album }: { $erro }
 problema-pasta-biblioteca = the library folder { $pasta } was removed or replaced during the organisation ({ $erro }); the source is unchanged
+problema-assentar-biblioteca = the library’s drive reported a write error at the final flush ({ $erro }); it may belong to one of the problems above or to another file on that drive. Every copy counted was read back from the drive and matched; check the drive
 problema-ler = could not read: { $erro }
 falha-nao-encontrado = not found (it may have been deleted, moved or renamed)
 falha-sem-permissao = permission denied

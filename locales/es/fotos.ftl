@@ -56,6 +56,7 @@ diario-cancelado = Detenido a petición. Lo que ya se copió sigue en la carpeta
 diario-fim = { $copiadas } fotos y vídeos en la biblioteca, { $revisar } para revisar, { $iguais } copias idénticas descartadas ({ $tamanho }).
 problema-album = álbum { $album }: { $erro }
 problema-pasta-biblioteca = la carpeta { $pasta } de la biblioteca se eliminó o se sustituyó durante la organización ({ $erro }); el origen no cambió
+problema-assentar-biblioteca = el disco de la biblioteca informó un error de escritura al guardar todo al final ({ $erro }); puede ser de uno de los problemas anteriores o de otro archivo de ese disco. Cada copia contada se leyó de vuelta del disco y coincidió; revise el disco
 problema-ler = no se pudo leer: { $erro }
 falha-nao-encontrado = no se encontró (puede haber sido borrado, movido o renombrado)
 falha-sem-permissao = sin permiso de acceso

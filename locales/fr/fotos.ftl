@@ -56,6 +56,7 @@ diario-cancelado = Arrêté à la demande. Ce qui a déjà été copié reste da
 diario-fim = { $copiadas } photos et vidéos dans la bibliothèque, { $revisar } à revoir, { $iguais } copies identiques écartées ({ $tamanho }).
 problema-album = album { $album } : { $erro }
 problema-pasta-biblioteca = le dossier { $pasta } de la bibliothèque a été supprimé ou remplacé pendant le rangement ({ $erro }) ; la source n’a pas changé
+problema-assentar-biblioteca = le disque de la bibliothèque a signalé une erreur d’écriture à l’enregistrement final ({ $erro }) ; elle peut venir d’un des problèmes ci-dessus ou d’un autre fichier de ce disque. Chaque copie comptée a été relue depuis le disque et était identique ; vérifiez le disque
 problema-ler = lecture impossible : { $erro }
 falha-nao-encontrado = introuvable (il a peut-être été supprimé, déplacé ou renommé)
 falha-sem-permissao = accès refusé

@@ -56,6 +56,7 @@ diario-cancelado = Interrotto su richiesta. Ciò che è già stato copiato resta
 diario-fim = { $copiadas } foto e video nella libreria, { $revisar } da rivedere, { $iguais } copie identiche escluse ({ $tamanho }).
 problema-album = album { $album }: { $erro }
 problema-pasta-biblioteca = la cartella { $pasta } della libreria è stata rimossa o sostituita durante l’organizzazione ({ $erro }); l’origine non è cambiata
+problema-assentar-biblioteca = il disco della libreria ha segnalato un errore di scrittura al salvataggio finale ({ $erro }); può riguardare uno dei problemi sopra o un altro file di quel disco. Ogni copia contata è stata riletta dal disco ed era identica; controlla il disco
 problema-ler = impossibile leggere: { $erro }
 falha-nao-encontrado = non trovato (potrebbe essere stato eliminato, spostato o rinominato)
 falha-sem-permissao = permesso di accesso negato

@@ -57,6 +57,7 @@ diario-cancelado = 要求により中止しました。コピー済みのもの�
 diario-fim = ライブラリに写真と動画 { $copiadas } 件、確認用 { $revisar } 件、除外した同一のコピー { $iguais } 件（{ $tamanho }）。
 problema-album = アルバム { $album }：{ $erro }
 problema-pasta-biblioteca = ライブラリのフォルダー { $pasta } が整理中に削除または置き換えられました（{ $erro }）。元のファイルは変わっていません
+problema-assentar-biblioteca = 最後の書き込み確定でライブラリのドライブが書き込みエラーを報告しました（{ $erro }）。上の問題のいずれか、またはこのドライブ上の別のファイルのものかもしれません。数えたコピーはすべてドライブから読み戻して一致を確認済みです。ドライブを確認してください
 problema-ler = 読み取れませんでした：{ $erro }
 falha-nao-encontrado = 見つかりません（削除、移動、または名前の変更をされた可能性があります）
 falha-sem-permissao = アクセスする権限がありません

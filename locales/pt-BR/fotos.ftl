@@ -58,6 +58,7 @@ diario-cancelado = Parado a pedido. O que já foi copiado continua na pasta.
 diario-fim = { $copiadas } fotos e vídeos na biblioteca, { $revisar } para revisar, { $iguais } cópias idênticas deixadas de fora ({ $tamanho }).
 problema-album = álbum { $album }: { $erro }
 problema-pasta-biblioteca = a pasta { $pasta } da biblioteca foi removida ou trocada durante a organização ({ $erro }); a origem não mudou
+problema-assentar-biblioteca = o disco da biblioteca informou um erro de gravação ao gravar tudo no fim ({ $erro }); pode ser de um dos problemas acima ou de outro arquivo desse disco. Cada cópia contada foi lida de volta do disco e conferiu; verifique o disco
 problema-ler = não deu para ler: { $erro }
 falha-nao-encontrado = não foi encontrado (pode ter sido apagado, movido ou renomeado)
 falha-sem-permissao = sem permissão de acesso

@@ -58,6 +58,7 @@ diario-cancelado = Parado a pedido. O que já foi copiado continua na pasta.
 diario-fim = { $copiadas } fotografias e vídeos na biblioteca, { $revisar } para rever, { $iguais } cópias idênticas deixadas de fora ({ $tamanho }).
 problema-album = álbum { $album }: { $erro }
 problema-pasta-biblioteca = a pasta { $pasta } da biblioteca foi removida ou trocada durante a organização ({ $erro }); a origem não mudou
+problema-assentar-biblioteca = o disco da biblioteca comunicou um erro de escrita ao gravar tudo no fim ({ $erro }); pode ser de um dos problemas acima ou de outro ficheiro desse disco. Cada cópia contada foi lida de volta do disco e conferiu; verifique o disco
 problema-ler = não foi possível ler: { $erro }
 falha-nao-encontrado = não foi encontrado (pode ter sido apagado, movido ou mudado de nome)
 falha-sem-permissao = sem permissão de acesso

@@ -94,6 +94,10 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
       {"problema-pasta-biblioteca",
        "a pasta { $pasta } da biblioteca foi removida ou trocada durante a organização ({ $erro }); a origem não "
        "mudou"},
+      {"problema-assentar-biblioteca",
+       "o disco da biblioteca informou um erro de gravação ao gravar tudo no fim ({ $erro }); pode ser de um dos "
+       "problemas acima ou de outro arquivo desse disco. Cada cópia contada foi lida de volta do disco e conferiu; "
+       "verifique o disco"},
       {"problema-ler", "não deu para ler: { $erro }"},
       {"falha-nao-encontrado", "não foi encontrado (pode ter sido apagado, movido ou renomeado)"},
       {"falha-sem-permissao", "sem permissão de acesso"},

@@ -157,57 +157,34 @@ void Oficina::terminado(EmMaos& t) {
   }
 }
 
-bool Oficina::assentar_ate(std::uint64_t ate) {
-  std::unique_lock trava(m_assento_);
-  for (;;) {
-    if (assentado_ate_ >= ate) return true;
-    if (!assentando_) {
-      assentando_ = true;
-      // Every copy numbered so far was written before this flush begins.
-      const std::uint64_t alvo = escritos_.load();
-      trava.unlock();
-      int r = 0;
-      do {
-        r = chamadas_sistema().sincronizar_disco(raiz_);
-      } while (r != 0 && errno == EINTR);
-      trava.lock();
-      assentando_ = false;
-      if (r == 0) assentado_ate_ = std::max(assentado_ate_, alvo);
-      assento_feito_.notify_all();
-      if (r != 0) return false;
-      // Other threads may hold copies this flush covered: they prove them now rather than flush again.
-      {
-        trava.unlock();
-        { std::lock_guard t(m_); }
-        tem_trabalho_.notify_all();
-        trava.lock();
-      }
-      continue;
-    }
-    assento_feito_.wait(trava);
-  }
+void Oficina::acordar_assentados() {
+  { std::lock_guard trava(m_); }
+  tem_trabalho_.notify_all();
 }
 
-void Oficina::assentar_lote(std::vector<EmMaos*>& lote, std::uint64_t ate, Bancada& b) {
-  // One flush of the whole file system; when it reports an error, which file it belongs to is not known, and each
-  // copy is flushed on its own to tell.
-  const bool assentados = assentar_ate(ate);
+void Oficina::assentar_lote(std::vector<EmMaos*>& lote, std::vector<std::uint64_t>& numeros, std::uint64_t ate, int fd,
+                            Bancada& b) {
+  // One flush of the whole file system; when the one that answered for a copy reported an error, which file it
+  // belongs to is not known, and that copy is flushed on its own to tell.
+  assento_.esperar(ate, fd);
+  std::vector<char> falhou(lote.size(), 0);
+  for (std::size_t i = 0; i < lote.size(); ++i) falhou[i] = assento_.falhou(numeros[i]) ? 1 : 0;
   // Once flushed, every copy of the batch is dropped from the cache and its reading back from the drive asked for
   // at once, so that the drive serves them together rather than one small read after another.
   std::vector<char> esquecidos(lote.size(), 0);
-  if (assentados) {
-    for (std::size_t i = 0; i < lote.size(); ++i) {
-      const int fd = lote[i]->fd;
-      if (lote[i]->escrito.prova.como == Prova::Como::feita || !esquecer_cache(fd)) continue;
-      esquecidos[i] = 1;
-      (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
-    }
+  for (std::size_t i = 0; i < lote.size(); ++i) {
+    const int fd_copia = lote[i]->fd;
+    if (falhou[i] || lote[i]->escrito.prova.como == Prova::Como::feita || !esquecer_cache(fd_copia)) continue;
+    esquecidos[i] = 1;
+    (void)::posix_fadvise(fd_copia, 0, 0, POSIX_FADV_WILLNEED);
   }
   for (std::size_t i = 0; i < lote.size(); ++i) {
     EmMaos* t = lote[i];
     try {
       std::error_code assento;
-      if (!assentados) {
+      // Its own flush tells the file's own error; one that succeeds after the shared one failed is still proven by
+      // reading the copy back from the drive.
+      if (falhou[i]) {
         if (auto assentado = assentar(t->fd); !assentado) assento = assentado.erro();
       }
       provar_e_nomear(*t, b, assento, cancelar_, esquecidos[i] != 0);
@@ -217,11 +194,15 @@ void Oficina::assentar_lote(std::vector<EmMaos*>& lote, std::uint64_t ate, Banca
     terminado(*t);
   }
   lote.clear();
+  numeros.clear();
 }
 
 void Oficina::trabalhar() {
   Bancada bancada;
-  std::vector<EmMaos*> lote;  // copies written, waiting for their flush
+  // The thread's own descriptor of the library folder, for its flushes; without one, it flushes each copy alone.
+  const Descritor meu = em_lotes_ ? Assento::abrir(raiz_) : Descritor();
+  std::vector<EmMaos*> lote;           // copies written, waiting for their flush
+  std::vector<std::uint64_t> numeros;  // their numbers
   std::uint64_t bytes_no_lote = 0;
   std::uint64_t ultimo_no_lote = 0;  // the number of the last copy put in it
   for (;;) {
@@ -229,8 +210,9 @@ void Oficina::trabalhar() {
     {
       std::unique_lock trava(m_);
       const auto assentar_agora = [&] {
-        return !lote.empty() && (lote.size() >= COPIAS_POR_ASSENTO || bytes_no_lote >= BYTES_POR_ASSENTO ||
-                                 (fila_.empty() && (run_esperando_.load() || fim_)) || ja_assentado(ultimo_no_lote));
+        return !lote.empty() &&
+               (lote.size() >= COPIAS_POR_ASSENTO || bytes_no_lote >= BYTES_POR_ASSENTO ||
+                (fila_.empty() && (run_esperando_.load() || fim_)) || assento_.respondido(ultimo_no_lote));
       };
       if (!assentar_agora()) {
         ++parados_;
@@ -249,19 +231,22 @@ void Oficina::trabalhar() {
       }
     }
     if (!t) {
-      assentar_lote(lote, ultimo_no_lote, bancada);
+      assentar_lote(lote, numeros, ultimo_no_lote, meu.fd(), bancada);
       bytes_no_lote = 0;
       continue;
     }
     bool esperar_assento = false;
     try {
-      if (!em_lotes_) {
+      const std::uint64_t comeco = assento_.comecar();
+      if (meu.fd() < 0) {
         fazer(*t, bancada, cancelar_);
       } else if (escrever_parcial(*t, bancada, cancelar_)) {
         if (t->escrito.prova.como == Prova::Como::feita) {
           // A large file: flushed and read back from the drive while it was written.
           provar_e_nomear(*t, bancada, {}, cancelar_);
         } else {
+          // Numbered before its write-back begins: an error of that write-back is then charged to it.
+          ultimo_no_lote = assento_.numerar(comeco);
           // Written back from now on, while the thread writes the rest of its batch.
           comecar_a_assentar(t->fd);
           esperar_assento = true;
@@ -276,8 +261,8 @@ void Oficina::trabalhar() {
       }
     }
     if (esperar_assento) {
-      ultimo_no_lote = escritos_.fetch_add(1) + 1;
       lote.push_back(t);
+      numeros.push_back(ultimo_no_lote);
       bytes_no_lote += t->item->tamanho;
     } else {
       terminado(*t);

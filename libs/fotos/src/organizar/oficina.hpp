@@ -16,6 +16,7 @@
 
 #include "base/arquivos.hpp"
 #include "fotos/modelo.hpp"
+#include "organizar/assento.hpp"
 #include "organizar/escrita.hpp"
 
 namespace fotos {
@@ -106,18 +107,13 @@ class Oficina {
  private:
   void trabalhar();
   void contar(const EmMaos& t);
-  // Puts the copies of `lote` (written up to number `ate`) on the medium with one flush, then proves, names and
-  // hands back each.
-  void assentar_lote(std::vector<EmMaos*>& lote, std::uint64_t ate, Bancada& b);
+  // Puts the copies of `lote` (numbered `numeros`, the last `ate`) on the medium with one flush made through `fd`
+  // (the thread's own descriptor of the library folder), then proves, names and hands back each.
+  void assentar_lote(std::vector<EmMaos*>& lote, std::vector<std::uint64_t>& numeros, std::uint64_t ate, int fd,
+                     Bancada& b);
   void terminado(EmMaos& t);
-  // Puts on the medium every copy written up to number `ate` (see `escritos_`): one syncfs, shared by the threads
-  // whose copies it covers; a thread that finds one under way waits for it rather than starting its own. False when
-  // the flush that would cover them failed.
-  bool assentar_ate(std::uint64_t ate);
-  bool ja_assentado(std::uint64_t ate) {
-    std::lock_guard trava(m_assento_);
-    return assentado_ate_ >= ate;
-  }
+  // Wakes the threads that wait with written copies: a flush just ended may have answered for theirs.
+  void acordar_assentados();
 
   const int raiz_;
   bool em_lotes_ = true;  // copies are flushed together (not on a FUSE drive)
@@ -131,13 +127,8 @@ class Oficina {
   std::atomic<bool> run_esperando_{false};
   std::atomic<std::uint64_t> feitas_{0};
   bool fim_ = false;
+  Assento assento_{[this] { acordar_assentados(); }};
   std::vector<std::thread> threads_;
-  // Copies written are numbered as each is done; a syncfs that begins after copy n was written covers copies 1..n.
-  std::atomic<std::uint64_t> escritos_{0};
-  std::mutex m_assento_;
-  std::condition_variable assento_feito_;
-  std::uint64_t assentado_ate_ = 0;  // copies up to this number are on the medium
-  bool assentando_ = false;          // a thread is in a syncfs
 };
 
 }  // namespace fotos

@@ -14,7 +14,9 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
 
@@ -86,7 +88,8 @@ class Execucao {
     std::filesystem::create_directories(op_.destino, ec);
     if (ec) return nucleo::Falha{Erro::destino(nucleo::motivo_do_sistema(ec).frase)};
     // The destination itself may be reached through a link the person chose; nothing inside the library is.
-    const Descritor destino(::open(op_.destino.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // It is held for the rest of the run: the end flushes it through this descriptor, never by its path again.
+    Descritor destino(::open(op_.destino.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (destino.fd() < 0) return nucleo::Falha{Erro::destino(nucleo::motivo_do_sistema(errno).frase)};
     auto nome = criar_pasta_livre(destino.fd(), Caminho(), frase("pasta-biblioteca"));
     if (!nome) return nucleo::Falha{Erro::destino(nucleo::motivo_do_sistema(nome.erro()).frase)};
@@ -100,6 +103,8 @@ class Execucao {
       }
     }
     biblioteca_ = std::move(*aberta);
+    destino_ = std::move(destino);
+    nome_biblioteca_ = *nome;
     raiz_ = op_.destino / *nome;
 
     diario_.registrar(TipoEntrada::Inicio, "início",
@@ -334,17 +339,23 @@ class Execucao {
     res_.albuns = albuns_.quantos();
     // A stopped run ends on what it settled, never on a full count.
     progresso_.informar({Etapa::copiando, res_.interrompida ? resolvidos_ : total, total, {}});
+    seguir_biblioteca();
+    if (auto erro = assentar_biblioteca()) {
+      if (biblioteca_removida()) return nucleo::Falha{erro_removida()};
+      // The copies counted were each proven from the drive already; the error may be one of the problems recorded,
+      // or another file's on that drive. The run keeps its counts and reports, and says it.
+      nucleo::Motivo sistema = nucleo::motivo_do_sistema(*erro);
+      const std::string local = nucleo::mostrar_caminho(raiz_);
+      nucleo::Motivo motivo{frase_com("problema-assentar-biblioteca", {{"erro", sistema.frase}}),
+                            std::move(sistema.sistema)};
+      diario_.registrar(TipoEntrada::Copia, "cópia", local + ": " + nucleo::para_diario(motivo));
+      res_.problemas.push_back({local, std::move(motivo.frase)});
+    }
     diario_.registrar(TipoEntrada::Fim, "fim",
                       frase_com("diario-fim", {{"copiadas", res_.copiadas},
                                                {"revisar", res_.para_revisar},
                                                {"iguais", res_.iguais_deixadas},
                                                {"tamanho", nucleo::tamanho_legivel(res_.bytes_economizados)}}));
-
-    seguir_biblioteca();
-    if (auto assentada = assentar_biblioteca(); !assentada) {
-      if (biblioteca_removida()) return nucleo::Falha{erro_removida()};
-      return nucleo::Falha{Erro::destino(nucleo::motivo_do_sistema(assentada.erro()).frase)};
-    }
     for (auto& copia : copias_) {
       if (copia) *copia = raiz_ / *copia;
     }
@@ -362,11 +373,15 @@ class Execucao {
 
   // Everything the run made lies on the medium before the reports say so: the file system flushed once (file
   // times, and names given after each copy was flushed), then every folder the run made, the library folder, and
-  // the folder that holds it.
-  nucleo::Resultado<nucleo::Nada, std::error_code> assentar_biblioteca() {
+  // the folder that holds it. Every flush is made whatever an earlier one said; the first error is returned.
+  std::optional<std::error_code> assentar_biblioteca() {
+    std::optional<std::error_code> erro;
     for (;;) {
       if (chamadas_sistema().sincronizar_disco(biblioteca_.fd()) == 0) break;
-      if (errno != EINTR) return nucleo::Falha{erro_errno()};
+      if (errno != EINTR) {
+        erro = erro_errno();
+        break;
+      }
     }
     std::set<Caminho> pastas;
     const auto com_as_de_cima = [&](Caminho c) {
@@ -379,9 +394,25 @@ class Execucao {
       // A folder gone from the library meanwhile (removed, or swapped for a link) holds nothing of the run any more:
       // what was to go there is a problem already.
       auto assentada = assentar_pasta(biblioteca_.fd(), p);
-      if (!assentada && !pasta_perdida(assentada.erro())) return assentada;
+      if (!assentada && !pasta_perdida(assentada.erro()) && !erro) erro = assentada.erro();
     }
-    return assentar_pasta(AT_FDCWD, raiz_.parent_path());
+    // The folder that holds the library: the destination held since the start (reached through a link, if the
+    // person chose one), or, where the library was moved out of it, its new parent.
+    Descritor pai;
+    int acima = destino_.fd();
+    struct stat aberta, no_destino;
+    if (::fstat(biblioteca_.fd(), &aberta) != 0 ||
+        ::fstatat(destino_.fd(), nome_biblioteca_.c_str(), &no_destino, AT_SYMLINK_NOFOLLOW) != 0 ||
+        no_destino.st_dev != aberta.st_dev || no_destino.st_ino != aberta.st_ino) {
+      pai = Descritor(::openat(biblioteca_.fd(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      acima = pai.fd();
+    }
+    if (acima < 0) {
+      if (!erro) erro = erro_errno();
+    } else if (auto assentada = assentar_pasta(acima, Caminho()); !assentada && !erro) {
+      erro = assentada.erro();
+    }
+    return erro;
   }
 
   void montar_revisao() {
@@ -461,9 +492,11 @@ class Execucao {
   const std::atomic<bool>& cancelar_;
   Progresso& progresso_;
 
-  Caminho raiz_;           // where the library folder was made (and, at the end, where it lies then)
-  Descritor biblioteca_;   // the library folder, held open: every file of the run is made through it
-  bool removida_ = false;  // the library folder was removed during the run
+  Caminho raiz_;             // where the library folder was made (and, at the end, where it lies then)
+  Descritor biblioteca_;     // the library folder, held open: every file of the run is made through it
+  Descritor destino_;        // the folder it was made in, held open since the start
+  Caminho nome_biblioteca_;  // the library folder's name in it
+  bool removida_ = false;    // the library folder was removed during the run
   std::map<Indice, std::size_t> grupo_de_revisao_;  // kept item → its similar group, counted from 1
   std::vector<Item> copia_dos_itens_;
   const std::vector<Item>* itens_ = nullptr;  // the working copy of the items
