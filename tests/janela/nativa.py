@@ -344,8 +344,12 @@ def janela_seletores_nao_criam_pastas_e_so_devolvem_o_que_existe():
         esperar_pagina(s)
         s.clicar(".disks .disk:nth-child(1)")
         s.esperar("return document.querySelectorAll('.lista .linha').length === 2")
+        # What names nothing is said, not dropped in silence.
+        igual(s.executar(AVISO_DE_CAMINHOS)["caminhos"], [pasta[:-1]], "the half name, named as not found")
         s.clicar(".disks .disk:nth-child(2)")
         s.esperar("return document.querySelectorAll('.lista .linha').length === 3")
+        igual(s.executar(AVISO_DE_CAMINHOS)["caminhos"], [zip_que_existe + ".nao", pasta],
+              "the zip that is not there and the folder where a file was asked for, named")
         # Only the two folders and the one archive that exist were listed.
         linhas = s.executar("return document.querySelector('.lista').textContent")
         assert os.path.basename(irma) in linhas and os.path.basename(zip_que_existe) in linhas, linhas
