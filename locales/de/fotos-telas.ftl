@@ -50,6 +50,7 @@ sobre-versao = Version { $versao }
 origens-titulo = Wo sind Ihre Fotos?
 origens-lead = Wählen Sie die Ordner auf dem Computer, der externen Festplatte oder dem kopierten Handy sowie die .zip-Dateien von Google Takeout (alle Teile). Die App liest nur: Nichts wird verschoben, geändert oder gelöscht.
 origens-leitura-interrompida = Das letzte Einlesen wurde vor dem Ende abgebrochen. Die Ordner und Dateien stehen noch in der Liste: einfach noch einmal suchen.
+origens-organizacao-falhou = Das letzte Organisieren ist vor dem Ende mit einem Fehler abgebrochen. Die Ordner und Dateien stehen noch in der Liste: einfach noch einmal suchen.
 origens-dialogo-pastas = Fotoordner auswählen
 origens-pastas = Ordner hinzufügen
 origens-pastas-sub = Vom PC, von einer externen Festplatte oder vom kopierten Handy
@@ -181,6 +182,7 @@ pronto-abrir = Ordner öffnen
 pronto-relatorio = Bericht ansehen
 pronto-abrir-falhou-pasta = Kein Programm hat den Ordner geöffnet: Auf diesem Computer ist vielleicht kein Programm zum Öffnen von Ordnern festgelegt. Öffnen Sie ihn selbst unter diesem Pfad:
 pronto-abrir-falhou-relatorio = Kein Programm hat den Bericht geöffnet: Auf diesem Computer ist vielleicht kein Programm zum Öffnen von HTML-Seiten festgelegt. Öffnen Sie ihn selbst in einem Browser, unter diesem Pfad:
+guia-abrir-falhou = Kein Programm hat die Anleitung geöffnet: Auf diesem Computer ist vielleicht kein Browser festgelegt. Öffnen Sie sie selbst in einem Browser, unter dieser Adresse:
 pronto-copiadas = { $n ->
     [one] 1 Foto oder Video in der Bibliothek
    *[other] { $qtd } Fotos und Videos in der Bibliothek

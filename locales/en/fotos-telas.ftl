@@ -50,6 +50,7 @@ sobre-versao = Version { $versao }
 origens-titulo = Where are your photos?
 origens-lead = Choose the folders on your computer, on an external drive or from a copied phone, and the Google Takeout .zip files (all parts). The app only reads: nothing is moved, changed or deleted.
 origens-leitura-interrompida = The last reading was stopped before the end. The folders and files are still on the list: just search again.
+origens-organizacao-falhou = The last organisation stopped with an error before the end. The folders and files are still on the list: just search again.
 origens-dialogo-pastas = Choose photo folders
 origens-pastas = Add folders
 origens-pastas-sub = From your PC, an external drive or a copied phone
@@ -181,6 +182,7 @@ pronto-abrir = Open the folder
 pronto-relatorio = View the report
 pronto-abrir-falhou-pasta = No program opened the folder: this computer may have no program set to open folders. Open it by hand at this path:
 pronto-abrir-falhou-relatorio = No program opened the report: this computer may have no program set to open HTML pages. Open it by hand in a web browser, at this path:
+guia-abrir-falhou = No program opened the guide: this computer may have no web browser set. Open it by hand in a web browser, at this address:
 pronto-copiadas = { $n ->
     [one] 1 photo or video in the library
    *[other] { $qtd } photos and videos in the library

@@ -50,6 +50,7 @@ sobre-versao = Versión { $versao }
 origens-titulo = ¿Dónde están tus fotos?
 origens-lead = Elige las carpetas del ordenador, del disco externo o del móvil copiado, y los archivos .zip de Google Takeout (todas las partes). La app solo lee: no se mueve, cambia ni borra nada.
 origens-leitura-interrompida = La lectura anterior se detuvo antes del final. Las carpetas y los archivos siguen en la lista: basta con buscar de nuevo.
+origens-organizacao-falhou = La organización anterior se detuvo con un error antes del final. Las carpetas y los archivos siguen en la lista: basta con buscar de nuevo.
 origens-dialogo-pastas = Elegir carpetas de fotos
 origens-pastas = Añadir carpetas
 origens-pastas-sub = Del PC, de un disco externo o del móvil copiado
@@ -181,6 +182,7 @@ pronto-abrir = Abrir la carpeta
 pronto-relatorio = Ver el informe
 pronto-abrir-falhou-pasta = Ningún programa abrió la carpeta: puede que este equipo no tenga un programa definido para abrir carpetas. Ábrela a mano en esta ruta:
 pronto-abrir-falhou-relatorio = Ningún programa abrió el informe: puede que este equipo no tenga un programa definido para abrir páginas HTML. Ábrelo a mano en un navegador, en esta ruta:
+guia-abrir-falhou = Ningún programa abrió la guía: puede que este equipo no tenga un navegador definido. Ábrela a mano en un navegador, en esta dirección:
 pronto-copiadas = { $n ->
     [one] 1 foto o vídeo en la biblioteca
    *[other] { $qtd } fotos y vídeos en la biblioteca

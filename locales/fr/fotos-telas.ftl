@@ -51,6 +51,7 @@ sobre-versao = Version { $versao }
 origens-titulo = Où sont vos photos ?
 origens-lead = Choisissez les dossiers de l’ordinateur, du disque externe ou du téléphone copié, et les fichiers .zip de Google Takeout (toutes les parties). L’application ne fait que lire : rien n’est déplacé, modifié ni effacé.
 origens-leitura-interrompida = La lecture précédente a été arrêtée avant la fin. Les dossiers et les fichiers sont toujours dans la liste : il suffit de relancer la recherche.
+origens-organizacao-falhou = L’organisation précédente s’est arrêtée sur une erreur avant la fin. Les dossiers et les fichiers sont toujours dans la liste : il suffit de relancer la recherche.
 origens-dialogo-pastas = Choisir des dossiers de photos
 origens-pastas = Ajouter des dossiers
 origens-pastas-sub = Du PC, d’un disque externe ou du téléphone copié
@@ -182,6 +183,7 @@ pronto-abrir = Ouvrir le dossier
 pronto-relatorio = Voir le rapport
 pronto-abrir-falhou-pasta = Aucun programme n’a ouvert le dossier : cet ordinateur n’a peut-être aucun programme défini pour ouvrir les dossiers. Ouvrez-le vous-même à cet emplacement :
 pronto-abrir-falhou-relatorio = Aucun programme n’a ouvert le rapport : cet ordinateur n’a peut-être aucun programme défini pour ouvrir les pages HTML. Ouvrez-le vous-même dans un navigateur, à cet emplacement :
+guia-abrir-falhou = Aucun programme n’a ouvert le guide : cet ordinateur n’a peut-être aucun navigateur défini. Ouvrez-le vous-même dans un navigateur, à cette adresse :
 pronto-copiadas = { $n ->
     [one] { $qtd } photo ou vidéo dans la bibliothèque
    *[other] { $qtd } photos et vidéos dans la bibliothèque

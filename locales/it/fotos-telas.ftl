@@ -50,6 +50,7 @@ sobre-versao = Versione { $versao }
 origens-titulo = Dove sono le tue foto?
 origens-lead = Scegli le cartelle del computer, del disco esterno o del telefono copiato, e i file .zip di Google Takeout (tutte le parti). L’app legge soltanto: nulla viene spostato, modificato o cancellato.
 origens-leitura-interrompida = La lettura precedente è stata interrotta prima della fine. Le cartelle e i file sono ancora nell’elenco: basta cercare di nuovo.
+origens-organizacao-falhou = L’organizzazione precedente si è fermata con un errore prima della fine. Le cartelle e i file sono ancora nell’elenco: basta cercare di nuovo.
 origens-dialogo-pastas = Scegli le cartelle delle foto
 origens-pastas = Aggiungi cartelle
 origens-pastas-sub = Dal PC, da un disco esterno o dal telefono copiato
@@ -181,6 +182,7 @@ pronto-abrir = Apri la cartella
 pronto-relatorio = Vedi il resoconto
 pronto-abrir-falhou-pasta = Nessun programma ha aperto la cartella: forse su questo computer non c’è un programma impostato per aprire le cartelle. Aprila a mano da questo percorso:
 pronto-abrir-falhou-relatorio = Nessun programma ha aperto il resoconto: forse su questo computer non c’è un programma impostato per aprire le pagine HTML. Aprilo a mano in un browser, da questo percorso:
+guia-abrir-falhou = Nessun programma ha aperto la guida: su questo computer potrebbe non essere impostato un browser. Aprila a mano in un browser, a questo indirizzo:
 pronto-copiadas = { $n ->
     [one] 1 foto o video nella libreria
    *[other] { $qtd } foto e video nella libreria

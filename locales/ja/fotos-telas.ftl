@@ -47,6 +47,7 @@ sobre-versao = バージョン { $versao }
 origens-titulo = 写真はどこにありますか？
 origens-lead = パソコン、外付けドライブ、コピーしたスマートフォンのフォルダーと、Google Takeout の .zip ファイル（すべての分割ファイル）を選んでください。アプリは読み取るだけで、移動・変更・削除は一切しません。
 origens-leitura-interrompida = 前回の読み込みは途中で中止されました。フォルダーとファイルはリストに残っています。もう一度探してください。
+origens-organizacao-falhou = 前回の整理はエラーのため途中で止まりました。フォルダーとファイルはリストに残っています。もう一度探してください。
 origens-dialogo-pastas = 写真のフォルダーを選択
 origens-pastas = フォルダーを追加
 origens-pastas-sub = パソコン、外付けドライブ、コピーしたスマートフォンから
@@ -164,6 +165,7 @@ pronto-abrir = フォルダーを開く
 pronto-relatorio = レポートを見る
 pronto-abrir-falhou-pasta = フォルダーを開くプログラムがありませんでした。このコンピューターにはフォルダーを開くプログラムが設定されていない可能性があります。次のパスから手動で開いてください：
 pronto-abrir-falhou-relatorio = レポートを開くプログラムがありませんでした。このコンピューターには HTML ページを開くプログラムが設定されていない可能性があります。次のパスをブラウザーで手動で開いてください：
+guia-abrir-falhou = ガイドを開くプログラムがありませんでした。このコンピューターにはブラウザーが設定されていない可能性があります。次のアドレスをブラウザーで手動で開いてください：
 pronto-copiadas = { $n ->
    *[other] ライブラリに { $qtd } 個の写真と動画
 }

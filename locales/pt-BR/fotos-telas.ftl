@@ -52,6 +52,7 @@ sobre-versao = Versão { $versao }
 origens-titulo = Onde estão suas fotos?
 origens-lead = Escolha as pastas do computador, do HD externo ou do celular copiado, e os arquivos .zip do Google Takeout (todas as partes). O app só lê: nada é movido, alterado ou apagado.
 origens-leitura-interrompida = A leitura anterior foi interrompida antes do fim. As pastas e os arquivos continuam na lista: é só procurar de novo.
+origens-organizacao-falhou = A organização anterior parou com um erro, antes do fim. As pastas e os arquivos continuam na lista: é só procurar de novo.
 origens-dialogo-pastas = Escolher pastas de fotos
 origens-pastas = Adicionar pastas
 origens-pastas-sub = Do PC, de um HD externo ou do celular copiado
@@ -183,6 +184,7 @@ pronto-abrir = Abrir a pasta
 pronto-relatorio = Ver o relatório
 pronto-abrir-falhou-pasta = Nenhum programa abriu a pasta: este computador pode não ter um programa definido para abrir pastas. Abra-a à mão por este caminho:
 pronto-abrir-falhou-relatorio = Nenhum programa abriu o relatório: este computador pode não ter um programa definido para abrir páginas HTML. Abra-o à mão num navegador, por este caminho:
+guia-abrir-falhou = Nenhum programa abriu o guia: este computador pode não ter um navegador definido. Abra-o à mão num navegador, por este endereço:
 pronto-copiadas = { $n ->
     [1] 1 foto ou vídeo na biblioteca
    *[other] { $qtd } fotos e vídeos na biblioteca

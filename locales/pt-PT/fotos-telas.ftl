@@ -52,6 +52,7 @@ sobre-versao = Versão { $versao }
 origens-titulo = Onde estão as suas fotografias?
 origens-lead = Escolha as pastas do computador, do disco externo ou do telemóvel copiado, e os ficheiros .zip do Google Takeout (todas as partes). A aplicação só lê: nada é movido, alterado ou apagado.
 origens-leitura-interrompida = A leitura anterior foi interrompida antes do fim. As pastas e os ficheiros continuam na lista: basta procurar de novo.
+origens-organizacao-falhou = A organização anterior parou com um erro, antes do fim. As pastas e os ficheiros continuam na lista: basta procurar de novo.
 origens-dialogo-pastas = Escolher pastas de fotografias
 origens-pastas = Adicionar pastas
 origens-pastas-sub = Do PC, de um disco externo ou do telemóvel copiado
@@ -183,6 +184,7 @@ pronto-abrir = Abrir a pasta
 pronto-relatorio = Ver o relatório
 pronto-abrir-falhou-pasta = Nenhum programa abriu a pasta: este computador pode não ter um programa definido para abrir pastas. Abra-a à mão por este caminho:
 pronto-abrir-falhou-relatorio = Nenhum programa abriu o relatório: este computador pode não ter um programa definido para abrir páginas HTML. Abra-o à mão num navegador, por este caminho:
+guia-abrir-falhou = Nenhum programa abriu o guia: este computador pode não ter um navegador definido. Abra-o manualmente num navegador, neste endereço:
 pronto-copiadas = { $n ->
     [1] 1 fotografia ou vídeo na biblioteca
    *[other] { $qtd } fotografias e vídeos na biblioteca

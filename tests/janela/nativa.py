@@ -344,8 +344,12 @@ def janela_seletores_nao_criam_pastas_e_so_devolvem_o_que_existe():
         esperar_pagina(s)
         s.clicar(".disks .disk:nth-child(1)")
         s.esperar("return document.querySelectorAll('.lista .linha').length === 2")
+        # What names nothing is said, not dropped in silence.
+        igual(s.executar(AVISO_DE_CAMINHOS)["caminhos"], [pasta[:-1]], "the half name, named as not found")
         s.clicar(".disks .disk:nth-child(2)")
         s.esperar("return document.querySelectorAll('.lista .linha').length === 3")
+        igual(s.executar(AVISO_DE_CAMINHOS)["caminhos"], [zip_que_existe + ".nao", pasta],
+              "the zip that is not there and the folder where a file was asked for, named")
         # Only the two folders and the one archive that exist were listed.
         linhas = s.executar("return document.querySelector('.lista').textContent")
         assert os.path.basename(irma) in linhas and os.path.basename(zip_que_existe) in linhas, linhas
@@ -426,6 +430,69 @@ def janela_caminho_digitado_que_nao_existe_e_dito():
             igual(s.executar(AVISO_DE_CAMINHOS), None, "the notice after a destination that exists")
     # Nothing was made where the paths were typed.
     assert not os.path.exists(sumida) and not os.path.exists(destino_sumido)
+
+
+def seletor_aberto(x, titulo):
+    """The toolkit's picker with that title, once the window manager shows it."""
+    return esperar_que(lambda: [j for j in x.janelas() if j["nome"] == titulo], f"the picker {titulo!r}")
+
+
+def digitar_no_seletor(x, titulo, caminho):
+    """What a person does in the toolkit's picker: Ctrl+L, the path typed key by key, a moment for the completion,
+    Enter; then the picker closes."""
+    seletor_aberto(x, titulo)
+    time.sleep(0.5)  # the picker takes the keyboard once shown
+    x.atalho("Control_L", "l")
+    time.sleep(0.3)
+    x.digitar(caminho)
+    time.sleep(1.5)  # the inline completion comes after the last key
+    capturar_tela(x, "nativa-seletor-digitado")
+    x.tecla("Return")
+    esperar_que(lambda: not [j for j in x.janelas() if j["nome"] == titulo], "the picker to close")
+
+
+def arvore(raiz):
+    return sorted(os.path.relpath(os.path.join(d, n), raiz) for d, pastas, arquivos in os.walk(raiz)
+                  for n in pastas + arquivos)
+
+
+@teste
+def janela_seletor_de_origens_de_verdade_nao_cria_pastas():
+    """The sources' folder picker as a person meets it (the toolkit's own, not a scripted answer), with paths typed
+    after Ctrl+L: one that names nothing is named as not found and nothing is made on disk, also where the completion
+    fills half of a subfolder's name inside a source; a folder that exists is chosen."""
+    raiz = os.path.join(rodar.ARGS.pasta, "digitadas")
+    shutil.rmtree(raiz, ignore_errors=True)
+    fonte = os.path.join(raiz, "fonte")
+    for sub in ("2019-a", "2019-b"):
+        os.makedirs(os.path.join(fonte, sub))
+        with open(os.path.join(fonte, sub, "IMG_20190101_101010.png"), "wb") as f:
+            f.write(rodar.png(40, 30, 7))
+    antes = arvore(raiz)
+    sumida = os.path.join(raiz, "Fotos-do-teste")
+    titulo = frase("pt-BR", "origens-dialogo-pastas", "fotos-telas.ftl")
+    with OutraTela(QORVEL_PHOTOS_ESCOLHAS=None) as tela, sessao(tela.driver) as s, xteste.Tela(tela.display) as x:
+        esperar_pagina(s)
+        escolher_idioma(s, "pt-BR")
+        for digitado, nao_encontrado in ((sumida, sumida),
+                                         # the source's own path and "/": completed to the subfolders' common "2019-"
+                                         (fonte + "/", os.path.join(fonte, "2019-"))):
+            s.clicar(".disks .disk:nth-child(1)")
+            digitar_no_seletor(x, titulo, digitado)
+            s.esperar("return document.querySelector('.aviso-caminhos') !== null")
+            igual(s.executar(AVISO_DE_CAMINHOS)["caminhos"], [nao_encontrado], "named as not found: " + digitado)
+            igual(s.executar("return document.querySelectorAll('.lista .linha').length"), 0, "nothing listed")
+            igual(arvore(raiz), antes, "nothing made on disk after typing " + digitado)
+        capturar(s, "nativa-seletor-nao-encontrado")
+        # A folder that exists, typed whole: chosen, and the notice goes.
+        escolhida = os.path.join(fonte, "2019-b")
+        s.clicar(".disks .disk:nth-child(1)")
+        digitar_no_seletor(x, titulo, escolhida)
+        s.esperar("return document.querySelectorAll('.lista .linha').length === 1")
+        igual(s.executar("return document.querySelector('.lista .linha small').textContent"
+                         ".replace(/[\\u2068\\u2069]/g, '')"), escolhida, "the typed folder, chosen")
+        igual(s.executar(AVISO_DE_CAMINHOS), None, "no notice once a folder was found")
+    igual(arvore(raiz), antes, "nothing made on disk")
 
 
 @teste
@@ -636,11 +703,15 @@ def janela_execucao_de_uma_pagina_que_morreu_volta_parada():
             time.sleep(1.0)
             vazia = tela(x)
             escolher_origens(s, 1, 0)
+            # The footer's last button ends at the same place on every screen: near its end edge it is the analyse
+            # button here, and "Organizar outras fotos" on the done screen.
+            fim_do_rodape = s.executar("const r = document.querySelector('.foot .btn-primary').getBoundingClientRect();"
+                                       " return [r.right - 12, r.top + r.height / 2];")
             s.clicar(".foot .btn-primary")
             esperar_resultado(s)
             comecar_a_organizar(s, destino, intervalo=0.01)
             assert s.executar("return document.querySelector('.pronto-cab') === null"), "organised before the kill"
-            matar_a_pagina()
+            programa = matar_a_pagina()
             relatorio = os.path.join(biblioteca, "relatorio.json")
             esperar_que(lambda: os.path.exists(relatorio), "the stopped run's reports", limite=60)
             with open(relatorio, encoding="utf-8") as f:
@@ -658,6 +729,16 @@ def janela_execucao_de_uma_pagina_que_morreu_volta_parada():
             esperar_que(lambda: os.path.exists(abertos) and open(abertos, encoding="utf-8").read() == biblioteca + "\n",
                         "the library's folder opened from the done screen")
             print(f"    {copiadas} of {len(rel['fotos'])} copied before the page died", flush=True)
+            # "Organizar outras fotos": the sources screen still lists the folder, as after any other run; the
+            # analyse button, on, reads it again.
+            j = janela_do_programa(x)
+            pronto = tela(x)
+            x.clicar(j["x"] + fim_do_rodape[0], j["y"] + fim_do_rodape[1])
+            tela_mudou(x, pronto)
+            capturar_tela(x, "nativa-morta-3-outras-fotos")
+            x.clicar(j["x"] + fim_do_rodape[0], j["y"] + fim_do_rodape[1])
+            esperar_que(lambda: lendo_sob(programa, raiz), "a new reading of the sources kept after the lost run",
+                        intervalo=0.005)
             encerrar_com_o_aviso(x)
         finally:
             s.fechar()

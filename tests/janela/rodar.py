@@ -61,7 +61,8 @@ def esperar_que(condicao, o_que, limite=30.0, intervalo=0.05):
 class OutraTela:
     """A display of its own for the tests that need another screen size or another environment: Xvfb at `tamanho`,
     openbox with the same 40-pixel bar, and a WebKitWebDriver whose programs get the usual test environment (as
-    rodar.sh gives its driver) plus `ambiente`, with data, configuration and cache folders of their own.
+    rodar.sh gives its driver) plus `ambiente` (where None leaves a variable out), with data, configuration and cache
+    folders of their own.
 
         with OutraTela("1920x1080", GDK_SCALE="2") as tela:
             with sessao(tela.driver) as s: ...
@@ -98,6 +99,8 @@ class OutraTela:
                    QORVEL_PHOTOS_ABERTOS=os.path.join(ARGS.pasta, "abertos.txt"),
                    QORVEL_PHOTOS_SELETORES=os.path.join(self.pasta, "seletores.txt"))
         env.update(self.ambiente)
+        # A variable given as None is left out: QORVEL_PHOTOS_ESCOLHAS=None shows the toolkit's real pickers.
+        env = {k: v for k, v in env.items() if v is not None}
         self.processos.append(subprocess.Popen(
             ["openbox", "--config-file", os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-rc.xml")],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))

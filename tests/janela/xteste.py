@@ -55,6 +55,8 @@ _x11.XStringToKeysym.restype = ctypes.c_ulong
 _x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
 _x11.XKeysymToKeycode.restype = ctypes.c_ubyte
 _x11.XKeysymToKeycode.argtypes = [Display, ctypes.c_ulong]
+_x11.XKeycodeToKeysym.restype = ctypes.c_ulong
+_x11.XKeycodeToKeysym.argtypes = [Display, ctypes.c_ubyte, ctypes.c_int]
 _x11.XSync.argtypes = [Display, ctypes.c_int]
 _x11.XGetImage.restype = ctypes.POINTER(XImage)
 _x11.XGetImage.argtypes = [Display, Window, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
@@ -172,6 +174,28 @@ class Tela:
         for apertada in (1, 0):
             _xtst.XTestFakeKeyEvent(self.d, codigo, apertada, 0)
         _x11.XSync(self.d, 0)
+
+    def atalho(self, *nomes):
+        """Keys pressed together, held in order and released in reverse: atalho("Control_L", "l")."""
+        codigos = [_x11.XKeysymToKeycode(self.d, _x11.XStringToKeysym(n.encode())) for n in nomes]
+        for codigo in codigos:
+            _xtst.XTestFakeKeyEvent(self.d, codigo, 1, 0)
+        for codigo in reversed(codigos):
+            _xtst.XTestFakeKeyEvent(self.d, codigo, 0, 0)
+        _x11.XSync(self.d, 0)
+
+    def digitar(self, texto):
+        """Types ASCII text key by key, with Shift where the keyboard's map puts a character on it."""
+        nomes = {"/": "slash", "-": "minus", "_": "underscore", ".": "period", " ": "space", "~": "asciitilde"}
+        for c in texto:
+            simbolo = _x11.XStringToKeysym(nomes.get(c, c).encode())
+            codigo = _x11.XKeysymToKeycode(self.d, simbolo)
+            if not simbolo or not codigo:
+                raise ValueError(f"no key types {c!r}")
+            if _x11.XKeycodeToKeysym(self.d, codigo, 0) == simbolo:
+                self.atalho(nomes.get(c, c))
+            else:
+                self.atalho("Shift_L", nomes.get(c, c))
 
     # ---- a picture of the whole screen
 

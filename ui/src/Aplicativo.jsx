@@ -42,14 +42,19 @@ function execucaoAnterior(anterior) {
   if (!anterior || typeof anterior !== "object" || anterior.terminada !== true) return null;
   const origens = Array.isArray(anterior.origens) ? anterior.origens.filter((o) => typeof o === "string") : [];
   const x = { comando: anterior.comando, origens, ok: anterior.ok === true };
-  if (anterior.comando === "organizar") return x.ok ? { ...x, resposta: anterior.resposta } : null;
+  if (anterior.comando === "organizar") {
+    if (x.ok) return { ...x, resposta: anterior.resposta };
+    // A job that ended with no reply has no reason to give.
+    return { ...x, erro: anterior.resposta == null ? "" : textoDaRejeicao(anterior.resposta) };
+  }
   if (x.ok) return { ...x, v: anterior.resposta };
   return { ...x, erro: erroDaAnalise(anterior.resposta) };
 }
 
 export default function Aplicativo() {
   const [estado, despachar] = useReducer(fluxo, ESTADO_INICIAL);
-  const { tela, origens, analise, feito, sobre, destino, separar, usarArquivo, leituraInterrompida } = estado;
+  const { tela, origens, analise, feito, sobre, destino, separar, usarArquivo, leituraInterrompida, organizacaoFalhou } =
+    estado;
   const [tema, setTema] = useState(lerTema);
   const [idioma, setIdioma] = useState(() => {
     const codigo = idiomaInicial();
@@ -154,6 +159,7 @@ export default function Aplicativo() {
       <TelaOrigens
         origens={origens}
         leituraInterrompida={leituraInterrompida}
+        organizacaoFalhou={organizacaoFalhou}
         onOrigens={(lista) => despachar({ tipo: "origensMudaram", origens: lista })}
         onLer={iniciarAnalise}
       />

@@ -14,6 +14,7 @@ export const ESTADO_INICIAL = {
   separar: true, // sent as separarParecidas
   usarArquivo: false, // sent as usarDataDoArquivo
   leituraInterrompida: false, // the sources come from a reading that stopped when the page before this one was lost
+  organizacaoFalhou: null, // {erro} when the organisation of the page before this one failed while it was lost
 };
 
 // Nothing chosen, nothing read: the page as it starts.
@@ -32,15 +33,17 @@ export const TRANSICOES = {
 
   // The run that the page before this one had started when its process died, which ended with no page to receive
   // its reply. Taken up only while this page is untouched: a stopped organisation shows its done screen, a stopped
-  // reading the sources it was reading, with a notice; any other end what the lost page would have shown.
-  // `x`: {comando, origens, ok, resposta} for organizar, {comando, origens, ok, v | erro} for analisar.
+  // reading the sources it was reading, with a notice; a failed organisation the sources it organised, with its
+  // reason; any other end what the lost page would have shown. The sources stay listed for the next run.
+  // `x`: {comando, origens, ok, resposta | erro} for organizar, {comando, origens, ok, v | erro} for analisar.
   execucaoRetomada: (e, { x }) => {
     if (!intocado(e)) return e;
+    const origens = x.origens;
     if (x.comando === "organizar") {
-      return x.ok && x.resposta ? { ...e, feito: { estado: "ok", r: x.resposta }, tela: "pronto" } : e;
+      if (x.ok) return x.resposta ? { ...e, origens, feito: { estado: "ok", r: x.resposta }, tela: "pronto" } : e;
+      return { ...e, origens, organizacaoFalhou: { erro: x.erro } };
     }
     if (x.comando !== "analisar") return e;
-    const origens = x.origens;
     if (x.ok) return { ...e, origens, tela: "analise", analise: { estado: "ok", v: x.v } };
     if (x.erro.codigo === "cancelado") return { ...e, origens, leituraInterrompida: true };
     return { ...e, origens, tela: "analise", analise: { estado: "erro", erro: x.erro } };
@@ -51,6 +54,7 @@ export const TRANSICOES = {
     tela: "analise",
     analise: { estado: "lendo", p: null },
     leituraInterrompida: false,
+    organizacaoFalhou: null,
   }),
 
   // A `lendo` report counts only while an analysis is being read.
@@ -103,6 +107,7 @@ export const TRANSICOES = {
     feito: { estado: "escolhendo" },
     tela: "origens",
     leituraInterrompida: false,
+    organizacaoFalhou: null,
   }),
 };
 

@@ -44,16 +44,22 @@ function comoTexto(resposta) {
   return typeof resposta === "string" ? resposta : null;
 }
 
-// What a picker rejects with when everything chosen names nothing (a path typed by hand that does not exist), so
-// that the screen can say the folder or file was not found: {codigo: NAO_ENCONTRADO, caminhos: [the paths]}.
+// What a picker rejects with when something chosen names nothing (a path typed by hand that does not exist, a folder
+// removed since it was listed), so that the screen can say the folder or file was not found:
+// {codigo: NAO_ENCONTRADO, caminhos: [the paths not found], encontrados: [the other chosen paths, which exist]}.
 export const NAO_ENCONTRADO = "nao_encontrado";
 
-// The paths of a picker's rejection when what was chosen names nothing; null for any other outcome (a picker that
-// failed), which the screens do not show.
+// The paths of a picker's rejection that name nothing; null for any other outcome (a picker that failed), which the
+// screens do not show.
 export function caminhosNaoEncontrados(motivo) {
   return motivo?.codigo === NAO_ENCONTRADO && Array.isArray(motivo.caminhos) && motivo.caminhos.length > 0
     ? motivo.caminhos
     : null;
+}
+
+// The paths of that rejection that were found, which the screen still takes (an empty list for any other outcome).
+export function caminhosEncontrados(motivo) {
+  return motivo?.codigo === NAO_ENCONTRADO && Array.isArray(motivo.encontrados) ? motivo.encontrados : [];
 }
 
 async function escolher(configuracao) {
@@ -63,6 +69,7 @@ async function escolher(configuracao) {
     throw Object.assign(new Error(resposta.nao_encontrados.join("\n")), {
       codigo: NAO_ENCONTRADO,
       caminhos: resposta.nao_encontrados.map(String),
+      encontrados: Array.isArray(resposta.encontrados) ? resposta.encontrados.map(String) : [],
     });
   }
   return resposta;

@@ -81,6 +81,35 @@ TEST(Execucoes, OQueAProximaPaginaSabeDaUltimaRodada) {
          r->terminar(false, R"({"codigo":"cancelado"})");
        },
        R"({"comando":"analisar","terminada":true,"origens":["/fotos","/x/caf\udce9"],"ok":false,"resposta":{"codigo":"cancelado"}})"},
+      // An organisation lists the sources of the analysis it organised: the last reading that succeeded.
+      {"a stopped organisation after a reading",
+       [&](Execucoes& e, auto&) {
+         e.comecar("analisar", R"(["/fotos","/x/caf\udce9"])")->terminar(true, "{}");
+         e.comecar("analisar", R"(["/vazia"])")->terminar(false, R"({"codigo":"vazio"})");
+         auto r = e.comecar("organizar", {});
+         e.pagina_perdida();
+         r->terminar(true, resposta);
+       },
+       R"({"comando":"organizar","terminada":true,"origens":["/fotos","/x/caf\udce9"],"ok":true,)"
+       R"("resposta":{"pasta":"/d/Biblioteca","interrompida":true}})"},
+      {"a failed organisation registered while its reading still ran",
+       [&](Execucoes& e, auto&) {
+         auto a = e.comecar("analisar", R"(["/fotos"])");
+         auto r = e.comecar("organizar", {});
+         a->terminar(true, "{}");
+         e.pagina_perdida();
+         r->terminar(false, R"("sem espaço")");
+       },
+       R"({"comando":"organizar","terminada":true,"origens":["/fotos"],"ok":false,"resposta":"sem espaço"})"},
+      {"an organisation after fechar closed the analysis",
+       [&](Execucoes& e, auto&) {
+         e.comecar("analisar", R"(["/fotos"])")->terminar(true, "{}");
+         e.esquecer();
+         auto r = e.comecar("organizar", {});
+         e.pagina_perdida();
+         r->terminar(false, R"("nada aberto")");
+       },
+       R"({"comando":"organizar","terminada":true,"ok":false,"resposta":"nada aberto"})"},
       {"a run whose job was dropped",
        [](Execucoes& e, auto&) {
          auto r = e.comecar("organizar", {});

@@ -1,5 +1,6 @@
 #include "plataforma/dialogos.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <optional>
@@ -39,18 +40,31 @@ void lembrar_pasta_do_seletor(GtkFileChooser* seletor) {
   }
 }
 
-void ao_responder(GtkNativeDialog* dialogo, gint resposta, gpointer dados) {
-  auto* espera = static_cast<Espera*>(dados);
+// The source folders' chooser answers its "Open" button with this, not with one of the toolkit's accept responses:
+// on an accept, the toolkit's folder chooser first makes a typed folder that does not exist (a completed half name
+// and Enter are enough), and would make it inside a source. Under this response nothing is made; the chosen names
+// are checked as every answer is, and one that names nothing is said to be not found.
+constexpr gint RESPOSTA_ESCOLHER = 1;
+
+void responder_escolha(GtkFileChooser* seletor, bool aceito, Espera* espera) {
   std::vector<std::string> escolhidos;
-  const bool aceito = resposta == GTK_RESPONSE_ACCEPT;
   if (aceito) {
     // File names are bytes, kept as they are: the reply writes those that are not UTF-8 in the page's text form.
-    escolhidos = nomes_do_seletor(gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialogo)));
-    lembrar_pasta_do_seletor(GTK_FILE_CHOOSER(dialogo));
+    escolhidos = nomes_do_seletor(gtk_file_chooser_get_filenames(seletor));
+    lembrar_pasta_do_seletor(seletor);
   }
   espera->responder(resposta_da_escolha(std::move(escolhidos), !aceito, espera->pastas, espera->multiplos));
   delete espera;
+}
+
+void ao_responder(GtkNativeDialog* dialogo, gint resposta, gpointer dados) {
+  responder_escolha(GTK_FILE_CHOOSER(dialogo), resposta == GTK_RESPONSE_ACCEPT, static_cast<Espera*>(dados));
   g_object_unref(dialogo);
+}
+
+void ao_responder_sem_criar(GtkDialog* dialogo, gint resposta, gpointer dados) {
+  responder_escolha(GTK_FILE_CHOOSER(dialogo), resposta == RESPOSTA_ESCOLHER, static_cast<Espera*>(dados));
+  gtk_widget_destroy(GTK_WIDGET(dialogo));
 }
 
 }  // namespace
@@ -116,11 +130,16 @@ std::string resposta_do_seletor(const std::vector<std::string>& caminhos, bool c
 std::string resposta_da_escolha(std::vector<std::string> escolhidos, bool cancelado, bool pastas, bool multiplos) {
   if (cancelado) return "null";
   auto caminhos = so_existentes(escolhidos, pastas);
-  if (caminhos.empty() && !escolhidos.empty()) {
-    // Only names that name nothing (a path typed by hand): the page says so, where a cancel says nothing.
-    return "{\"nao_encontrados\":" + nucleo::lista_json_de_caminhos(escolhidos) + "}";
+  if (caminhos.size() == escolhidos.size()) return resposta_do_seletor(caminhos, false, multiplos);
+  // Names that name nothing (a path typed by hand, a folder removed since it was listed): the page says which, where
+  // a cancel says nothing, and still takes those that were found.
+  std::vector<std::string> nao_encontrados;
+  for (auto& c : escolhidos) {
+    if (std::find(caminhos.begin(), caminhos.end(), c) == caminhos.end()) nao_encontrados.push_back(std::move(c));
   }
-  return resposta_do_seletor(caminhos, false, multiplos);
+  std::string j = "{";
+  if (!caminhos.empty()) j += "\"encontrados\":" + nucleo::lista_json_de_caminhos(caminhos) + ",";
+  return j + "\"nao_encontrados\":" + nucleo::lista_json_de_caminhos(nao_encontrados) + "}";
 }
 
 std::string titulo_do_seletor(std::string_view titulo) { return nucleo::citar(titulo, TITULO_MAXIMO); }
@@ -156,11 +175,34 @@ void lembrar_pasta(const std::vector<std::string>& caminhos) {
 
 namespace {
 
-GtkFileChooserNative* criar_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido, const std::string& pasta) {
+// One chooser, as the toolkit's own dialog or as its native one: `objeto` is what is shown and dropped.
+struct Seletor {
+  GObject* objeto;
+  GtkFileChooser* seletor;
+  bool nativo;
+};
+
+// The folder pickers that may not make a folder (the sources') are the toolkit's dialog, answered under
+// RESPOSTA_ESCOLHER; the others are its native dialog (the desktop portal's where there is one).
+Seletor criar_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido, const std::string& pasta) {
   const auto acao = pedido.pastas ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
-  GtkFileChooserNative* dialogo =
-      gtk_file_chooser_native_new(titulo_do_seletor(pedido.titulo).c_str(), pai, acao, nullptr, nullptr);
-  GtkFileChooser* seletor = GTK_FILE_CHOOSER(dialogo);
+  const std::string titulo = titulo_do_seletor(pedido.titulo);
+  Seletor s{};
+  if (pedido.pastas && !pode_criar_pastas(pedido)) {
+    // The toolkit's own words for the buttons, as its native dialog shows them.
+    GtkWidget* dialogo =
+        gtk_file_chooser_dialog_new(titulo.c_str(), pai, acao, g_dgettext("gtk30", "_Cancel"), GTK_RESPONSE_CANCEL,
+                                    g_dgettext("gtk30", "_Open"), RESPOSTA_ESCOLHER, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialogo), RESPOSTA_ESCOLHER);
+    gtk_window_set_modal(GTK_WINDOW(dialogo), TRUE);
+    gtk_window_set_destroy_with_parent(GTK_WINDOW(dialogo), TRUE);
+    s = {G_OBJECT(g_object_ref_sink(dialogo)), GTK_FILE_CHOOSER(dialogo), false};
+  } else {
+    GtkFileChooserNative* dialogo = gtk_file_chooser_native_new(titulo.c_str(), pai, acao, nullptr, nullptr);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialogo), TRUE);
+    s = {G_OBJECT(dialogo), GTK_FILE_CHOOSER(dialogo), true};
+  }
+  GtkFileChooser* seletor = s.seletor;
   gtk_file_chooser_set_select_multiple(seletor, pedido.multiplos);
   gtk_file_chooser_set_local_only(seletor, TRUE);
   gtk_file_chooser_set_create_folders(seletor, pode_criar_pastas(pedido));
@@ -173,8 +215,13 @@ GtkFileChooserNative* criar_seletor(GtkWindow* pai, const PedidoDeDialogo& pedid
       gtk_file_chooser_add_filter(seletor, filtro);
     }
   }
-  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialogo), TRUE);
-  return dialogo;
+  return s;
+}
+
+// Drops a chooser that was made and never shown.
+void descartar(const Seletor& s) {
+  if (!s.nativo) gtk_widget_destroy(GTK_WIDGET(s.objeto));
+  g_object_unref(s.objeto);
 }
 
 }  // namespace
@@ -182,9 +229,10 @@ GtkFileChooserNative* criar_seletor(GtkWindow* pai, const PedidoDeDialogo& pedid
 std::string descrever_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido) {
   // The chooser gives its folder back only once shown: the folder it was given is the one it opens at.
   const std::string pasta = pasta_inicial(ultima_pasta);
-  GtkFileChooserNative* dialogo = criar_seletor(pai, pedido, pasta);
-  GtkFileChooser* seletor = GTK_FILE_CHOOSER(dialogo);
-  const char* titulo = gtk_native_dialog_get_title(GTK_NATIVE_DIALOG(dialogo));
+  const Seletor s = criar_seletor(pai, pedido, pasta);
+  GtkFileChooser* seletor = s.seletor;
+  const char* titulo =
+      s.nativo ? gtk_native_dialog_get_title(GTK_NATIVE_DIALOG(s.objeto)) : gtk_window_get_title(GTK_WINDOW(s.objeto));
   nlohmann::json j = {
       {"titulo", titulo ? titulo : ""},
       {"pastas", gtk_file_chooser_get_action(seletor) == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER},
@@ -192,8 +240,9 @@ std::string descrever_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido) {
       {"criar_pastas", static_cast<bool>(gtk_file_chooser_get_create_folders(seletor))},
       {"so_locais", static_cast<bool>(gtk_file_chooser_get_local_only(seletor))},
       {"pasta", pasta},
+      {"nativo", s.nativo},
   };
-  g_object_unref(dialogo);
+  descartar(s);
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -213,10 +262,17 @@ std::string resposta_escolhida(std::string_view escolha_json, const PedidoDeDial
 }
 
 void mostrar_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido, std::function<void(std::string json)> responder) {
-  GtkFileChooserNative* dialogo = criar_seletor(pai, pedido, pasta_inicial(ultima_pasta));
+  const Seletor s = criar_seletor(pai, pedido, pasta_inicial(ultima_pasta));
   auto* espera = new Espera{std::move(responder), pedido.multiplos, pedido.pastas};
-  g_signal_connect(dialogo, "response", G_CALLBACK(ao_responder), espera);
-  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialogo));
+  if (s.nativo) {
+    g_signal_connect(s.objeto, "response", G_CALLBACK(ao_responder), espera);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(s.objeto));
+    return;
+  }
+  g_signal_connect(s.objeto, "response", G_CALLBACK(ao_responder_sem_criar), espera);
+  gtk_widget_show(GTK_WIDGET(s.objeto));
+  // The window holds itself while shown; the reference taken at its making goes.
+  g_object_unref(s.objeto);
 }
 
 }  // namespace plataforma

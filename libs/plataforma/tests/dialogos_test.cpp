@@ -139,12 +139,18 @@ TEST_F(SeletorEmPasta, RespostaEscolhidaPassaPelaMesmaVerificacao) {
     const plataforma::PedidoDeDialogo* pedido;
     nlohmann::json resposta;
   } casos[] = {
-      {{em("viagem-1"), em("viagem-")}, &origens, {em("viagem-1")}},
+      {{em("viagem-1"), em("atalho")}, &origens, {em("viagem-1"), em("atalho")}},
       {nullptr, &origens, nullptr},
       {nlohmann::json::array(), &origens, nullptr},
       {em("viagem-1"), &origens, {em("viagem-1")}},
       {em("viagem-1"), &destino, em("viagem-1")},
-      {{em("takeout-001.zip"), em("takeout-999.zip"), em("viagem-1")}, &zips, {em("takeout-001.zip")}},
+      // Some of them name nothing (a folder removed since it was listed): those found are taken, the others named.
+      {{em("viagem-1"), em("viagem-")},
+       &origens,
+       {{"encontrados", {em("viagem-1")}}, {"nao_encontrados", {em("viagem-")}}}},
+      {{em("takeout-001.zip"), em("takeout-999.zip"), em("viagem-1")},
+       &zips,
+       {{"encontrados", {em("takeout-001.zip")}}, {"nao_encontrados", {em("takeout-999.zip"), em("viagem-1")}}}},
       // Nothing chosen names what was asked for (a path typed by hand): not a cancel, the page hears which.
       {{em("viagem-")}, &origens, {{"nao_encontrados", {em("viagem-")}}}},
       {em("nao-existe"), &destino, {{"nao_encontrados", {em("nao-existe")}}}},

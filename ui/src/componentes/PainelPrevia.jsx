@@ -5,11 +5,11 @@ import {
   formatarDataHora,
   formatarNumero,
   formatarTamanho,
-  linkDoGuia,
   traduzir,
 } from "../idiomas.js";
 import Icone, { GIRANDO, ICONES } from "./Icone.jsx";
 import TextoLtr from "./TextoLtr.jsx";
+import LinkDoGuia from "./LinkDoGuia.jsx";
 import { ehMiniatura, textoDaExtensao, textoDasMedidas } from "./regras.js";
 
 export const PAGINA_PREVIA = 24;
@@ -175,14 +175,7 @@ export default function PainelPrevia({ aba }) {
         </button>
       )}
       {aba === "sem_data" && total > 0 && (
-        <button
-          type="button"
-          className="link"
-          style={{ marginTop: 10 }}
-          onClick={() => ponte.abrir(linkDoGuia(GUIA_SEM_DATA)).catch(ignorar)}
-        >
-          {traduzir("previa-por-que")} <Icone i={ICONES.setaDireita} s={14} flip />
-        </button>
+        <LinkDoGuia guia={GUIA_SEM_DATA} frase="previa-por-que" style={{ marginTop: 10 }} />
       )}
     </div>
   );

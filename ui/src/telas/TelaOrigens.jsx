@@ -1,8 +1,9 @@
 import { useState } from "react";
-import { caminhosNaoEncontrados, ponte } from "../ponte.js";
-import { caminhoParaMostrar, linkDoGuia, nomeDoCaminho, traduzir } from "../idiomas.js";
+import { caminhosEncontrados, caminhosNaoEncontrados, ponte } from "../ponte.js";
+import { caminhoParaMostrar, nomeDoCaminho, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "../componentes/Icone.jsx";
 import TextoLtr from "../componentes/TextoLtr.jsx";
+import LinkDoGuia from "../componentes/LinkDoGuia.jsx";
 import { AvisoNaoEncontrado } from "../componentes/Blocos.jsx";
 import { BotaoSeguir, Rodape, Tela } from "../componentes/Moldura.jsx";
 import { textoDoPasso } from "./telas.js";
@@ -17,8 +18,6 @@ export function juntarOrigens(atual, escolhidos) {
   for (const c of escolhidos) if (!nova.includes(c)) nova.push(c);
   return nova;
 }
-
-const ignorar = () => {};
 
 // One of the two source buttons: a picker with its icon, name and sub-line.
 function Disco({ icone, nome, sub, onClick }) {
@@ -63,7 +62,7 @@ function LinhaDaOrigem({ caminho, onTirar }) {
   );
 }
 
-export default function TelaOrigens({ origens, leituraInterrompida = false, onOrigens, onLer }) {
+export default function TelaOrigens({ origens, leituraInterrompida = false, organizacaoFalhou = null, onOrigens, onLer }) {
   // The paths of the last pick that named nothing, until the next pick.
   const [naoEncontrados, setNaoEncontrados] = useState(null);
   const adicionar = (escolher, frase) => {
@@ -72,7 +71,12 @@ export default function TelaOrigens({ origens, leituraInterrompida = false, onOr
         setNaoEncontrados(null);
         onOrigens(juntarOrigens(origens, lista));
       },
-      (motivo) => setNaoEncontrados(caminhosNaoEncontrados(motivo)),
+      (motivo) => {
+        // Some of a pick named nothing: those are said, the others listed all the same.
+        setNaoEncontrados(caminhosNaoEncontrados(motivo));
+        const encontrados = caminhosEncontrados(motivo);
+        if (encontrados.length > 0) onOrigens(juntarOrigens(origens, encontrados));
+      },
     );
   };
   const tirar = (caminho) => onOrigens(origens.filter((c) => c !== caminho));
@@ -104,6 +108,15 @@ export default function TelaOrigens({ origens, leituraInterrompida = false, onOr
           <span>{traduzir("origens-leitura-interrompida")}</span>
         </div>
       )}
+      {organizacaoFalhou && (
+        <div className="erro-box organizacao-falhou" role="alert">
+          <Icone i={ICONES.alerta} s={16} />
+          <div>
+            <span>{traduzir("origens-organizacao-falhou")}</span>
+            {organizacaoFalhou.erro && <span className="motivo">{organizacaoFalhou.erro}</span>}
+          </div>
+        </div>
+      )}
       <div className="disks">
         <Disco
           icone={ICONES.pastaMais}
@@ -126,13 +139,7 @@ export default function TelaOrigens({ origens, leituraInterrompida = false, onOr
             <div>
               <b>{traduzir("origens-dica-titulo")}</b>
               <p>{traduzir("origens-dica")}</p>
-              <button
-                type="button"
-                className="link"
-                onClick={() => ponte.abrir(linkDoGuia(GUIA_TAKEOUT)).catch(ignorar)}
-              >
-                {traduzir("origens-guia-takeout")} <Icone i={ICONES.setaDireita} s={14} flip />
-              </button>
+              <LinkDoGuia guia={GUIA_TAKEOUT} frase="origens-guia-takeout" />
             </div>
           </div>
         ) : (

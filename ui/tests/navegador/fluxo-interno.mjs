@@ -7,6 +7,7 @@ import {
   esperarElemento,
   esperarTexto,
   existe,
+  faltasDoRefluxo,
   igual,
   iguais,
   inteiroNaVista,
@@ -502,6 +503,73 @@ export const testes = [
       igual((await chamadas(page, "cancelar")).length, 1);
       await liberar(page, "organizar", { ok: { ...ORGANIZADO, copiadas: 7, interrompida: true, nao_copiadas: 2 } });
       await esperarElemento(page, ".pronto-ic.parada");
+    },
+  },
+  {
+    nome: "a lost page's failed organisation comes back as its sources with the failure and its reason, at the narrow size in pt-BR, ja and ar",
+    interno: {
+      respostas: {
+        sobre: {
+          ok: {
+            ...SOBRE.ok,
+            execucao_anterior: {
+              comando: "organizar",
+              terminada: true,
+              origens: ["C:\\Fotos", "D:\\takeout-001.zip"],
+              ok: false,
+              resposta: "Não foi possível gravar na pasta de destino E:\\Biblioteca: o disco está cheio.",
+            },
+          },
+        },
+        analisar: { ok: RESULTADO },
+      },
+    },
+    async rodar({ page, endereco }) {
+      await page.setViewportSize({ width: 1024, height: 560 });
+      await abrir(page, endereco);
+      await esperarElemento(page, ".organizacao-falhou");
+      for (const idioma of ["pt-BR", "ja", "ar"]) {
+        await page.locator(".tb-lang select").selectOption(idioma);
+        await esperar(page, (i) => document.documentElement.lang === i, idioma);
+        igual(await passoAtual(page), 0);
+        await esperarElemento(page, ".lista .linha", 2);
+        igual(await texto(page, ".organizacao-falhou .motivo"), "Não foi possível gravar na pasta de destino E:\\Biblioteca: o disco está cheio.");
+        ok((await texto(page, ".organizacao-falhou > div > span")).length > 20, "the notice's own text");
+        ok(await inteiroNaVista(page, ".organizacao-falhou"), "the notice in view");
+        iguais(await faltasDoRefluxo(page), [], `reflow in ${idioma}`);
+      }
+      await clicar(page, ".foot .btn-primary");
+      iguais((await chamadas(page, "analisar"))[0].argumentos, { origens: ["C:\\Fotos", "D:\\takeout-001.zip"] });
+    },
+  },
+  {
+    nome: "a guide no program opens and a pick with paths gone are named whole, at the narrow size in pt-BR, ja and ar",
+    interno: { respostas: { sobre: SOBRE, abrir: { erro: "No application is registered as handling this file" } } },
+    async rodar({ page, endereco }) {
+      await page.setViewportSize({ width: 1024, height: 560 });
+      await abrir(page, endereco);
+      for (const idioma of ["pt-BR", "ja", "ar"]) {
+        await page.locator(".tb-lang select").selectOption(idioma);
+        await esperar(page, (i) => document.documentElement.lang === i, idioma);
+        await clicar(page, ".vazio .link");
+        await esperarElemento(page, ".vazio .aviso-caminhos .caminho-livre");
+        const endereco = (await chamadas(page, "abrir")).at(-1).argumentos.caminho;
+        igual(await texto(page, ".aviso-caminhos .caminho-livre"), endereco);
+        await lidoDaEsquerda(page, ".aviso-caminhos .caminho-livre", ["https:", "guias"]);
+        ok(await inteiroNaVista(page, ".vazio .aviso-caminhos"), "the notice brought into view");
+        iguais(await faltasDoRefluxo(page), [], `reflow in ${idioma}`);
+        // A link that opens clears it; the next language starts from there.
+        await responder(page, "abrir", { ok: null });
+        await clicar(page, ".vazio .link");
+        await esperar(page, () => document.querySelector(".aviso-caminhos") === null);
+        await responder(page, "abrir", { erro: "No application is registered as handling this file" });
+      }
+      const resposta = { encontrados: ["C:\\Fotos"], nao_encontrados: ["C:\\Fotos apagadas", "E:\\Celular"] };
+      await responder(page, "dialogo|abrir", { ok: resposta });
+      await clicar(page, ".disk", 0);
+      await esperarElemento(page, ".lista .linha", 1);
+      iguais(await textos(page, ".aviso-caminhos .caminho-livre"), resposta.nao_encontrados);
+      iguais(await faltasDoRefluxo(page), [], "reflow with the notice and the list");
     },
   },
   {

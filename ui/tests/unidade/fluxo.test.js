@@ -88,10 +88,12 @@ describe("replies", () => {
     });
   });
 
-  it("starting over also drops the notice of a stopped reading", () => {
-    const antes = com({ origens: ["C:\\a"], leituraInterrompida: true });
+  it("starting over or reading again drops the notices of a lost page's run", () => {
+    const antes = com({ origens: ["C:\\a"], leituraInterrompida: true, organizacaoFalhou: { erro: "e" } });
     expect(fluxo(antes, { tipo: "recomecou" }).leituraInterrompida).toBe(false);
     expect(fluxo(antes, { tipo: "analiseIniciada" }).leituraInterrompida).toBe(false);
+    expect(fluxo(antes, { tipo: "recomecou" }).organizacaoFalhou).toBeNull();
+    expect(fluxo(antes, { tipo: "analiseIniciada" }).organizacaoFalhou).toBeNull();
   });
 
   it.each([
@@ -117,7 +119,11 @@ describe("a run taken up from a lost page", () => {
   const cancelado = { codigo: "cancelado", mensagem: "c" };
   const vazio = { codigo: "vazio", mensagem: "nada" };
   it.each([
-    ["a stopped organisation", { comando: "organizar", origens: [], ok: true, resposta: r }, { tela: "pronto", feito: { estado: "ok", r } }],
+    [
+      "a stopped organisation",
+      { comando: "organizar", origens: ["C:\\a", "C:\\b.zip"], ok: true, resposta: r },
+      { tela: "pronto", origens: ["C:\\a", "C:\\b.zip"], feito: { estado: "ok", r } },
+    ],
     [
       "a stopped reading",
       { comando: "analisar", origens: ["C:\\a", "C:\\b.zip"], ok: false, erro: cancelado },
@@ -133,7 +139,11 @@ describe("a run taken up from a lost page", () => {
       { comando: "analisar", origens: ["C:\\a"], ok: false, erro: vazio },
       { tela: "analise", origens: ["C:\\a"], analise: { estado: "erro", erro: vazio } },
     ],
-    ["a failed organisation", { comando: "organizar", origens: [], ok: false }, {}],
+    [
+      "a failed organisation",
+      { comando: "organizar", origens: ["C:\\a"], ok: false, erro: "Sem espaço em D:" },
+      { origens: ["C:\\a"], organizacaoFalhou: { erro: "Sem espaço em D:" } },
+    ],
   ])("%s", (_, x, trocas) => {
     expect(fluxo(ESTADO_INICIAL, { tipo: "execucaoRetomada", x })).toEqual({ ...ESTADO_INICIAL, ...trocas });
   });

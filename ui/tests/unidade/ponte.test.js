@@ -263,9 +263,28 @@ describe("inside the program", () => {
     async (picker) => {
       const faltando = ["/home/ana/Fotoss", "/home/ana/f\udce9rias"];
       await dentro({ respostas: { "dialogo|abrir": { ok: { nao_encontrados: faltando } } } });
-      await expect(ponte[picker]("P")).rejects.toMatchObject({ codigo: "nao_encontrado", caminhos: faltando });
+      await expect(ponte[picker]("P")).rejects.toMatchObject({
+        codigo: "nao_encontrado",
+        caminhos: faltando,
+        encontrados: [],
+      });
       await dentro({ respostas: { "dialogo|abrir": { ok: null } } });
       await expect(ponte[picker]("P")).resolves.toEqual(picker === "escolherDestino" ? null : []);
+    },
+  );
+
+  it.each(["escolherPastas", "escolherZips"])(
+    "%s rejects with the paths not found and those found, when only some were found",
+    async (picker) => {
+      const resposta = { encontrados: ["/home/ana/Fotos"], nao_encontrados: ["/home/ana/Apagada"] };
+      await dentro({ respostas: { "dialogo|abrir": { ok: resposta } } });
+      const motivo = await ponte[picker]("P").then(
+        () => null,
+        (m) => m,
+      );
+      expect(modulo.caminhosNaoEncontrados(motivo)).toEqual(["/home/ana/Apagada"]);
+      expect(modulo.caminhosEncontrados(motivo)).toEqual(["/home/ana/Fotos"]);
+      expect(modulo.caminhosEncontrados("not allowed")).toEqual([]);
     },
   );
 

@@ -290,6 +290,31 @@ describe("sources", () => {
     expect($(".aviso-caminhos")).toBeNull();
   });
 
+  it("a pick where some paths name nothing lists the others and names those", async () => {
+    await montar();
+    const resposta = { encontrados: ["/home/ana/Fotos", "/home/ana/Viagem"], nao_encontrados: ["/home/ana/Apagada"] };
+    stub.definirResposta("dialogo|abrir", { ok: resposta });
+    await clicar(".disk", 0);
+    await ate(() => $(".aviso-caminhos") !== null, "no notice for the path not found");
+    expect($$(".aviso-caminhos .caminho-livre").map((e) => limpo(e.textContent))).toEqual(["/home/ana/Apagada"]);
+    expect($$(".lista .linha .linha-t small").map((e) => limpo(e.textContent))).toEqual(resposta.encontrados);
+  });
+
+  it("the Takeout guide that no program opens is shown with its whole address; a later open clears it", async () => {
+    await montar({ respostas: { abrir: { erro: "No application is registered as handling this file" } } });
+    await clicar(".vazio .link");
+    await ate(() => $(".aviso-caminhos") !== null, "no notice for the guide not opened");
+    const endereco = stub.chamadas.find((c) => c.comando === "abrir").argumentos.caminho;
+    expect(endereco).toMatch(/^https:\/\/.*\/guias\/baixar-todas-as-fotos-do-google-fotos$/);
+    expect(texto(".aviso-caminhos > div > span")).toBe(
+      "Nenhum programa abriu o guia: este computador pode não ter um navegador definido. Abra-o à mão num navegador, por este endereço:",
+    );
+    expect($$(".aviso-caminhos .caminho-livre").map((e) => limpo(e.textContent))).toEqual([endereco]);
+    stub.definirResposta("abrir", { ok: null });
+    await clicar(".vazio .link");
+    expect($(".aviso-caminhos")).toBeNull();
+  });
+
   it("a picker that fails shows nothing", async () => {
     await montar();
     stub.definirResposta("dialogo|abrir", { erro: "not allowed" });
@@ -438,6 +463,44 @@ describe("organisation", () => {
     await clicar(".foot .btn-primary");
     expect(texto(".pathbox")).toBe("C:\\Imagens");
     expect($$(".consent").map((c) => c.getAttribute("aria-checked"))).toEqual(["true", "true"]);
+  });
+});
+
+// The organisation of a page whose process died, taken up by the page that comes back through sobre.
+describe("an organisation of a lost page", () => {
+  const origens = ["/home/ana/Fotos", "/home/ana/takeout-001.zip"];
+  const anterior = (ok, resposta) => ({
+    ok: { ...SOBRE.ok, execucao_anterior: { comando: "organizar", terminada: true, origens, ok, resposta } },
+  });
+
+  it("stopped: its done screen, and the sources still listed for the next one, in the rail too", async () => {
+    const r = { ...ORGANIZADO, interrompida: true, nao_copiadas: 3 };
+    await montar({ respostas: { sobre: anterior(true, r), analisar: { ok: RESULTADO } } });
+    await ate(() => $(".pronto-cab") !== null, "the lost run's done screen never showed");
+    expect(texto(".srcbadge b")).toBe("2 pastas e arquivos");
+    await clicar(".foot .btn-outline");
+    expect(passoAtual()).toBe(0);
+    expect($$(".lista .linha .linha-t small").map((e) => limpo(e.textContent))).toEqual(origens);
+    await clicar(".foot .btn-primary");
+    expect(stub.chamadas.find((c) => c.comando === "analisar").argumentos).toEqual({ origens });
+  });
+
+  it.each([
+    ["with its reason", "Não há espaço livre em /media/usb.", ["Não há espaço livre em /media/usb."]],
+    ["with no reply (its job was dropped)", null, []],
+  ])("failed %s: the sources with the failure, until the next reading", async (_, resposta, motivo) => {
+    await montar({ respostas: { sobre: anterior(false, resposta), analisar: { ok: RESULTADO } } });
+    await ate(() => $(".organizacao-falhou") !== null, "the lost run's failure never showed");
+    expect(passoAtual()).toBe(0);
+    expect(texto(".organizacao-falhou > div > span")).toBe(
+      "A organização anterior parou com um erro, antes do fim. As pastas e os arquivos continuam na lista: é só procurar de novo.",
+    );
+    expect($$(".organizacao-falhou .motivo").map((e) => limpo(e.textContent))).toEqual(motivo);
+    expect($$(".lista .linha")).toHaveLength(2);
+    await clicar(".foot .btn-primary");
+    await clicar(".foot .btn-ghost");
+    expect($(".organizacao-falhou")).toBeNull();
+    expect($$(".lista .linha")).toHaveLength(2);
   });
 });
 

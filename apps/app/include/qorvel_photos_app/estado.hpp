@@ -76,10 +76,13 @@ class Execucao {
 
  private:
   friend class Execucoes;
-  Execucao(std::shared_ptr<Execucoes> dono, std::uint64_t numero) : dono_(std::move(dono)), numero_(numero) {}
+  Execucao(std::shared_ptr<Execucoes> dono, std::uint64_t numero, std::string comando, std::string origens)
+      : dono_(std::move(dono)), numero_(numero), comando_(std::move(comando)), origens_(std::move(origens)) {}
 
   std::shared_ptr<Execucoes> dono_;
   std::uint64_t numero_;
+  std::string comando_;
+  std::string origens_;
   std::atomic<bool> parada_{false};
   bool terminada_ = false;  // under the owner's lock
 };
@@ -89,7 +92,8 @@ class Execucao {
 class Execucoes : public std::enable_shared_from_this<Execucoes> {
  public:
   // Registers a run of `comando`, after every run already registered; `origens` is the JSON list of its sources
-  // (analisar) or empty. The record of an earlier run kept for the page goes: the page has moved on.
+  // (analisar) or empty: an organizar's are those of the analysis it organises, the last reading that succeeded. The
+  // record of an earlier run kept for the page goes: the page has moved on.
   std::shared_ptr<Execucao> comecar(std::string comando, std::string origens);
   // The page's cancelar: stops the last run registered that has not ended, the one the page is showing. Nothing
   // when no run is going: a stop never waits for a run to come.
@@ -101,8 +105,9 @@ class Execucoes : public std::enable_shared_from_this<Execucoes> {
   // fechar: the page started over; what was kept goes.
   void esquecer();
   // For the page that starts: "null", or the last run of a lost page as a compact JSON object, keys in this order:
-  // comando ("analisar" or "organizar"), terminada (false while it is still stopping), origens (analisar only: the
-  // sources it read), then, once it has ended, ok and resposta (the reply the lost page never received).
+  // comando ("analisar" or "organizar"), terminada (false while it is still stopping), origens (the sources it read,
+  // or those of the analysis it organised; left out when unknown), then, once it has ended, ok and resposta (the
+  // reply the lost page never received).
   std::string anterior_json();
 
  private:
@@ -125,6 +130,9 @@ class Execucoes : public std::enable_shared_from_this<Execucoes> {
   std::deque<Execucao*> em_curso_;  // in the order they were registered
   std::uint64_t proximo_ = 1;
   std::optional<Ultima> ultima_;
+  // The sources of the open analysis: those of the last reading that succeeded (its analysis became the open one),
+  // until fechar closes it.
+  std::string origens_abertas_;
 };
 
 // Created once at start-up with an empty slot and no run. Background jobs take their own shared handles, so a job

@@ -41,7 +41,7 @@ void Execucao::terminar(bool ok, const std::string& json) { dono_->terminar(*thi
 std::shared_ptr<Execucao> Execucoes::comecar(std::string comando, std::string origens) {
   std::lock_guard trava(trava_);
   const std::uint64_t numero = proximo_++;
-  std::shared_ptr<Execucao> e(new Execucao(shared_from_this(), numero));
+  std::shared_ptr<Execucao> e(new Execucao(shared_from_this(), numero, comando, origens));
   em_curso_.push_back(e.get());
   Ultima u;
   u.numero = numero;
@@ -57,7 +57,12 @@ void Execucoes::terminar(Execucao& e, bool ok, const std::string& json) {
     if (e.terminada_) return;
     e.terminada_ = true;
     em_curso_.erase(std::remove(em_curso_.begin(), em_curso_.end(), &e), em_curso_.end());
+    // Runs end in the order they came: an organisation that ends now organised the analysis of the last reading
+    // that succeeded before it, and a page that takes it up lists that reading's sources again.
+    if (e.comando_ == "analisar" && ok) origens_abertas_ = e.origens_;
+    if (e.comando_ == "organizar") e.origens_ = origens_abertas_;
     if (ultima_ && ultima_->numero == e.numero_) {
+      ultima_->origens = e.origens_;
       ultima_->terminada = true;
       ultima_->ok = ok;
       ultima_->resposta = json;
@@ -86,6 +91,8 @@ void Execucoes::pagina_perdida() {
 void Execucoes::esquecer() {
   std::lock_guard trava(trava_);
   if (ultima_) ultima_->esquecida = true;
+  // fechar closes the open analysis too.
+  origens_abertas_.clear();
 }
 
 std::string Execucoes::anterior_json() {

@@ -36,10 +36,11 @@ std::string padrao_sem_caixa(std::string_view extensao);
 // `caminhos` are the paths' bytes; a byte that is not part of valid UTF-8 is written "\udcXX".
 std::string resposta_do_seletor(const std::vector<std::string>& caminhos, bool cancelado, bool multiplos);
 
-// The reply to what the user chose (`escolhidos`, the paths' bytes): null for a cancel; the paths that exist as the
-// picker promises (see so_existentes), as resposta_do_seletor writes them; and when every chosen path names nothing
-// (a path typed by hand that does not exist), {"nao_encontrados": [those paths]}, so that the page can say that the
-// folder or file was not found instead of closing the picker with nothing said.
+// The reply to what the user chose (`escolhidos`, the paths' bytes): null for a cancel; when every chosen path exists
+// as the picker promises (see so_existentes), the paths as resposta_do_seletor writes them; otherwise an object whose
+// "nao_encontrados" lists the paths that name nothing (a path typed by hand that does not exist, a folder removed
+// since), after "encontrados", the list of those that exist, when there are any: so that the page can say which
+// folder or file was not found instead of dropping it with nothing said.
 std::string resposta_da_escolha(std::vector<std::string> escolhidos, bool cancelado, bool pastas, bool multiplos);
 
 // The longest dialog title handed to the toolkit, in characters: a title of megabytes ends the program with an X
@@ -63,7 +64,8 @@ std::string pasta_inicial(const std::optional<std::string>& ultima);
 
 // The settings of the chooser that `mostrar_seletor` would show for this request, as one JSON object (title,
 // folders, several, folder creation, local files only, start folder): what the window tests check in automation
-// mode, where no chooser is shown. The chooser is made and dropped unseen.
+// mode, where no chooser is shown; "nativo" tells the toolkit's native dialog from its own. The chooser is made and
+// dropped unseen.
 std::string descrever_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido);
 
 // The picker's reply to an answer the test scripted (automation mode): its paths go through the same check as a
@@ -73,8 +75,9 @@ std::string resposta_escolhida(std::string_view escolha_json, const PedidoDeDial
 // Remembers the folder of the first chosen path (main thread): the next picker opens there.
 void lembrar_pasta(const std::vector<std::string>& caminhos);
 
-// Shows the toolkit's file chooser (the desktop portal's where there is one) and answers, on the main thread, once
-// the user has chosen or cancelled.
+// Shows the toolkit's file chooser (the desktop portal's where there is one; always the toolkit's own for a folder
+// picker that may not make folders, where typing a path that does not exist makes nothing) and answers, on the main
+// thread, once the user has chosen or cancelled.
 void mostrar_seletor(GtkWindow* pai, const PedidoDeDialogo& pedido, std::function<void(std::string json)> responder);
 
 }  // namespace plataforma
