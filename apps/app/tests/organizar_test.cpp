@@ -351,8 +351,9 @@ TEST(OrganizarDeVerdade, ParadaNoMeioChegaARespostaEAoRelatorio) {
   }
 }
 
-// The page stops a run as soon as it shows the first file, over and over: the last event of each run is always the
-// run's final count (the files it settled, of all), however soon after the one before it came.
+// The page stops a run after a few files, over and over, on a machine fast enough that every report after the
+// first comes within the reporter's interval (a clock that stands still): the last event of each run, stopped or
+// not, is always the run's final count (the files it settled, of all), never the first file's report.
 TEST(OrganizarDeVerdade, UltimoEventoDeUmaRodadaParadaEhSuaContagemFinal) {
   constexpr int ARQUIVOS = 48;
   constexpr int VEZES = 50;
@@ -371,25 +372,28 @@ TEST(OrganizarDeVerdade, UltimoEventoDeUmaRodadaParadaEhSuaContagemFinal) {
   std::mutex trava;
   std::vector<std::string> eventos;  // of the run going on
   servicos.emitir = [&](std::string_view evento, const std::string& dados) {
-    if (evento != "organizando") return;
-    bool primeiro;
-    {
-      std::lock_guard t(trava);
-      primeiro = eventos.empty();
-      eventos.push_back(dados);
-    }
-    if (primeiro) estado.execucoes->cancelar();
+    std::lock_guard t(trava);
+    if (evento == "organizando") eventos.push_back(dados);
   };
   ASSERT_TRUE(qorvel_photos_app::despachar_comando(
       estado, servicos, {"analisar", {{"origens", {origem.string()}}}, registro.responder()}));
   auto respostas = registro.esperar(1);
   ASSERT_TRUE(respostas[0].ok) << respostas[0].json;
-  int paradas = 0;
+  // The reporter reads the clock at every report: the stop comes at a reading that differs from run to run.
+  auto leituras = std::make_shared<std::atomic<int>>(0);
+  auto parar_na = std::make_shared<std::atomic<int>>(0);
+  servicos.relogio = [&estado, leituras, parar_na] {
+    if (leituras->fetch_add(1) + 1 == parar_na->load()) estado.execucoes->cancelar();
+    return std::chrono::steady_clock::time_point(std::chrono::hours(1000));
+  };
+  int paradas_com_copias = 0;
   for (int i = 0; i < VEZES; ++i) {
     {
       std::lock_guard t(trava);
       eventos.clear();
     }
+    leituras->store(0);
+    parar_na->store(4 + (i * 7) % 80);
     const auto destino = pasta.caminho() / ("destino" + std::to_string(i));
     ASSERT_TRUE(qorvel_photos_app::despachar_comando(
         estado, servicos,
@@ -399,16 +403,19 @@ TEST(OrganizarDeVerdade, UltimoEventoDeUmaRodadaParadaEhSuaContagemFinal) {
     respostas = registro.esperar(static_cast<std::size_t>(i) + 2);
     ASSERT_TRUE(respostas.back().ok) << respostas.back().json;
     const auto j = teste::ler(respostas.back().json);
-    paradas += j["interrompida"].get<bool>() ? 1 : 0;
+    const auto feitos = ARQUIVOS - j["nao_copiadas"].get<std::uint64_t>();
+    paradas_com_copias += j["interrompida"].get<bool>() && feitos > 0 ? 1 : 0;
     std::lock_guard t(trava);
     ASSERT_FALSE(eventos.empty()) << i;
     const auto ultimo = teste::ler(eventos.back());
     EXPECT_EQ(ultimo["etapa"], "copiando") << i;
     EXPECT_EQ(ultimo["total"], ARQUIVOS) << i;
-    EXPECT_EQ(ultimo["feitos"].get<std::uint64_t>(), ARQUIVOS - j["nao_copiadas"].get<std::uint64_t>())
+    EXPECT_EQ(ultimo["feitos"].get<std::uint64_t>(), feitos)
         << i << ": " << eventos.back() << " after " << respostas.back().json;
   }
-  EXPECT_GT(paradas, 0);
+  // How many files a stop leaves settled depends on the copying threads (a late stop may even come after the end);
+  // some stopped runs must have settled some, or the first file's report would pass for the final count.
+  EXPECT_GT(paradas_com_copias, 0);
 }
 
 // A destination inside the source is refused as any failure of the organiser is: its text in the user's language,
