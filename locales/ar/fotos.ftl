@@ -20,6 +20,11 @@ pasta-ilegivel = تعذّرت قراءة المجلد ({ $erro })
 nome-ilegivel = تعذّر معرفة ما هو ({ $erro })
 zip-item-ilegivel = تعذّرت قراءة العنصر رقم { $posicao } في ملف .zip ({ $erro })
 erro-nada-aberto = لا يوجد تحليل مفتوح.
+erro-caminho-vazio = لم يُحدَّد أي مجلد
+erro-caminho-relativo = المسار { $caminho } ليس مسارًا كاملًا يبدأ بـ /؛ اختر المجلد من جديد
+erro-tarefa = أوقف خطأ غير متوقع المهمة { $tarefa }: { $detalhe }
+erro-tarefa-sem-detalhe = أوقف خطأ غير متوقع المهمة { $tarefa }.
+erro-tarefa-descartada = أُهملت المهمة { $tarefa } قبل أن تبدأ.
 janela-pagina-parou = توقفت شاشة Qorvel Photos مرة أخرى بعد إعادة تشغيلها مباشرة. ستُغلق النافذة؛ يُرجى فتح البرنامج من جديد. لم يتغير أي شيء في مجلدات المصدر.
 
 ## من أين جاء التاريخ

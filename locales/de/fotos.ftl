@@ -19,6 +19,11 @@ pasta-ilegivel = der Ordner konnte nicht gelesen werden ({ $erro })
 nome-ilegivel = konnte nicht feststellen, was es ist ({ $erro })
 zip-item-ilegivel = Eintrag { $posicao } der .zip-Datei konnte nicht gelesen werden ({ $erro })
 erro-nada-aberto = Keine Analyse geöffnet.
+erro-caminho-vazio = es wurde kein Ordner angegeben
+erro-caminho-relativo = { $caminho } ist kein vollständiger Pfad, der mit / beginnt; bitte den Ordner neu wählen
+erro-tarefa = Ein unerwarteter Fehler hat Aufgabe { $tarefa } abgebrochen: { $detalhe }
+erro-tarefa-sem-detalhe = Ein unerwarteter Fehler hat Aufgabe { $tarefa } abgebrochen.
+erro-tarefa-descartada = Aufgabe { $tarefa } wurde verworfen, bevor sie begann.
 janela-pagina-parou = Die Anzeige von Qorvel Photos ist kurz nach dem Neustart erneut stehen geblieben. Das Fenster wird geschlossen; öffnen Sie das Programm bitte erneut. An Ihren Quellordnern wurde nichts geändert.
 
 ## Woher das Datum stammt

@@ -19,6 +19,11 @@ pasta-ilegivel = the folder could not be read ({ $erro })
 nome-ilegivel = could not tell what it is ({ $erro })
 zip-item-ilegivel = item { $posicao } of the .zip could not be read ({ $erro })
 erro-nada-aberto = No analysis is open.
+erro-caminho-vazio = no folder was given
+erro-caminho-relativo = { $caminho } is not a full path starting at /; choose the folder again
+erro-tarefa = An unexpected error stopped task { $tarefa }: { $detalhe }
+erro-tarefa-sem-detalhe = An unexpected error stopped task { $tarefa }.
+erro-tarefa-descartada = Task { $tarefa } was dropped before it started.
 janela-pagina-parou = The Qorvel Photos screen stopped again right after starting over. The window will close; please open the program again. Nothing in your source folders was changed.
 
 ## Where the date came from

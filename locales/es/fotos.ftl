@@ -19,6 +19,11 @@ pasta-ilegivel = no se pudo leer la carpeta ({ $erro })
 nome-ilegivel = no se pudo ver qué es ({ $erro })
 zip-item-ilegivel = no se pudo leer el elemento { $posicao } del .zip ({ $erro })
 erro-nada-aberto = No hay ningún análisis abierto.
+erro-caminho-vazio = no se indicó ninguna carpeta
+erro-caminho-relativo = { $caminho } no es una ruta completa que empiece en /; elija la carpeta de nuevo
+erro-tarefa = Un error inesperado detuvo la tarea { $tarefa }: { $detalhe }
+erro-tarefa-sem-detalhe = Un error inesperado detuvo la tarea { $tarefa }.
+erro-tarefa-descartada = La tarea { $tarefa } se descartó antes de empezar.
 janela-pagina-parou = La pantalla de Qorvel Photos se detuvo de nuevo justo después de reiniciarse. La ventana se cerrará; abra el programa otra vez. No se cambió nada en sus carpetas de origen.
 
 ## De dónde viene la fecha

@@ -19,6 +19,11 @@ pasta-ilegivel = impossible de lire le dossier ({ $erro })
 nome-ilegivel = impossible de savoir ce que c'est ({ $erro })
 zip-item-ilegivel = impossible de lire l'élément { $posicao } du .zip ({ $erro })
 erro-nada-aberto = Aucune analyse ouverte.
+erro-caminho-vazio = aucun dossier n’a été indiqué
+erro-caminho-relativo = { $caminho } n’est pas un chemin complet commençant par / ; choisissez à nouveau le dossier
+erro-tarefa = Une erreur inattendue a interrompu la tâche { $tarefa } : { $detalhe }
+erro-tarefa-sem-detalhe = Une erreur inattendue a interrompu la tâche { $tarefa }.
+erro-tarefa-descartada = La tâche { $tarefa } a été abandonnée avant de commencer.
 janela-pagina-parou = L’écran de Qorvel Photos s’est de nouveau arrêté juste après avoir redémarré. La fenêtre va se fermer ; rouvrez le programme. Rien n’a été modifié dans vos dossiers sources.
 
 ## D’où vient la date

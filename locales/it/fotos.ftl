@@ -19,6 +19,11 @@ pasta-ilegivel = impossibile leggere la cartella ({ $erro })
 nome-ilegivel = impossibile capire che cosa sia ({ $erro })
 zip-item-ilegivel = impossibile leggere l'elemento { $posicao } del .zip ({ $erro })
 erro-nada-aberto = Nessuna analisi aperta.
+erro-caminho-vazio = non è stata indicata nessuna cartella
+erro-caminho-relativo = { $caminho } non è un percorso completo che inizia con /; scegli di nuovo la cartella
+erro-tarefa = Un errore imprevisto ha interrotto l’attività { $tarefa }: { $detalhe }
+erro-tarefa-sem-detalhe = Un errore imprevisto ha interrotto l’attività { $tarefa }.
+erro-tarefa-descartada = L’attività { $tarefa } è stata scartata prima di iniziare.
 janela-pagina-parou = La schermata di Qorvel Photos si è fermata di nuovo subito dopo il riavvio. La finestra verrà chiusa; riapri il programma. Nelle cartelle di origine non è stato modificato nulla.
 
 ## Da dove viene la data

@@ -20,6 +20,11 @@ pasta-ilegivel = フォルダーを読み取れませんでした（{ $erro }）
 nome-ilegivel = 何であるかを確認できませんでした（{ $erro }）
 zip-item-ilegivel = .zip の { $posicao } 番目の項目を読み取れませんでした（{ $erro }）
 erro-nada-aberto = 開いている分析がありません。
+erro-caminho-vazio = フォルダーが指定されていません
+erro-caminho-relativo = { $caminho } は / から始まる完全なパスではありません。フォルダーを選び直してください
+erro-tarefa = 予期しないエラーでタスク { $tarefa } が止まりました：{ $detalhe }
+erro-tarefa-sem-detalhe = 予期しないエラーでタスク { $tarefa } が止まりました。
+erro-tarefa-descartada = タスク { $tarefa } は始まる前に破棄されました。
 janela-pagina-parou = Qorvel Photos の画面が再起動の直後にまた停止しました。ウィンドウを閉じます。もう一度プログラムを開いてください。元のフォルダーは何も変更されていません。
 
 ## 日付の出どころ

@@ -21,6 +21,11 @@ pasta-ilegivel = a pasta não pôde ser lida ({ $erro })
 nome-ilegivel = não foi possível ver o que é ({ $erro })
 zip-item-ilegivel = o item { $posicao } do .zip não pôde ser lido ({ $erro })
 erro-nada-aberto = Nenhuma análise aberta.
+erro-caminho-vazio = nenhuma pasta foi indicada
+erro-caminho-relativo = { $caminho } não é um caminho completo, que comece em /; escolha a pasta de novo
+erro-tarefa = Um erro inesperado interrompeu a tarefa { $tarefa }: { $detalhe }
+erro-tarefa-sem-detalhe = Um erro inesperado interrompeu a tarefa { $tarefa }.
+erro-tarefa-descartada = A tarefa { $tarefa } foi descartada antes de começar.
 janela-pagina-parou = A tela do Qorvel Photos parou de novo logo depois de recomeçar. A janela vai fechar; abra o programa outra vez. Nada foi mudado nas suas pastas de origem.
 
 ## De onde veio a data

@@ -21,6 +21,11 @@ pasta-ilegivel = não foi possível ler a pasta ({ $erro })
 nome-ilegivel = não foi possível ver o que é ({ $erro })
 zip-item-ilegivel = não foi possível ler o item { $posicao } do .zip ({ $erro })
 erro-nada-aberto = Nenhuma análise aberta.
+erro-caminho-vazio = não foi indicada nenhuma pasta
+erro-caminho-relativo = { $caminho } não é um caminho completo, que comece em /; escolha a pasta de novo
+erro-tarefa = Um erro inesperado interrompeu a tarefa { $tarefa }: { $detalhe }
+erro-tarefa-sem-detalhe = Um erro inesperado interrompeu a tarefa { $tarefa }.
+erro-tarefa-descartada = A tarefa { $tarefa } foi descartada antes de começar.
 janela-pagina-parou = O ecrã do Qorvel Photos parou de novo logo depois de recomeçar. A janela vai fechar; abra o programa outra vez. Nada foi alterado nas suas pastas de origem.
 
 ## De onde veio a data

@@ -3,6 +3,7 @@
 
 #include "apoio.hpp"
 #include "nucleo/frases.hpp"
+#include "nucleo/idioma.hpp"
 
 namespace {
 
@@ -148,17 +149,54 @@ TEST_F(Analisar, ProgressoSaiComoLendo) {
   EXPECT_EQ(eventos[1].first, "lendo");
 }
 
+// An entry that names no folder is refused before the engine runs, in the words of a source that cannot be read;
+// the analysis open before stays open. Any other text still goes to the engine as it came.
+TEST_F(Analisar, OrigemVaziaEhRecusadaSemRodarOMotor) {
+  motor([] { return uma_analise("antiga.jpg"); });
+  ASSERT_TRUE(analisar().ok);
+  const json listas[] = {json::array({""}), json::array({"/fotos", ""}), json::array({"", ""})};
+  for (const char* idioma : {"pt-BR", "ja"}) {
+    nucleo::definir_idioma_atual(idioma);
+    nucleo::ArgumentosDaFrase args;
+    args.adicionar("erro", nucleo::traduzir_frase_em(idioma, "erro-caminho-vazio"));
+    const auto esperada = nucleo::traduzir_frase_em(idioma, "erro-origem", &args);
+    for (const auto& origens : listas) {
+      const auto r = analisar(origens);
+      EXPECT_FALSE(r.ok);
+      EXPECT_EQ(teste::ler(r.json), (json{{"codigo", "outro"}, {"mensagem", esperada}})) << origens;
+    }
+  }
+  nucleo::definir_idioma_atual("pt-BR");
+  EXPECT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(nome_aberto(), "antiga.jpg");
+  ASSERT_TRUE(analisar(json::array({" ", "relativa"})).ok);
+  EXPECT_EQ(pedidos.back(), (std::vector<fotos::Caminho>{" ", "relativa"}));
+}
+
+// The job's fault is told in the user's language, its own text kept as the detail; a fault without a text gets
+// the phrase without one.
 TEST_F(Analisar, TarefaQueFalhaRespondeOutroComSuaDescricao) {
   motor([] { return uma_analise("antiga.jpg"); });
   ASSERT_TRUE(analisar().ok);
-  motor([]() -> ResultadoMotor { throw std::runtime_error("leitor quebrou"); });
-  const auto j = teste::ler(analisar().json);
-  EXPECT_EQ(j["codigo"], "outro");
-  const auto mensagem = j["mensagem"].get<std::string>();
-  EXPECT_EQ(mensagem.rfind("background job ", 0), 0u) << mensagem;
-  EXPECT_NE(mensagem.find("failed: leitor quebrou"), std::string::npos) << mensagem;
-  EXPECT_EQ(nome_aberto(), "antiga.jpg");
-  // The slot was not held by the failed job, so it is not poisoned.
+  for (const char* idioma : {"pt-BR", "ja"}) {
+    nucleo::definir_idioma_atual(idioma);
+    motor([]() -> ResultadoMotor { throw std::runtime_error("leitor quebrou"); });
+    auto j = teste::ler(analisar().json);
+    EXPECT_EQ(j["codigo"], "outro");
+    auto mensagem = j["mensagem"].get<std::string>();
+    const auto inicio = nucleo::traduzir_frase_em(idioma, "erro-tarefa-sem-detalhe").substr(0, 6);
+    EXPECT_EQ(mensagem.rfind(inicio, 0), 0u) << mensagem;
+    EXPECT_TRUE(mensagem.ends_with("leitor quebrou")) << mensagem;
+    EXPECT_EQ(mensagem.find("background job"), std::string::npos) << mensagem;
+    motor([]() -> ResultadoMotor { throw 7; });
+    j = teste::ler(analisar().json);
+    EXPECT_EQ(j["codigo"], "outro");
+    mensagem = j["mensagem"].get<std::string>();
+    EXPECT_EQ(mensagem.rfind(inicio, 0), 0u) << mensagem;
+    EXPECT_EQ(mensagem.find("{"), std::string::npos) << mensagem;  // no variable left unfilled
+    EXPECT_EQ(nome_aberto(), "antiga.jpg");
+  }
+  nucleo::definir_idioma_atual("pt-BR");
   EXPECT_TRUE(teste::chamar(estado, servicos, "previa", {{"aba", "x"}, {"inicio", 0}, {"quantos", 1}}).ok);
 }
 
@@ -167,7 +205,11 @@ TEST_F(Analisar, TarefaDescartadaPeloExecutorAindaTemResposta) {
   servicos.executar = [](std::function<void()>) {};  // a runtime shutting down
   const auto j = teste::ler(analisar().json);
   EXPECT_EQ(j["codigo"], "outro");
-  EXPECT_NE(j["mensagem"].get<std::string>().find("dropped"), std::string::npos);
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("tarefa", std::string("X"));
+  const auto frase = nucleo::traduzir_frase("erro-tarefa-descartada", &args);
+  const auto depois = frase.substr(frase.find('X') + 1);
+  EXPECT_TRUE(j["mensagem"].get<std::string>().ends_with(depois)) << j["mensagem"];
   servicos.executar = [](std::function<void()>) { throw std::runtime_error("no threads"); };
   EXPECT_EQ(teste::ler(analisar().json)["codigo"], "outro");
 }

@@ -22,13 +22,6 @@ struct Despacho : ::testing::Test {
   qorvel_photos_app::Resposta chamar(std::string cmd, json args = json::object()) {
     return teste::chamar(estado, servicos, std::move(cmd), std::move(args));
   }
-  void envenenar() {
-    try {
-      auto guarda = estado.analise->travar();
-      throw std::runtime_error("a job failed inside");
-    } catch (const std::runtime_error&) {
-    }
-  }
 };
 
 TEST_F(Despacho, NomesQueNaoSaoComandosNaoSaoReconhecidosNemRespondidos) {
@@ -126,8 +119,6 @@ TEST_F(Despacho, ArgumentosRecusadosNaoRodamOCorpo) {
   EXPECT_FALSE(chamar("analisar", {{"origens", 3}}).ok);
   EXPECT_EQ(chamar("cancelar").json, "null");
   EXPECT_TRUE(correndo->parada().load());
-  // previa does not reach the slot (a poisoned one would answer with the lock's text).
-  envenenar();
   EXPECT_NE(chamar("previa", {{"aba", "iguais"}, {"inicio", "0"}, {"quantos", 1}}).json.find("invalid argument"),
             std::string::npos);
   // definir_idioma leaves the language.

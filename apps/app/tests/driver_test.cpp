@@ -463,3 +463,67 @@ TEST(DriverColecao, CancelarSeguidoDeOrganizarParaAPrimeira) {
 }
 
 }  // namespace
+
+namespace {
+
+// One session in the user's language: arguments that name no folder, or not a full one, are refused in that
+// language, and the session goes on: the analysis still serves, and a new analisar and organizar run to the end.
+TEST(DriverColecao, ArgumentoRuimNaoEstragaASessao) {
+  for (const char* idioma : {"pt-BR", "ja"}) {
+    Colecao c;
+    const json opcoes = {{"separarParecidas", false}, {"usarDataDoArquivo", false}};
+    auto organizar_em = [&](const std::string& destino) {
+      json args = opcoes;
+      args["destino"] = destino;
+      return comando("organizar", args);
+    };
+    const auto e = rodar_driver(
+        {
+            comando("analisar", {{"origens", {c.origem.string()}}}),
+            organizar_em(""),
+            organizar_em("relativo"),
+            comando("analisar", {{"origens", {""}}}),
+            comando("previa", {{"aba", "iguais"}, {"inicio", 0}, {"quantos", 24}}),
+            comando("analisar", {{"origens", {c.origem.string()}}}),
+            organizar_em(c.destino.string()),
+        },
+        {{"HOME", c.pasta.caminho().string()}, {"QORVEL_PHOTOS_IDIOMA", idioma}});
+    EXPECT_EQ(e.status, 0);
+    std::vector<Linha> r;
+    for (const auto& l : ler_linhas(e)) {
+      if (l.j.contains("cmd")) r.push_back(l);
+    }
+    ASSERT_EQ(r.size(), 7u) << idioma;
+    ASSERT_TRUE(r[0].j.contains("ok")) << r[0].texto;
+
+    const auto destino_com = [&](const std::string& motivo) {
+      nucleo::ArgumentosDaFrase args;
+      args.adicionar("erro", motivo);
+      return nucleo::traduzir_frase_em(idioma, "erro-destino", &args);
+    };
+    const auto vazio = nucleo::traduzir_frase_em(idioma, "erro-caminho-vazio");
+    nucleo::ArgumentosDaFrase relativo;
+    relativo.adicionar("caminho", std::string("relativo"));
+    EXPECT_EQ(r[1].j["erro"], destino_com(vazio)) << r[1].texto;
+    EXPECT_EQ(r[2].j["erro"], destino_com(nucleo::traduzir_frase_em(idioma, "erro-caminho-relativo", &relativo)))
+        << r[2].texto;
+    nucleo::ArgumentosDaFrase origem;
+    origem.adicionar("erro", vazio);
+    EXPECT_EQ(r[3].j["erro"],
+              (json{{"codigo", "outro"}, {"mensagem", nucleo::traduzir_frase_em(idioma, "erro-origem", &origem)}}))
+        << r[3].texto;
+    ASSERT_TRUE(r[4].j.contains("ok")) << r[4].texto;
+    EXPECT_EQ(r[4].j["ok"]["total"], 1);
+    ASSERT_TRUE(r[5].j.contains("ok")) << r[5].texto;
+    ASSERT_TRUE(r[6].j.contains("ok")) << r[6].texto;
+    EXPECT_EQ(r[6].j["ok"]["copiadas"], 3);
+    EXPECT_TRUE(std::filesystem::exists(r[6].j["ok"]["relatorio"].get<std::string>()));
+    // Nothing was written for the refused destinations, neither here nor where the driver ran.
+    EXPECT_FALSE(std::filesystem::exists("relativo"));
+    std::size_t na_pasta = 0;
+    for ([[maybe_unused]] const auto& x : std::filesystem::directory_iterator(c.destino)) ++na_pasta;
+    EXPECT_EQ(na_pasta, 1u);
+  }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "apoio.hpp"
 #include "internos.hpp"
 #include "nucleo/frases.hpp"
+#include "nucleo/idioma.hpp"
 #include "nucleo/json_caminho.hpp"
 
 namespace {
@@ -81,7 +82,7 @@ TEST_F(Organizar, RelatoriosNaoGravadosVemNaResposta) {
 
 TEST_F(Organizar, ChavesDaRespostaEmOrdemEAAnaliseFicaAberta) {
   abrir();
-  const auto r = organizar(" /destino com espaço ", false, true);
+  const auto r = organizar("/destino com espaço ", false, true);
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.json,
             "{\"pasta\":\"/destino/Biblioteca (2)\",\"relatorio\":\"/destino/Biblioteca (2)/relatorio.html\","
@@ -91,7 +92,7 @@ TEST_F(Organizar, ChavesDaRespostaEmOrdemEAAnaliseFicaAberta) {
             "{\"item\":\"/x/t.zip › b.jpg\",\"motivo\":\"CRC \\\"ruim\\\"\"}],"
             "\"interrompida\":false,\"nao_copiadas\":0,\"relatorios_nao_gravados\":[],\"erro_relatorios\":null}");
   ASSERT_TRUE(opcoes);
-  EXPECT_EQ(opcoes->destino, fotos::Caminho(" /destino com espaço "));
+  EXPECT_EQ(opcoes->destino, fotos::Caminho("/destino com espaço "));
   EXPECT_FALSE(opcoes->separarParecidas);
   EXPECT_TRUE(opcoes->usarDataDoArquivo);
   ASSERT_EQ(registro.eventos().size(), 1u);
@@ -100,6 +101,43 @@ TEST_F(Organizar, ChavesDaRespostaEmOrdemEAAnaliseFicaAberta) {
   EXPECT_TRUE(organizar("/outro").ok);
   EXPECT_EQ(chamadas, 2);
   EXPECT_TRUE(estado.analise->travar().analise().has_value());
+}
+
+// A destination that names no folder, or one that does not start at the root (it would land wherever the program
+// happens to run), is refused before any run, in the organiser's words for a destination it cannot write to. The
+// next organizar runs as usual.
+TEST_F(Organizar, DestinoVazioOuRelativoEhRecusadoAntesDaRodada) {
+  abrir();
+  const struct {
+    const char* destino;
+    const char* frase;
+    const char* mostrado;
+  } casos[] = {
+      {"", "erro-caminho-vazio", nullptr},
+      {" ", "erro-caminho-relativo", " "},
+      {" /destino", "erro-caminho-relativo", " /destino"},
+      {"relativo/pasta", "erro-caminho-relativo", "relativo/pasta"},
+      {"./x", "erro-caminho-relativo", "./x"},
+      {"~/Imagens", "erro-caminho-relativo", "~/Imagens"},
+      {"caf\xe9", "erro-caminho-relativo", "caf\uFFFD"},
+  };
+  for (const char* idioma : {"pt-BR", "ja"}) {
+    nucleo::definir_idioma_atual(idioma);
+    for (const auto& c : casos) {
+      nucleo::ArgumentosDaFrase motivo;
+      if (c.mostrado) motivo.adicionar("caminho", std::string(c.mostrado));
+      nucleo::ArgumentosDaFrase args;
+      args.adicionar("erro", nucleo::traduzir_frase_em(idioma, c.frase, &motivo));
+      const auto r = organizar(c.destino);
+      EXPECT_FALSE(r.ok) << c.destino;
+      EXPECT_EQ(teste::ler(r.json), nucleo::traduzir_frase_em(idioma, "erro-destino", &args)) << c.destino;
+    }
+  }
+  nucleo::definir_idioma_atual("pt-BR");
+  EXPECT_EQ(chamadas, 0);
+  EXPECT_TRUE(registro.eventos().empty());
+  EXPECT_TRUE(organizar("/destino").ok);
+  EXPECT_EQ(chamadas, 1);
 }
 
 TEST_F(Organizar, FalhaDoOrganizadorEhSeuTexto) {
@@ -311,6 +349,73 @@ TEST(OrganizarDeVerdade, ParadaNoMeioChegaARespostaEAoRelatorio) {
     for (const auto& foto : relatorio["fotos"]) sem_copia += foto["copia"].is_null() ? 1 : 0;
     EXPECT_EQ(sem_copia, nao_copiadas) << caso;
   }
+}
+
+// The page stops a run after a few files, over and over, on a machine fast enough that every report after the
+// first comes within the reporter's interval (a clock that stands still): the last event of each run, stopped or
+// not, is always the run's final count (the files it settled, of all), never the first file's report.
+TEST(OrganizarDeVerdade, UltimoEventoDeUmaRodadaParadaEhSuaContagemFinal) {
+  constexpr int ARQUIVOS = 48;
+  constexpr int VEZES = 50;
+  teste::PastaTemporaria pasta;
+  const auto origem = pasta.caminho() / "origem";
+  for (int i = 0; i < ARQUIVOS; ++i) {
+    char nome[64];
+    std::snprintf(nome, sizeof nome, "VID_20210305_1407%02d.mp4", i);
+    teste::gravar(origem / nome,
+                  std::vector<std::uint8_t>(500 + static_cast<std::size_t>(i), static_cast<std::uint8_t>(i)));
+  }
+  teste::Registro registro;
+  qorvel_photos_app::Estado estado;
+  qorvel_photos_app::PoolBloqueante pool;
+  auto servicos = qorvel_photos_app::servicos_do_sistema(registro.emissor(), pool.executor());
+  std::mutex trava;
+  std::vector<std::string> eventos;  // of the run going on
+  servicos.emitir = [&](std::string_view evento, const std::string& dados) {
+    std::lock_guard t(trava);
+    if (evento == "organizando") eventos.push_back(dados);
+  };
+  ASSERT_TRUE(qorvel_photos_app::despachar_comando(
+      estado, servicos, {"analisar", {{"origens", {origem.string()}}}, registro.responder()}));
+  auto respostas = registro.esperar(1);
+  ASSERT_TRUE(respostas[0].ok) << respostas[0].json;
+  // The reporter reads the clock at every report: the stop comes at a reading that differs from run to run.
+  auto leituras = std::make_shared<std::atomic<int>>(0);
+  auto parar_na = std::make_shared<std::atomic<int>>(0);
+  servicos.relogio = [&estado, leituras, parar_na] {
+    if (leituras->fetch_add(1) + 1 == parar_na->load()) estado.execucoes->cancelar();
+    return std::chrono::steady_clock::time_point(std::chrono::hours(1000));
+  };
+  int paradas_com_copias = 0;
+  for (int i = 0; i < VEZES; ++i) {
+    {
+      std::lock_guard t(trava);
+      eventos.clear();
+    }
+    leituras->store(0);
+    parar_na->store(4 + (i * 7) % 80);
+    const auto destino = pasta.caminho() / ("destino" + std::to_string(i));
+    ASSERT_TRUE(qorvel_photos_app::despachar_comando(
+        estado, servicos,
+        {"organizar",
+         {{"destino", destino.string()}, {"separarParecidas", false}, {"usarDataDoArquivo", false}},
+         registro.responder()}));
+    respostas = registro.esperar(static_cast<std::size_t>(i) + 2);
+    ASSERT_TRUE(respostas.back().ok) << respostas.back().json;
+    const auto j = teste::ler(respostas.back().json);
+    const auto feitos = ARQUIVOS - j["nao_copiadas"].get<std::uint64_t>();
+    paradas_com_copias += j["interrompida"].get<bool>() && feitos > 0 ? 1 : 0;
+    std::lock_guard t(trava);
+    ASSERT_FALSE(eventos.empty()) << i;
+    const auto ultimo = teste::ler(eventos.back());
+    EXPECT_EQ(ultimo["etapa"], "copiando") << i;
+    EXPECT_EQ(ultimo["total"], ARQUIVOS) << i;
+    EXPECT_EQ(ultimo["feitos"].get<std::uint64_t>(), feitos)
+        << i << ": " << eventos.back() << " after " << respostas.back().json;
+  }
+  // How many files a stop leaves settled depends on the copying threads (a late stop may even come after the end);
+  // some stopped runs must have settled some, or the first file's report would pass for the final count.
+  EXPECT_GT(paradas_com_copias, 0);
 }
 
 // A destination inside the source is refused as any failure of the organiser is: its text in the user's language,

@@ -60,6 +60,40 @@ TEST_F(Progresso, RelatoFinalSempreSai) {
   EXPECT_EQ(emitidos(), (std::vector<std::uint64_t>{1, 100, 0}));
 }
 
+// A run ends, stopped or not, and its reporter is told so: the last report goes out if the interval held it back,
+// and nothing goes twice.
+TEST(ProgressoAoConcluir, UltimoRelatoRetidoSaiUmaVez) {
+  using namespace std::chrono_literals;
+  const struct {
+    const char* caso;
+    std::vector<std::pair<std::chrono::milliseconds, std::uint64_t>> relatos;  // wait before it, feitos (of 48)
+    std::vector<std::uint64_t> emitidos;
+  } casos[] = {
+      {"stopped right after the first report", {{0ms, 0}, {1ms, 3}}, {0, 3}},
+      {"several held back: only the last", {{0ms, 0}, {1ms, 1}, {1ms, 2}, {1ms, 5}}, {0, 5}},
+      {"the last one went out: nothing more", {{0ms, 0}, {200ms, 7}}, {0, 7}},
+      {"held, then one that went out: nothing more", {{0ms, 0}, {1ms, 1}, {200ms, 2}}, {0, 2}},
+      {"no report at all", {}, {}},
+  };
+  for (const auto& c : casos) {
+    teste::RelogioFalso relogio;
+    teste::Registro registro;
+    fotos::Progresso p(registro.emissor(), "organizando", relogio.relogio());
+    for (const auto& [espera, feitos] : c.relatos) {
+      relogio.avancar(espera);
+      p.informar({Etapa::copiando, feitos, 48, feitos == 0 ? "IMG_0001.jpg" : ""});
+    }
+    p.concluir();
+    p.concluir();
+    std::vector<std::uint64_t> emitidos;
+    for (const auto& [evento, dados] : registro.eventos()) {
+      EXPECT_EQ(evento, "organizando");
+      emitidos.push_back(teste::ler(dados)["feitos"].get<std::uint64_t>());
+    }
+    EXPECT_EQ(emitidos, c.emitidos) << c.caso;
+  }
+}
+
 TEST_F(Progresso, RelogioQueVoltaContaComoTempoNenhum) {
   informar(1, 100);
   relogio.avancar(-5s);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -243,14 +244,27 @@ TEST_F(Destinos, DestinoNumaMontagemDaOrigemEhRecusado) {
   ASSERT_TRUE(r.resultado.ok()) << r.resultado.erro().erro;
 }
 
-// Many small files take whole blocks: 3,000 files of 120 bytes take 12 MB on a disk of 4 KiB blocks, not 360 KB.
-// Where the disk cannot link, every album entry is a second copy. Either way a library that cannot fit is refused
-// before anything is written (the library folder made to learn whether links work is taken away again).
+// Many small files take whole blocks: 3,000 files of 120 bytes take 3,000 blocks (12 MB where blocks are 4 KiB),
+// not 360 KB. Where the disk cannot link, every album entry is a second copy. Either way a library that cannot fit
+// is refused before anything is written (the library folder made to learn whether links work is taken away again).
+// The disk is a tmpfs of 2,048 blocks, whose block is the memory page: its size is asked of the system, as pages are
+// 4 KiB on some machines and 16 or 64 KiB on others.
 TEST_F(Destinos, EspacoContadoEmBlocosEAlbunsCopiados) {
+  constexpr std::uint64_t BLOCOS = 2048;
   const fs::path ponto = tmp / "pequeno";
   fs::create_directories(ponto);
-  if (::mount("tmpfs", ponto.c_str(), "tmpfs", 0, "size=8m") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  const long pagina = ::sysconf(_SC_PAGESIZE);
+  ASSERT_GT(pagina, 0);
+  const std::string opcoes = "size=" + std::to_string(BLOCOS * static_cast<std::uint64_t>(pagina));
+  if (::mount("tmpfs", ponto.c_str(), "tmpfs", 0, opcoes.c_str()) != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
   const Desmonta desmonta{ponto};
+  struct statvfs fs_info;
+  ASSERT_EQ(::statvfs(ponto.c_str(), &fs_info), 0);
+  const std::uint64_t bloco = fs_info.f_frsize != 0 ? fs_info.f_frsize : fs_info.f_bsize;
+  ASSERT_EQ(std::uint64_t{fs_info.f_blocks} * fs_info.f_frsize, BLOCOS * static_cast<std::uint64_t>(pagina));
+  // An album photo fills most of one block: 1,100 of them fit once (with links), never twice (copied). The room
+  // the reports and folder entries take is small beside that, on blocks of any size.
+  const std::size_t foto_de_album = static_cast<std::size_t>(bloco) - 96;
   std::vector<Item> pequenos;
   for (int i = 0; i < 3000; ++i) {
     pequenos.push_back(
@@ -258,10 +272,10 @@ TEST_F(Destinos, EspacoContadoEmBlocosEAlbunsCopiados) {
                  data(2019, 3, 7)));
   }
   std::vector<Item> com_album;
-  for (int i = 0; i < 900; ++i) {
-    Item it =
-        com_data(item_em_disco(origem / "a" / (std::to_string(i) + ".png"), Bytes(4000, static_cast<std::uint8_t>(i))),
-                 data(2019, 4, 7));
+  for (int i = 0; i < 1100; ++i) {
+    Item it = com_data(
+        item_em_disco(origem / "a" / (std::to_string(i) + ".png"), Bytes(foto_de_album, static_cast<std::uint8_t>(i))),
+        data(2019, 4, 7));
     it.albuns = {"Viagem"};
     com_album.push_back(std::move(it));
   }
@@ -273,8 +287,8 @@ TEST_F(Destinos, EspacoContadoEmBlocosEAlbunsCopiados) {
   } casos[] = {
       {"3000 small files", pequenos, true, false},
       {"300 small files", std::vector<Item>(pequenos.begin(), pequenos.begin() + 300), true, true},
-      {"900 album photos, links", com_album, true, true},
-      {"900 album photos, no links", com_album, false, false},
+      {"1100 album photos, links", com_album, true, true},
+      {"1100 album photos, no links", com_album, false, false},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);

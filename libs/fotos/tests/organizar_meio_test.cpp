@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -206,6 +207,37 @@ Chamada ler_chamada(const std::string& linha) {
 
 bool termina_com(const std::string& s, const std::string& fim) { return s.ends_with(fim); }
 
+// The calls whose names differ between architectures, in every spelling strace may print. In a filter each is
+// marked "?", so that a name this architecture lacks is no error.
+const std::vector<std::string> NOMES_FADVISE = {"fadvise64", "fadvise64_64", "arm_fadvise64_64"};
+const std::vector<std::string> NOMES_SYNC_FILE_RANGE = {"sync_file_range", "sync_file_range2"};
+
+bool um_de(const std::string& nome, const std::vector<std::string>& nomes) {
+  return std::find(nomes.begin(), nomes.end(), nome) != nomes.end();
+}
+
+std::string no_filtro(const std::vector<std::string>& nomes) {
+  std::string f;
+  for (const auto& n : nomes) f += ",?" + n;
+  return f;
+}
+
+// Why strace cannot follow a program here (not installed; tracing refused, as in a container whose seccomp or
+// Yama ptrace_scope forbids it), from a trivial run of it; nothing when it can.
+std::optional<std::string> strace_recusado() {
+  if (::access("/usr/bin/strace", X_OK) != 0) return "strace is not installed (scripts/setup.sh installs it)";
+  PastaTemporaria tmp;
+  const fs::path erros = tmp / "erros";
+  const std::string comando = "/usr/bin/strace -f -qq -o /dev/null /bin/true 2>'" + erros.string() + "'";
+  const int s = std::system(comando.c_str());
+  if (s != -1 && WIFEXITED(s) && WEXITSTATUS(s) == 0) return std::nullopt;
+  std::ifstream in(erros);
+  std::string primeira;
+  std::getline(in, primeira);
+  return "strace cannot trace a program here: " +
+         (primeira.empty() ? std::string("exit status ") + std::to_string(s) : primeira);
+}
+
 // Run by the test below, in a child process under strace: organises the files of the folder it is given.
 TEST(OrdemNoMeio, DISABLED_OrganizaParaOStrace) {
   const char* origem = std::getenv("QORVEL_ORDEM_ORIGEM");
@@ -301,7 +333,7 @@ ChamadaNoTempo ler_no_tempo(const std::string& linha) {
 // Every copy and every report is written, then flushed (the file alone, or the file system), then dropped from the
 // cache, then read back, and only then renamed; as strace sees the calls of each thread.
 TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
-  if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
+  if (const auto motivo = strace_recusado()) GTEST_SKIP() << *motivo;
   PastaTemporaria tmp;
   const fs::path origem = tmp / "origem", destino = tmp / "destino", traco = tmp / "traco";
   fs::create_directories(origem);
@@ -309,8 +341,9 @@ TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
     gravar(origem / ("f" + std::to_string(i) + ".jpg"), jpeg_sem_exif(i));         // dated copies
     gravar(origem / ("f" + std::to_string(i) + ".png"), conteudo(20'000 + i, i));  // copies inside the kernel
   }
-  organizar_sob_strace(origem, destino, traco,
-                       "write,pwrite64,copy_file_range,fdatasync,fsync,syncfs,fadvise64,pread64,renameat2", true);
+  organizar_sob_strace(
+      origem, destino, traco,
+      "write,pwrite64,copy_file_range,fdatasync,fsync,syncfs,pread64,renameat2" + no_filtro(NOMES_FADVISE), true);
   if (HasFatalFailure()) return;
 
   // The calls of every thread, in the order they began: a copy may be flushed by a syncfs of another thread.
@@ -348,7 +381,7 @@ TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
       m.escrita = std::max(m.escrita, c.fim);
     } else if (c.c.nome == "fdatasync" || c.c.nome == "fsync") {
       m.flushes.push_back(intervalo);
-    } else if (c.c.nome == "fadvise64" && c.linha.find("POSIX_FADV_DONTNEED") != std::string::npos) {
+    } else if (um_de(c.c.nome, NOMES_FADVISE) && c.linha.find("POSIX_FADV_DONTNEED") != std::string::npos) {
       if (m.primeira_leitura < 0) std::tie(m.descarte_inicio, m.descarte_fim) = intervalo;
     } else if (c.c.nome == "pread64") {
       if (m.primeira_leitura < 0) m.primeira_leitura = c.inicio;
@@ -378,14 +411,16 @@ TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
 // from the cache, before its read began; the whole file is read; its last read comes after the flush of the whole
 // file; the copy takes its name only after that read ended.
 TEST(OrdemNoMeio, CopiaGrandeSoLeDeVoltaOQueJaEstaNoDrive) {
-  if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed (scripts/setup.sh installs it)";
+  if (const auto motivo = strace_recusado()) GTEST_SKIP() << *motivo;
   PastaTemporaria tmp;
   const fs::path origem = tmp / "origem", destino = tmp / "destino", traco = tmp / "traco";
   fs::create_directories(origem);
   constexpr long long TAMANHO = 40ll << 20;
   gravar(origem / "grande.mp4", conteudo(TAMANHO, 7));
-  organizar_sob_strace(origem, destino, traco,
-                       "copy_file_range,sync_file_range,fdatasync,fsync,fadvise64,pread64,renameat2", true);
+  organizar_sob_strace(
+      origem, destino, traco,
+      "copy_file_range,fdatasync,fsync,pread64,renameat2" + no_filtro(NOMES_SYNC_FILE_RANGE) + no_filtro(NOMES_FADVISE),
+      true);
   if (HasFatalFailure()) return;
 
   // The calls on the partial file, of every thread: a call that puts bytes on the drive or out of the cache counts
@@ -419,14 +454,14 @@ TEST(OrdemNoMeio, CopiaGrandeSoLeDeVoltaOQueJaEstaNoDrive) {
   bool lida_no_fim_depois_do_flush = false;
   for (const auto& c : chamadas) {
     SCOPED_TRACE(c.linha);
-    if (c.c.nome == "sync_file_range" && c.linha.find("SYNC_FILE_RANGE_WAIT_AFTER") != std::string::npos) {
+    if (um_de(c.c.nome, NOMES_SYNC_FILE_RANGE) && c.linha.find("SYNC_FILE_RANGE_WAIT_AFTER") != std::string::npos) {
       ASSERT_EQ(c.numeros.size(), 2u);
       const long long ini = c.numeros[0], fim = ini + c.numeros[1];
       EXPECT_LE(fim, copiados_ao(c.inicio)) << "written back before it was copied";
       if (ini <= no_drive && no_drive != TUDO) no_drive = std::max(no_drive, fim);
     } else if (c.c.nome == "fdatasync" || c.c.nome == "fsync") {
       if (copiados_ao(c.inicio) == TAMANHO) no_drive = TUDO;
-    } else if (c.c.nome == "fadvise64" && c.linha.find("POSIX_FADV_DONTNEED") != std::string::npos) {
+    } else if (um_de(c.c.nome, NOMES_FADVISE) && c.linha.find("POSIX_FADV_DONTNEED") != std::string::npos) {
       ASSERT_EQ(c.numeros.size(), 2u);
       const long long ini = c.numeros[0], fim = c.numeros[1] == 0 ? TUDO : ini + c.numeros[1];
       if (ini <= esquecido) esquecido = std::max(esquecido, std::min(fim, no_drive));

@@ -59,6 +59,11 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
       {"nome-ilegivel", "não foi possível ver o que é ({ $erro })"},
       {"zip-item-ilegivel", "o item { $posicao } do .zip não pôde ser lido ({ $erro })"},
       {"erro-nada-aberto", "Nenhuma análise aberta."},
+      {"erro-caminho-vazio", "nenhuma pasta foi indicada"},
+      {"erro-caminho-relativo", "{ $caminho } não é um caminho completo, que comece em /; escolha a pasta de novo"},
+      {"erro-tarefa", "Um erro inesperado interrompeu a tarefa { $tarefa }: { $detalhe }"},
+      {"erro-tarefa-sem-detalhe", "Um erro inesperado interrompeu a tarefa { $tarefa }."},
+      {"erro-tarefa-descartada", "A tarefa { $tarefa } foi descartada antes de começar."},
       {"janela-pagina-parou",
        "A tela do Qorvel Photos parou de novo logo depois de recomeçar. A janela vai fechar; abra o programa outra "
        "vez. "
@@ -325,7 +330,8 @@ TEST_F(Frases, NenhumTextoTemMarcasDeIsolamento) {
   for (const auto codigo : nucleo::CODIGOS_IDIOMA) {
     for (const auto& m : nucleo::catalogo::frases_por_idioma().front().mensagens()) {
       ArgumentosDaFrase a;
-      for (const char* v : {"erro", "pasta", "album", "tamanho", "caminho", "origem", "precisa", "livre", "posicao"}) {
+      for (const char* v : {"erro", "pasta", "album", "tamanho", "caminho", "origem", "precisa", "livre", "posicao",
+                            "tarefa", "detalhe"}) {
         a.adicionar(v, std::string("x"));
       }
       for (const char* v : {"n", "copiadas", "revisar", "iguais", "fotos", "videos", "sem_data", "gravadas"}) {

@@ -14,11 +14,10 @@
 
 namespace qorvel_photos_app {
 
-// What every command that needs the analysis answers once a job has failed while holding its lock.
-inline constexpr std::string_view ERRO_TRAVA = fotos::TEXTO_TRAVA_ENVENENADA;
-
-// The open-analysis slot. Its lock remembers a holder that left by an exception: the analysis it guarded may be
-// half-changed, so from then on the slot is "poisoned" and every later holder is told so, for the life of the process.
+// The open-analysis slot behind its lock. A holder that leaves by an exception releases the lock as any holder
+// does; if it had taken the analysis to change it, the analysis may be half-changed, so the slot is emptied on the
+// way out: the next command finds no analysis open (a new analisar fills it again), never a broken one. A holder
+// that only read leaves the analysis as it was. Either way the next command is served.
 class SlotAnalise {
  public:
   class Guarda {
@@ -27,9 +26,13 @@ class SlotAnalise {
     Guarda& operator=(const Guarda&) = delete;
     ~Guarda();
 
-    // True when an earlier holder failed inside; the content must then be left alone.
-    bool envenenada() const noexcept { return envenenada_; }
-    std::optional<fotos::Analise>& analise() noexcept { return slot_.analise_; }
+    // To read: an exception on the way leaves the analysis open.
+    const std::optional<fotos::Analise>& ler() const noexcept { return slot_.analise_; }
+    // To change: from here on, leaving by an exception empties the slot.
+    std::optional<fotos::Analise>& analise() noexcept {
+      muda_ = true;
+      return slot_.analise_;
+    }
     // Releases the lock before the guard goes out of scope (it cannot be taken again through this guard).
     void liberar() noexcept;
 
@@ -40,20 +43,16 @@ class SlotAnalise {
     SlotAnalise& slot_;
     std::unique_lock<std::mutex> trava_;
     int excecoes_na_entrada_;
-    bool envenenada_;
+    bool muda_ = false;
   };
 
-  // Waits for the lock. A poisoned lock is still taken; the guard says so.
+  // Waits for the lock.
   [[nodiscard]] Guarda travar();
 
  private:
   std::mutex trava_;
-  bool envenenada_ = false;  // written only under trava_
   std::optional<fotos::Analise> analise_;
 };
-
-// Releases the poisoned lock (it stays poisoned) and gives the text the caller sends as its failure reply.
-std::string erro_trava(SlotAnalise::Guarda& guarda);
 
 class Execucoes;
 

@@ -3,6 +3,7 @@
 
 #include "fotos/json.hpp"
 #include "internos.hpp"
+#include "nucleo/frases.hpp"
 #include "nucleo/json_caminho.hpp"
 
 namespace qorvel_photos_app {
@@ -42,7 +43,9 @@ Resposta tarefa_analisar(const std::vector<std::string>& origens, const std::ato
   const std::vector<fotos::Caminho> caminhos(origens.begin(), origens.end());
   auto resultado = [&] {
     fotos::Progresso progresso(emitir, EVENTO_ANALISE, relogio);
-    return motor(caminhos, cancelamento, progresso);
+    auto r = motor(caminhos, cancelamento, progresso);
+    progresso.concluir();
+    return r;
   }();
   if (!resultado) return {false, erro_comando_json(codigo_do_erro(resultado.erro()), resultado.erro().mostrar())};
 
@@ -56,10 +59,6 @@ Resposta tarefa_analisar(const std::vector<std::string>& origens, const std::ato
   std::string resposta = json_compacto(j);
 
   auto guarda = slot.travar();
-  if (guarda.envenenada()) {
-    // The new analysis is dropped; the slot keeps whatever it held.
-    return {false, erro_comando_json("outro", erro_trava(guarda))};
-  }
   guarda.analise() = std::move(analise);  // the one open before is dropped under the lock
   guarda.liberar();
   return {true, std::move(resposta)};
@@ -68,6 +67,14 @@ Resposta tarefa_analisar(const std::vector<std::string>& origens, const std::ato
 }  // namespace
 
 void comando_analisar(Estado& estado, const Servicos& servicos, std::vector<std::string> origens, Responder responder) {
+  // An empty entry names no folder at all: refused at once, in the words of a source that cannot be read. Any
+  // other path goes to the engine as it came.
+  for (const auto& origem : origens) {
+    if (!origem.empty()) continue;
+    const auto texto = fotos::Erro::origem(nucleo::traduzir_frase("erro-caminho-vazio")).mostrar();
+    if (responder) responder({false, erro_comando_json("outro", texto)});
+    return;
+  }
   // Registered now, on the dispatcher's thread, so that a cancelar right behind it reaches this run.
   auto execucao = estado.execucoes->comecar("analisar", nucleo::lista_json_de_caminhos(origens));
   auto slot = estado.analise;

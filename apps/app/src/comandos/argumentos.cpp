@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "internos.hpp"
+#include "nucleo/frases.hpp"
 #include "nucleo/json_caminho.hpp"
 #include "nucleo/texto.hpp"
 
@@ -67,6 +68,14 @@ std::string texto_argumento_ausente(std::string_view comando, std::string_view c
 std::string texto_argumento_invalido(std::string_view comando, std::string_view chave, std::string_view mensagem) {
   return "invalid argument `" + std::string(chave) + "` of command `" + std::string(comando) +
          "`: " + std::string(mensagem);
+}
+
+std::optional<std::string> recusa_do_caminho(const std::string& caminho) {
+  if (caminho.empty()) return nucleo::traduzir_frase("erro-caminho-vazio");
+  if (caminho.front() == '/') return std::nullopt;
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("caminho", nucleo::utf8_com_substituicao(caminho));
+  return nucleo::traduzir_frase("erro-caminho-relativo", &args);
 }
 
 std::string texto_nao_encontrado(std::string_view comando) {

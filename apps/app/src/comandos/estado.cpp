@@ -6,14 +6,12 @@
 namespace qorvel_photos_app {
 
 SlotAnalise::Guarda::Guarda(SlotAnalise& slot)
-    : slot_(slot),
-      trava_(slot.trava_),
-      excecoes_na_entrada_(std::uncaught_exceptions()),
-      envenenada_(slot.envenenada_) {}
+    : slot_(slot), trava_(slot.trava_), excecoes_na_entrada_(std::uncaught_exceptions()) {}
 
 SlotAnalise::Guarda::~Guarda() {
-  // Leaving by an exception while holding the lock: the analysis may be half-changed, so nobody may trust it again.
-  if (trava_.owns_lock() && std::uncaught_exceptions() > excecoes_na_entrada_) slot_.envenenada_ = true;
+  // Leaving by an exception in the middle of a change: what is left may be half-changed, and nobody may be served
+  // from it. The lock itself is released as always, so the next command goes on.
+  if (trava_.owns_lock() && muda_ && std::uncaught_exceptions() > excecoes_na_entrada_) slot_.analise_.reset();
 }
 
 void SlotAnalise::Guarda::liberar() noexcept {
@@ -21,11 +19,6 @@ void SlotAnalise::Guarda::liberar() noexcept {
 }
 
 SlotAnalise::Guarda SlotAnalise::travar() { return Guarda(*this); }
-
-std::string erro_trava(SlotAnalise::Guarda& guarda) {
-  guarda.liberar();
-  return std::string(ERRO_TRAVA);
-}
 
 Execucao::~Execucao() {
   if (dono_) dono_->terminar(*this, false, {});

@@ -62,8 +62,7 @@ Resposta comando_fechar(SlotAnalise& slot, Execucoes& execucoes) {
   // The page starts over: a run it lost is no longer its business.
   execucoes.esquecer();
   auto guarda = slot.travar();
-  // A poisoned slot is left as it is; closing never fails.
-  if (!guarda.envenenada()) guarda.analise().reset();
+  guarda.analise().reset();
   return {true, "null"};
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@ Argumento<std::vector<std::string>> argumento_lista_caminhos(const nlohmann::jso
 std::string texto_argumento_ausente(std::string_view comando, std::string_view chave);
 std::string texto_argumento_invalido(std::string_view comando, std::string_view chave, std::string_view mensagem);
 std::string texto_nao_encontrado(std::string_view comando);
+// Why a folder the engine is to write into cannot be taken as given, in the user's language: none named (an
+// empty text), or a path that does not start at the root (the program's own working folder is nobody's choice).
+// Nothing when it is a full path.
+std::optional<std::string> recusa_do_caminho(const std::string& caminho);
 
 // ---- replies
 // Compact JSON, keys in declared order; text that is not valid UTF-8 is written with U+FFFD in its place, but for

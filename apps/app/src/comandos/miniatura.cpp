@@ -12,8 +12,7 @@ nucleo::Resultado<std::optional<std::string>, std::string> tarefa_miniatura(Slot
   fotos::Item item;
   {
     auto guarda = slot.travar();
-    if (guarda.envenenada()) return nucleo::Falha{erro_trava(guarda)};
-    const auto& aberta = guarda.analise();
+    const auto& aberta = guarda.ler();
     if (!aberta || indice >= aberta->itens.size()) return std::optional<std::string>{};
     // A copy: reading and decoding happen without the lock, and a replaced analysis does not matter to this call.
     item = aberta->itens[indice];

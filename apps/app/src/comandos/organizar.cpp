@@ -21,11 +21,10 @@ std::string resposta_organizacao(const fotos::ResultadoOrganizacao& r) {
 Resposta tarefa_organizar(SlotAnalise& slot, const std::atomic<bool>& cancelamento, const std::string& destino,
                           bool separar_parecidas, bool usar_data_do_arquivo, const MotorOrganizar& motor,
                           const Emissor& emitir, const Relogio& relogio) {
-  // Held to the end of the run: nothing may replace or close the analysis while files are copied from it. A run
-  // that ends by an exception leaves the lock poisoned.
+  // Held to the end of the run: nothing may replace or close the analysis while files are copied from it. The
+  // organiser only reads it, so a run that ends by an exception leaves it open for the next command.
   auto guarda = slot.travar();
-  if (guarda.envenenada()) return resposta_erro_texto(erro_trava(guarda));
-  if (!guarda.analise()) {
+  if (!guarda.ler()) {
     guarda.liberar();
     return resposta_erro_texto(nucleo::traduzir_frase("erro-nada-aberto"));
   }
@@ -33,8 +32,9 @@ Resposta tarefa_organizar(SlotAnalise& slot, const std::atomic<bool>& cancelamen
   auto resultado = [&] {
     const fotos::OpcoesOrganizar opcoes{fotos::Caminho(destino), separar_parecidas, usar_data_do_arquivo};
     fotos::Diario diario;
-    return motor(*guarda.analise(), opcoes, diario, cancelamento, progresso);
+    return motor(*guarda.ler(), opcoes, diario, cancelamento, progresso);
   }();
+  progresso.concluir();
   guarda.liberar();
   if (!resultado) return resposta_erro_texto(resultado.erro().mostrar());
   return {true, resposta_organizacao(resultado.valor())};
@@ -44,6 +44,12 @@ Resposta tarefa_organizar(SlotAnalise& slot, const std::atomic<bool>& cancelamen
 
 void comando_organizar(Estado& estado, const Servicos& servicos, std::string destino, bool separar_parecidas,
                        bool usar_data_do_arquivo, Responder responder) {
+  // A folder the page did not name is no run: refused before anything starts, as the organiser refuses a
+  // destination it cannot write to.
+  if (auto recusa = recusa_do_caminho(destino)) {
+    if (responder) responder(resposta_erro_texto(fotos::Erro::destino(std::move(*recusa)).mostrar()));
+    return;
+  }
   // Registered now, on the dispatcher's thread, so that a cancelar right behind it reaches this run.
   auto execucao = estado.execucoes->comecar("organizar", {});
   auto slot = estado.analise;

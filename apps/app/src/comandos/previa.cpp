@@ -53,8 +53,7 @@ bool na_aba_simples(Aba aba, fotos::FonteData f) {
 
 Resposta comando_previa(SlotAnalise& slot, std::string_view aba_pedida, std::uint64_t inicio, std::uint64_t quantos) {
   auto guarda = slot.travar();
-  if (guarda.envenenada()) return resposta_erro_texto(erro_trava(guarda));
-  const auto& aberta = guarda.analise();
+  const auto& aberta = guarda.ler();
   if (!aberta) {
     guarda.liberar();
     return resposta_erro_texto(nucleo::traduzir_frase("erro-nada-aberto"));

@@ -4,16 +4,27 @@
 #include <memory>
 
 #include "internos.hpp"
+#include "nucleo/frases.hpp"
 
 namespace qorvel_photos_app {
 namespace {
 
 std::atomic<std::uint64_t> PROXIMA_TAREFA{1};
 
+// In the user's language, as every other error the page shows; the fault's own text (often the system's, in
+// English) goes along as the detail.
 std::string descricao_falha(std::uint64_t numero, const char* mensagem) {
-  std::string d = "background job " + std::to_string(numero) + " failed";
-  if (mensagem && *mensagem) d += std::string(": ") + mensagem;
-  return d;
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("tarefa", std::to_string(numero));
+  if (!mensagem || !*mensagem) return nucleo::traduzir_frase("erro-tarefa-sem-detalhe", &args);
+  args.adicionar("detalhe", std::string(mensagem));
+  return nucleo::traduzir_frase("erro-tarefa", &args);
+}
+
+std::string descricao_descartada(std::uint64_t numero) {
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("tarefa", std::to_string(numero));
+  return nucleo::traduzir_frase("erro-tarefa-descartada", &args);
 }
 
 // The reply of one job. If the job is destroyed without having run (the runner dropped it, or could not take it),
@@ -25,7 +36,7 @@ class RespostaPendente {
   RespostaPendente(const RespostaPendente&) = delete;
   RespostaPendente& operator=(const RespostaPendente&) = delete;
   ~RespostaPendente() {
-    if (!dada_.load()) dar(falha_("background job " + std::to_string(numero_) + " was dropped before it ran"));
+    if (!dada_.load()) dar(falha_(descricao_descartada(numero_)));
   }
 
   std::uint64_t numero() const { return numero_; }

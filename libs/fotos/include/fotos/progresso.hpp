@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,13 +35,21 @@ class Progresso {
   // A reporter that sends nothing (tools and tests that do not watch progress).
   static Progresso mudo();
 
+  // Reports that come within the interval of the last one sent are held back, each replacing the one before; a
+  // report of a stage's end (feitos == total) always goes.
   void informar(Andamento andamento);
+  // The run is over, stopped or not: the last report, if the interval held it back, goes now, so the page's last
+  // event is the run's final count. Called by whoever lent the reporter, once the engine has returned.
+  void concluir();
 
  private:
+  void emitir(const Andamento& andamento);
+
   Emissor emitir_;
   std::string_view evento_;
   Relogio relogio_;
   std::chrono::steady_clock::time_point ultimo_;
+  std::optional<Andamento> retido_;  // the last report, when the interval held it back
 };
 
 }  // namespace fotos

@@ -37,7 +37,22 @@ void Progresso::informar(Andamento andamento) {
   const auto agora = relogio_();
   const auto passado = agora > ultimo_ ? agora - ultimo_ : std::chrono::steady_clock::duration::zero();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(passado).count();
-  if (ms <= INTERVALO_PROGRESSO_MS && andamento.feitos != andamento.total) return;
+  if (ms <= INTERVALO_PROGRESSO_MS && andamento.feitos != andamento.total) {
+    retido_ = std::move(andamento);
+    return;
+  }
+  retido_.reset();
+  emitir(andamento);
+}
+
+void Progresso::concluir() {
+  if (!retido_) return;
+  const Andamento ultimo = std::move(*retido_);
+  retido_.reset();
+  emitir(ultimo);
+}
+
+void Progresso::emitir(const Andamento& andamento) {
   try {
     if (emitir_) emitir_(evento_, andamento_json(andamento));
   } catch (...) {
