@@ -279,7 +279,8 @@ TEST(Varredura, OrigemIlegivelEncerraComOrigem) {
   fs::permissions(t / "fechada", fs::perms::owner_all);
   ASSERT_FALSE(*r);
   EXPECT_EQ(r->erro().tipo, fotos::Erro::Tipo::Origem);
-  EXPECT_EQ(r->erro().erro, (t / "fechada").native() + " (Permission denied)");
+  // In the user's language, never the system's English text.
+  EXPECT_EQ(r->erro().erro, (t / "fechada").native() + " (" + nucleo::traduzir_frase("falha-sem-permissao") + ")");
 }
 
 TEST(Varredura, PastaComTudo) {
@@ -903,7 +904,8 @@ TEST(Varredura, OrigemQueFaltaEncerraComOrigem) {
   const auto r = fotos::varrer_origens({t.caminho(), falta}, cancelar, p);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.erro().tipo, fotos::Erro::Tipo::Origem);
-  EXPECT_EQ(r.erro().erro, (t / "n\xEF\xBF\xBDo-existe").native() + " (No such file or directory)");
+  EXPECT_EQ(r.erro().erro,
+            (t / "n\xEF\xBF\xBDo-existe").native() + " (" + nucleo::traduzir_frase("falha-nao-encontrado") + ")");
 }
 
 TEST(Varredura, CancelarEncerraComCancelado) {

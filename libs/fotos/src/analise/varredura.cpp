@@ -479,6 +479,11 @@ void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) 
   ler_lote();
 }
 
+// A chosen source that cannot be read, and why, in the user's language.
+std::string origem_ilegivel(const Caminho& origem, int erro) {
+  return nucleo::mostrar_caminho(origem) + " (" + nucleo::motivo_do_sistema(erro).frase + ")";
+}
+
 }  // namespace
 
 // ---- names ------------------------------------------------------------------------------------------------------
@@ -507,16 +512,14 @@ nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& or
     }
     struct stat st {};
     if (::stat(origem.c_str(), &st) != 0) {
-      const std::error_code ec(errno, std::generic_category());
-      return nucleo::Falha{Erro::origem(nucleo::mostrar_caminho(origem) + " (" + ec.message() + ")")};
+      return nucleo::Falha{Erro::origem(origem_ilegivel(origem, errno))};
     }
     if (S_ISDIR(st.st_mode)) {
       // A chosen folder that cannot be listed is a failure of the run; below it, unreadable folders are skipped.
       if (DIR* d = ::opendir(origem.c_str())) {
         ::closedir(d);
       } else {
-        const std::error_code ec(errno, std::generic_category());
-        return nucleo::Falha{Erro::origem(nucleo::mostrar_caminho(origem) + " (" + ec.message() + ")")};
+        return nucleo::Falha{Erro::origem(origem_ilegivel(origem, errno))};
       }
       Caminhada caminhada(origem);
       while (caminhada.avancar()) {
