@@ -468,6 +468,68 @@ TEST(Varredura, ZipIlegivelViraProblema) {
   }
 }
 
+// Sets the "name is UTF-8" flag (bit 11) on the local and central records of the entries named `nome`, as an
+// archiver that flags every name does for a name that is not UTF-8.
+void marcar_utf8(const fs::path& zip, std::string_view nome) {
+  std::string b;
+  {
+    std::ifstream f(zip, std::ios::binary);
+    b.assign(std::istreambuf_iterator<char>(f), {});
+  }
+  const auto u16 = [&](std::size_t p) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(b[p]) | (static_cast<unsigned char>(b[p + 1]) << 8));
+  };
+  std::size_t marcados = 0;
+  for (std::size_t i = 0; i + 46 <= b.size(); ++i) {
+    if (b.compare(i, 4, "PK\x03\x04") == 0 && b.compare(i + 30, u16(i + 26), nome) == 0 && u16(i + 26) == nome.size()) {
+      b[i + 7] = static_cast<char>(b[i + 7] | 0x08);
+      ++marcados;
+    }
+    if (b.compare(i, 4, "PK\x01\x02") == 0 && b.compare(i + 46, u16(i + 28), nome) == 0 && u16(i + 28) == nome.size()) {
+      b[i + 9] = static_cast<char>(b[i + 9] | 0x08);
+      ++marcados;
+    }
+  }
+  ASSERT_EQ(marcados, 2u);
+  gravar(zip, b);
+}
+
+// An entry whose name is flagged as UTF-8 and is not does not cost the archive: the other entries are listed and
+// read, and that one is a problem named by its position, in the user's language. An archive whose flagged names are
+// all valid is read as before.
+TEST(Varredura, ZipComNomeQueNaoEUtf8ApesarDaMarcaPerdeSoEsseItem) {
+  PastaTemporaria t;
+  const fs::path zip = t / "Takeout.zip";
+  gravar_zip(zip, {
+                      {"Takeout/a.jpg", "aaa", Compressao::deflate},   // 0
+                      {"Takeout/caf\xE9.jpg", "bbb"},                  // 1 Latin-1, flagged as UTF-8 below
+                      {"Takeout/b.jpg.json", JSON_TAKEOUT},            // 2
+                      {"Takeout/b.jpg", "ccc", Compressao::guardada},  // 3
+                  });
+  marcar_utf8(zip, "Takeout/caf\xE9.jpg");
+  const auto v = varrer({zip});
+  EXPECT_EQ(v.zips, 1u);
+  ASSERT_EQ(v.entradas.size(), 2u);
+  EXPECT_EQ(v.entradas[0].nome, "a.jpg");
+  EXPECT_EQ(v.entradas[1].nome, "b.jpg");
+  EXPECT_EQ(v.sidecars.count("takeout"), 1u);
+  ASSERT_EQ(v.problemas.size(), 1u);
+  EXPECT_EQ(v.problemas[0].caminho, zip.native());
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("posicao", std::string("2"));
+  args.adicionar("erro", nucleo::traduzir_frase("falha-zip-nome"));
+  EXPECT_EQ(v.problemas[0].erro, nucleo::traduzir_frase("zip-item-ilegivel", &args));
+  // The entries listed are read whole, through the same archive.
+  fotos::CacheZip cache;
+  for (const auto& [e, conteudo] : {std::pair{&v.entradas[0], "aaa"}, std::pair{&v.entradas[1], "ccc"}}) {
+    auto c = fotos::abrir_conteudo(e->onde, cache);
+    ASSERT_TRUE(c.ok()) << e->nome;
+    auto lido = fotos::ler_inteiro(*c, 100);
+    ASSERT_TRUE(lido.ok()) << e->nome << ": " << lido.erro().texto;
+    EXPECT_EQ(std::string(lido->begin(), lido->end()), conteudo);
+  }
+}
+
 // Random damage to an archive never crashes the scan; whatever it lists stays within the archive's entries.
 TEST(Varredura, ZipComDanoAleatorio) {
   PastaTemporaria t;

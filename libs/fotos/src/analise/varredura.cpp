@@ -160,6 +160,7 @@ class Varredor {
   void problema_do_sistema(std::string caminho, int erro, std::string_view frase);
   // An entry of an archive whose details could not be read: its photo would be missing without a word.
   void entrada_ilegivel(const std::string& caminho, const std::string& nome, zip_uint64_t indice, zip_t* za);
+  void entrada_com_nome_invalido(const std::string& caminho, const std::string& nome, zip_uint64_t indice);
 
   const std::atomic<bool>& cancelamento_;
   Progresso& progresso_;
@@ -372,6 +373,14 @@ void Varredor::entrada_ilegivel(const std::string& caminho, const std::string& n
   v_.problemas.push_back({caminho, nome, nucleo::traduzir_frase("zip-item-ilegivel", &args), sistema});
 }
 
+void Varredor::entrada_com_nome_invalido(const std::string& caminho, const std::string& nome, zip_uint64_t indice) {
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("posicao", std::to_string(indice + 1));
+  args.adicionar("erro", nucleo::traduzir_frase("falha-zip-nome"));
+  v_.problemas.push_back(
+      {caminho, nome, nucleo::traduzir_frase("zip-item-ilegivel", &args), "Entry name flagged UTF-8 is not UTF-8"});
+}
+
 void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) {
   progresso_.informar({Etapa::listando, static_cast<std::uint64_t>(v_.entradas.size()), 0, nome});
   auto aberto = abrir(caminho);
@@ -432,6 +441,11 @@ void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) 
     }
     const std::string_view bruto(st.name);
     if (!bruto.empty() && (bruto.back() == '/' || bruto.back() == '\\')) continue;
+    if (arquivo.nome_invalido(indice)) {
+      // The rest of the archive is read; this entry, whose name cannot be trusted, is named by its position.
+      entrada_com_nome_invalido(caminho, nome, indice);
+      continue;
+    }
     std::string entrada = decodificar_nome_zip(bruto);
 
     Entrada e;
