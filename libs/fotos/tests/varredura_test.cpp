@@ -530,6 +530,31 @@ TEST(Varredura, ZipComNomeQueNaoEUtf8ApesarDaMarcaPerdeSoEsseItem) {
   }
 }
 
+// A .zip that cannot be opened for a reason of the system says that reason in the user's language (here Japanese),
+// never in the system's English; the system's text stays beside it for the journal.
+TEST(Varredura, ZipQueNaoAbreDizOMotivoNoIdiomaDoUsuario) {
+  PastaTemporaria t;
+  gravar_zip(t / "pasta" / "fechado.zip", {{"a.jpg", "x"}});
+  fs::permissions(t.caminho(), fs::perms::all);
+  fs::permissions(t / "pasta", fs::perms::all);
+  fs::permissions(t / "pasta" / "fechado.zip", fs::perms::owner_read | fs::perms::owner_write);
+  const auto antes = nucleo::idioma_atual();
+  nucleo::definir_idioma_atual("ja");
+  std::optional<fotos::Varredura> v;
+  {
+    ComoOutroUsuario outro;
+    v = varrer({t / "pasta"});
+  }
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("erro", nucleo::traduzir_frase("falha-sem-permissao"));
+  const std::string esperado = nucleo::traduzir_frase("zip-ilegivel", &args);
+  nucleo::definir_idioma_atual(antes);
+  ASSERT_EQ(v->problemas.size(), 1u);
+  EXPECT_EQ(v->problemas[0].erro, esperado);
+  EXPECT_EQ(v->problemas[0].erro.find("Permission"), std::string::npos);
+  EXPECT_EQ(v->problemas[0].sistema, "Permission denied");
+}
+
 // Random damage to an archive never crashes the scan; whatever it lists stays within the archive's entries.
 TEST(Varredura, ZipComDanoAleatorio) {
   PastaTemporaria t;

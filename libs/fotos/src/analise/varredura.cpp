@@ -96,8 +96,9 @@ std::optional<std::string> ler_entrada_zip(ArquivoZip& arquivo, zip_uint64_t ind
 std::string motivo_zip(const ErroZip& falha) {
   if (falha.zip == ZIP_ER_NOZIP) return nucleo::traduzir_frase("zip-nao-e-zip");
   if (falha.zip == ZIP_ER_INCONS) return nucleo::traduzir_frase("zip-danificado");
+  // Why, in the user's language; the system's or libzip's own text goes beside it, for whoever diagnoses.
   nucleo::ArgumentosDaFrase args;
-  args.adicionar("erro", falha.texto);
+  args.adicionar("erro", motivo_da_leitura(erro_de_abertura(falha)).frase);
   return nucleo::traduzir_frase("zip-ilegivel", &args);
 }
 

@@ -15,7 +15,8 @@ std::string sem_escapes(std::string_view campo) {
     if (campo[i] == '\\' && i + 3 < campo.size()) {
       const auto octal = [](char c) { return c >= '0' && c <= '7'; };
       if (octal(campo[i + 1]) && octal(campo[i + 2]) && octal(campo[i + 3])) {
-        s.push_back(static_cast<char>(((campo[i + 1] - '0') << 6) | ((campo[i + 2] - '0') << 3) | (campo[i + 3] - '0')));
+        s.push_back(
+            static_cast<char>(((campo[i + 1] - '0') << 6) | ((campo[i + 2] - '0') << 3) | (campo[i + 3] - '0')));
         i += 3;
         continue;
       }
