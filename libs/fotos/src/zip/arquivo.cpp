@@ -74,7 +74,7 @@ struct FonteRemendada {
   int fd = -1;
   std::uint64_t tamanho = 0;
   std::uint64_t pos = 0;
-  std::vector<std::pair<std::uint64_t, std::uint8_t>> remendos;  // position in the file, byte read there
+  std::vector<std::pair<std::uint64_t, std::uint8_t>> remendos;  // position in the file, byte read there; in order
   zip_error_t erro{};
 };
 
@@ -96,8 +96,11 @@ zip_int64_t ler_remendada(void* estado, void* dados, zip_uint64_t n, zip_source_
         if (r == 0) break;
         feitos += static_cast<zip_uint64_t>(r);
       }
-      for (const auto& [onde, valor] : f->remendos) {
-        if (onde >= f->pos && onde < f->pos + feitos) p[onde - f->pos] = valor;
+      // The replaced bytes are in file order: only those inside this read are visited.
+      const std::pair<std::uint64_t, std::uint8_t> inicio{f->pos, 0};
+      for (auto r = std::lower_bound(f->remendos.begin(), f->remendos.end(), inicio);
+           r != f->remendos.end() && r->first < f->pos + feitos; ++r) {
+        p[r->first - f->pos] = r->second;
       }
       f->pos += feitos;
       return static_cast<zip_int64_t>(feitos);
