@@ -60,6 +60,7 @@ mes-12 = ديسمبر
 diario-inicio = مكتبة جديدة في { $pasta }
 diario-cancelado = توقّف بناءً على الطلب. ما نُسخ حتى الآن يبقى في المجلد.
 diario-fim = في المكتبة: { $copiadas }، للمراجعة: { $revisar }، نسخ متطابقة مستبعدة: { $iguais } ({ $tamanho }).
+diario-relatorio-nao-gravado = لم يُحفظ التقرير { $arquivo }: { $motivo }
 problema-album = الألبوم { $album }: { $erro }
 problema-pasta-biblioteca = حُذف مجلد المكتبة { $pasta } أو استُبدل أثناء التنظيم ({ $erro })؛ لم يتغير المصدر
 problema-assentar-biblioteca = أبلغ قرص المكتبة عن خطأ في الكتابة عند الحفظ النهائي ({ $erro })؛ قد يخص إحدى المشكلات أعلاه أو ملفًا آخر على هذا القرص. كل نسخة محسوبة قُرئت من القرص وطابقت الأصل؛ افحص القرص
@@ -86,6 +87,11 @@ falha-zip-compressao = هذا العنصر في ملف .zip يستخدم ضغط�
 falha-zip-senha = هذا العنصر في ملف .zip محمي بكلمة مرور
 falha-grande-demais = الملف أكبر من أن يُقرأ
 falha-mudou-na-leitura = تغيّر الملف أثناء قراءته
+falha-destino-recusou = رفض قرص الوجهة هذا الاسم أو حجم الملف هذا (أقراص FAT وexFAT لا تقبل بعض الأحرف ولا الملفات الكبيرة جدًا)
+falha-copia-sumiu = اختفت النسخة الجارية من قرص الوجهة قبل اكتمالها (حُذفت أو نُقلت أثناء النسخ)
+falha-escrita-incompleta = توقّف قرص الوجهة عن قبول البيانات في منتصف الكتابة
+falha-descritor = لم يعد الوصول إلى الملف المفتوح ممكنًا (ربما فُصل القرص أو أُلغي تركيبه)
+falha-zip-nome = اسم هذا العنصر ليس نصًا صالحًا، مع أن ملف .zip يقول إنه UTF-8
 problema-zip-incompleto = ملف .zip غير مكتمل (نزّل هذا الجزء من جديد)
 
 ## التقرير (التقرير.html)

@@ -59,6 +59,7 @@ mes-12 = Dezember
 diario-inicio = Neue Bibliothek in { $pasta }
 diario-cancelado = Auf Wunsch angehalten. Was schon kopiert wurde, bleibt im Ordner.
 diario-fim = { $copiadas } Fotos und Videos in der Bibliothek, { $revisar } zu prüfen, { $iguais } identische Kopien ausgelassen ({ $tamanho }).
+diario-relatorio-nao-gravado = Der Bericht { $arquivo } wurde nicht geschrieben: { $motivo }
 problema-album = Album { $album }: { $erro }
 problema-pasta-biblioteca = der Bibliotheksordner { $pasta } wurde während des Sortierens gelöscht oder ersetzt ({ $erro }); die Quelle ist unverändert
 problema-assentar-biblioteca = das Laufwerk der Bibliothek meldete beim abschließenden Schreiben einen Fehler ({ $erro }); er kann zu einem der Probleme oben oder zu einer anderen Datei auf diesem Laufwerk gehören. Jede gezählte Kopie wurde vom Laufwerk zurückgelesen und stimmte; prüfen Sie das Laufwerk
@@ -85,6 +86,11 @@ falha-zip-compressao = dieser Eintrag der .zip-Datei nutzt eine Kompression, die
 falha-zip-senha = dieser Eintrag der .zip-Datei ist mit einem Passwort geschützt
 falha-grande-demais = die Datei ist zu groß zum Lesen
 falha-mudou-na-leitura = die Datei hat sich beim Lesen verändert
+falha-destino-recusou = das Ziellaufwerk hat diesen Namen oder diese Dateigröße abgelehnt (FAT- und exFAT-Laufwerke lehnen manche Zeichen und sehr große Dateien ab)
+falha-copia-sumiu = die begonnene Kopie ist vor ihrem Ende vom Ziellaufwerk verschwunden (während des Kopierens gelöscht oder verschoben)
+falha-escrita-incompleta = das Ziellaufwerk hat mitten im Schreiben aufgehört, Daten anzunehmen
+falha-descritor = die geöffnete Datei ist nicht mehr erreichbar (das Laufwerk wurde vielleicht getrennt oder ausgehängt)
+falha-zip-nome = der Name dieses Eintrags ist kein gültiger Text, obwohl die .zip-Datei ihn als UTF-8 ausweist
 problema-zip-incompleto = die .zip-Datei ist unvollständig (diesen Teil erneut herunterladen)
 
 ## Bericht (Bericht.html)

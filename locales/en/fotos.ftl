@@ -59,6 +59,7 @@ mes-12 = December
 diario-inicio = New library in { $pasta }
 diario-cancelado = Stopped on request. What was already copied stays in the folder.
 diario-fim = { $copiadas } photos and videos in the library, { $revisar } to review, { $iguais } identical copies left out ({ $tamanho }).
+diario-relatorio-nao-gravado = The report { $arquivo } was not written: { $motivo }
 problema-album = album { $album }: { $erro }
 problema-pasta-biblioteca = the library folder { $pasta } was removed or replaced during the organisation ({ $erro }); the source is unchanged
 problema-assentar-biblioteca = the library’s drive reported a write error at the final flush ({ $erro }); it may belong to one of the problems above or to another file on that drive. Every copy counted was read back from the drive and matched; check the drive
@@ -85,6 +86,11 @@ falha-zip-compressao = this item of the .zip uses a compression the program cann
 falha-zip-senha = this item of the .zip is protected by a password
 falha-grande-demais = the file is too large to be read
 falha-mudou-na-leitura = the file changed while it was being read
+falha-destino-recusou = the destination drive refused this name or this file size (FAT and exFAT drives refuse some characters and very large files)
+falha-copia-sumiu = the copy in progress vanished from the destination drive before it was finished (deleted or moved during the copy)
+falha-escrita-incompleta = the destination drive stopped accepting data in the middle of writing
+falha-descritor = the open file is no longer reachable (the drive may have been unplugged or unmounted)
+falha-zip-nome = the name of this item is not valid text, although the .zip says it is UTF-8
 problema-zip-incompleto = the .zip is incomplete (download this part again)
 
 ## Report (Report.html)

@@ -59,6 +59,7 @@ mes-12 = diciembre
 diario-inicio = Biblioteca nueva en { $pasta }
 diario-cancelado = Detenido a petición. Lo que ya se copió sigue en la carpeta.
 diario-fim = { $copiadas } fotos y vídeos en la biblioteca, { $revisar } para revisar, { $iguais } copias idénticas descartadas ({ $tamanho }).
+diario-relatorio-nao-gravado = El informe { $arquivo } no se guardó: { $motivo }
 problema-album = álbum { $album }: { $erro }
 problema-pasta-biblioteca = la carpeta { $pasta } de la biblioteca se eliminó o se sustituyó durante la organización ({ $erro }); el origen no cambió
 problema-assentar-biblioteca = el disco de la biblioteca informó un error de escritura al guardar todo al final ({ $erro }); puede ser de uno de los problemas anteriores o de otro archivo de ese disco. Cada copia contada se leyó de vuelta del disco y coincidió; revise el disco
@@ -85,6 +86,11 @@ falha-zip-compressao = este elemento del .zip usa una compresión que el program
 falha-zip-senha = este elemento del .zip está protegido con contraseña
 falha-grande-demais = el archivo es demasiado grande para leerlo
 falha-mudou-na-leitura = el archivo cambió mientras se leía
+falha-destino-recusou = el disco de destino rechazó este nombre o este tamaño de archivo (los discos FAT y exFAT no aceptan algunos caracteres ni archivos muy grandes)
+falha-copia-sumiu = la copia en curso desapareció del disco de destino antes de terminar (se borró o se movió durante la copia)
+falha-escrita-incompleta = el disco de destino dejó de aceptar datos a mitad de la escritura
+falha-descritor = el archivo abierto dejó de estar accesible (puede que el disco se haya desconectado o desmontado)
+falha-zip-nome = el nombre de este elemento no es un texto válido, aunque el .zip dice que es UTF-8
 problema-zip-incompleto = el .zip está incompleto (descarga esta parte de nuevo)
 
 ## Informe (Informe.html)

@@ -59,6 +59,7 @@ mes-12 = décembre
 diario-inicio = Nouvelle bibliothèque dans { $pasta }
 diario-cancelado = Arrêté à la demande. Ce qui a déjà été copié reste dans le dossier.
 diario-fim = { $copiadas } photos et vidéos dans la bibliothèque, { $revisar } à revoir, { $iguais } copies identiques écartées ({ $tamanho }).
+diario-relatorio-nao-gravado = Le rapport { $arquivo } n’a pas été enregistré : { $motivo }
 problema-album = album { $album } : { $erro }
 problema-pasta-biblioteca = le dossier { $pasta } de la bibliothèque a été supprimé ou remplacé pendant le rangement ({ $erro }) ; la source n’a pas changé
 problema-assentar-biblioteca = le disque de la bibliothèque a signalé une erreur d’écriture à l’enregistrement final ({ $erro }) ; elle peut venir d’un des problèmes ci-dessus ou d’un autre fichier de ce disque. Chaque copie comptée a été relue depuis le disque et était identique ; vérifiez le disque
@@ -85,6 +86,11 @@ falha-zip-compressao = cet élément du .zip utilise une compression que le prog
 falha-zip-senha = cet élément du .zip est protégé par un mot de passe
 falha-grande-demais = le fichier est trop grand pour être lu
 falha-mudou-na-leitura = le fichier a changé pendant sa lecture
+falha-destino-recusou = le disque de destination a refusé ce nom ou cette taille de fichier (les disques FAT et exFAT refusent certains caractères et les très gros fichiers)
+falha-copia-sumiu = la copie en cours a disparu du disque de destination avant d’être terminée (supprimée ou déplacée pendant la copie)
+falha-escrita-incompleta = le disque de destination a cessé d’accepter des données en cours d’écriture
+falha-descritor = le fichier ouvert n’est plus accessible (le disque a peut-être été débranché ou démonté)
+falha-zip-nome = le nom de cet élément n’est pas un texte valide, bien que le .zip le déclare en UTF-8
 problema-zip-incompleto = le .zip est incomplet (téléchargez de nouveau cette partie)
 
 ## Rapport (Rapport.html)

@@ -59,6 +59,7 @@ mes-12 = dicembre
 diario-inicio = Nuova libreria in { $pasta }
 diario-cancelado = Interrotto su richiesta. Ciò che è già stato copiato resta nella cartella.
 diario-fim = { $copiadas } foto e video nella libreria, { $revisar } da rivedere, { $iguais } copie identiche escluse ({ $tamanho }).
+diario-relatorio-nao-gravado = Il rapporto { $arquivo } non è stato salvato: { $motivo }
 problema-album = album { $album }: { $erro }
 problema-pasta-biblioteca = la cartella { $pasta } della libreria è stata rimossa o sostituita durante l’organizzazione ({ $erro }); l’origine non è cambiata
 problema-assentar-biblioteca = il disco della libreria ha segnalato un errore di scrittura al salvataggio finale ({ $erro }); può riguardare uno dei problemi sopra o un altro file di quel disco. Ogni copia contata è stata riletta dal disco ed era identica; controlla il disco
@@ -85,6 +86,11 @@ falha-zip-compressao = questo elemento del .zip usa una compressione che il prog
 falha-zip-senha = questo elemento del .zip è protetto da password
 falha-grande-demais = il file è troppo grande per essere letto
 falha-mudou-na-leitura = il file è cambiato durante la lettura
+falha-destino-recusou = il disco di destinazione ha rifiutato questo nome o questa dimensione di file (i dischi FAT ed exFAT non accettano alcuni caratteri né file molto grandi)
+falha-copia-sumiu = la copia in corso è sparita dal disco di destinazione prima di finire (cancellata o spostata durante la copia)
+falha-escrita-incompleta = il disco di destinazione ha smesso di accettare dati a metà della scrittura
+falha-descritor = il file aperto non è più raggiungibile (il disco potrebbe essere stato scollegato o smontato)
+falha-zip-nome = il nome di questo elemento non è un testo valido, anche se il .zip dichiara che è UTF-8
 problema-zip-incompleto = il .zip è incompleto (scarica di nuovo questa parte)
 
 ## Rapporto (Rapporto.html)

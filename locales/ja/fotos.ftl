@@ -60,6 +60,7 @@ mes-12 = 12月
 diario-inicio = 新しいライブラリ：{ $pasta }
 diario-cancelado = 要求により中止しました。コピー済みのものはフォルダーに残っています。
 diario-fim = ライブラリに写真と動画 { $copiadas } 件、確認用 { $revisar } 件、除外した同一のコピー { $iguais } 件（{ $tamanho }）。
+diario-relatorio-nao-gravado = レポート { $arquivo } は保存されませんでした: { $motivo }
 problema-album = アルバム { $album }：{ $erro }
 problema-pasta-biblioteca = ライブラリのフォルダー { $pasta } が整理中に削除または置き換えられました（{ $erro }）。元のファイルは変わっていません
 problema-assentar-biblioteca = 最後の書き込み確定でライブラリのドライブが書き込みエラーを報告しました（{ $erro }）。上の問題のいずれか、またはこのドライブ上の別のファイルのものかもしれません。数えたコピーはすべてドライブから読み戻して一致を確認済みです。ドライブを確認してください
@@ -86,6 +87,11 @@ falha-zip-compressao = .zip のこの項目は、このプログラムが読め�
 falha-zip-senha = .zip のこの項目はパスワードで保護されています
 falha-grande-demais = ファイルが大きすぎて読み取れません
 falha-mudou-na-leitura = 読み取り中にファイルが変更されました
+falha-destino-recusou = 保存先のドライブがこの名前またはファイルサイズを受け付けませんでした（FAT や exFAT のドライブは一部の文字やとても大きなファイルを受け付けません）
+falha-copia-sumiu = 作成中のコピーが完成前に保存先のドライブから消えました（コピー中に削除または移動されました）
+falha-escrita-incompleta = 保存先のドライブが書き込みの途中でデータを受け付けなくなりました
+falha-descritor = 開いていたファイルにアクセスできなくなりました（ドライブが取り外されたか、マウント解除された可能性があります）
+falha-zip-nome = この項目の名前は、.zip では UTF-8 とされていますが、正しい文字列ではありません
 problema-zip-incompleto = .zip が不完全です（この部分をもう一度ダウンロードしてください）
 
 ## レポート（レポート.html）

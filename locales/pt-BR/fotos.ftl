@@ -61,6 +61,7 @@ mes-12 = dezembro
 diario-inicio = Biblioteca nova em { $pasta }
 diario-cancelado = Parado a pedido. O que já foi copiado continua na pasta.
 diario-fim = { $copiadas } fotos e vídeos na biblioteca, { $revisar } para revisar, { $iguais } cópias idênticas deixadas de fora ({ $tamanho }).
+diario-relatorio-nao-gravado = O relatório { $arquivo } não foi gravado: { $motivo }
 problema-album = álbum { $album }: { $erro }
 problema-pasta-biblioteca = a pasta { $pasta } da biblioteca foi removida ou trocada durante a organização ({ $erro }); a origem não mudou
 problema-assentar-biblioteca = o disco da biblioteca informou um erro de gravação ao gravar tudo no fim ({ $erro }); pode ser de um dos problemas acima ou de outro arquivo desse disco. Cada cópia contada foi lida de volta do disco e conferiu; verifique o disco
@@ -87,6 +88,11 @@ falha-zip-compressao = este item do .zip usa uma compressão que o programa não
 falha-zip-senha = este item do .zip está protegido por senha
 falha-grande-demais = o arquivo é grande demais para ser lido
 falha-mudou-na-leitura = o arquivo mudou enquanto era lido
+falha-destino-recusou = o disco de destino recusou este nome ou este tamanho de arquivo (discos FAT e exFAT não aceitam alguns caracteres nem arquivos muito grandes)
+falha-copia-sumiu = a cópia em andamento sumiu do disco de destino antes de terminar (foi apagada ou movida durante a cópia)
+falha-escrita-incompleta = o disco de destino parou de aceitar dados no meio da gravação
+falha-descritor = o arquivo aberto deixou de estar acessível (o disco pode ter sido desconectado ou desmontado)
+falha-zip-nome = o nome deste item não é um texto válido, embora o .zip diga que é UTF-8
 problema-zip-incompleto = o .zip está incompleto (baixe esta parte de novo)
 
 ## Relatório (Relatório.html)

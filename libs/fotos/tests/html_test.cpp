@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "fixtures_organizar.hpp"
 #include "nucleo/idioma.hpp"
 #include "relatorio/relatorio.hpp"
@@ -178,19 +180,65 @@ TEST(RelatorioHtml, ProblemasContadosNoTopoEOQuePassaDoLimiteAvisado) {
   }
 }
 
-TEST(RelatorioHtml, GruposIguaisAlemDoLimiteSomemSemAviso) {
-  Pagina p;
-  for (std::size_t g = 0; g < 2500; ++g) {
-    p.analise.itens.push_back(item_em("/f/fica" + std::to_string(g) + ".jpg"));
-    p.analise.itens.push_back(item_em("/f/fora" + std::to_string(g) + ".jpg"));
-    p.analise.iguais.push_back({{2 * g + 1}, 2 * g});
+// Every table cut at 2,000 rows ends saying how many more there are, across all of its columns; one that fits
+// ends on its last row.
+TEST(RelatorioHtml, TabelasCortadasDizemQuantasMais) {
+  struct Caso {
+    const char* tabela;  // the id of its heading
+    int colunas;
+    std::function<void(Pagina&, std::size_t)> encher;  // n rows
+  };
+  const std::vector<Caso> casos = {
+      {"rel-repetidas", 2,
+       [](Pagina& p, std::size_t n) {
+         for (std::size_t g = 0; g < n; ++g) {
+           p.analise.itens.push_back(
+               item_em("/f/fica" + std::to_string(g) + ".jpg", data(2019, 3, 7), FonteData::nome));
+           p.analise.itens.push_back(item_em("/f/fora" + std::to_string(g) + ".jpg"));
+           p.analise.iguais.push_back({{2 * g + 1}, 2 * g});
+         }
+       }},
+      {"rel-parecidas-titulo", 3,
+       [](Pagina& p, std::size_t n) {
+         for (std::size_t g = 0; g < n; ++g) {
+           p.analise.itens.push_back(
+               item_em("/f/fica" + std::to_string(g) + ".jpg", data(2019, 3, 7), FonteData::nome));
+           p.analise.itens.push_back(item_em("/f/outra" + std::to_string(g) + ".jpg"));
+           p.analise.parecidas.push_back({{2 * g + 1}, 2 * g});
+         }
+       }},
+      {"pasta-sem-data", 1,
+       [](Pagina& p, std::size_t n) {
+         for (std::size_t i = 0; i < n; ++i) {
+           p.analise.itens.push_back(item_em("/f/" + std::to_string(i) + ".jpg"));
+           p.analise.unicas.push_back(i);
+         }
+       }},
+  };
+  for (const char* idioma : {"pt-BR", "ar"}) {
+    Idioma em(idioma);
+    for (const auto& caso : casos) {
+      for (const std::size_t n : {std::size_t{2000}, std::size_t{2003}}) {
+        Pagina p;
+        caso.encher(p, n);
+        const std::string html = p.html();
+        const auto inicio = html.find("<h2>" + escapar_html(frase(caso.tabela)) + "</h2>");
+        ASSERT_NE(inicio, std::string::npos) << caso.tabela;
+        const std::string_view tabela = std::string_view(html).substr(inicio, html.find("</table>", inicio) - inicio);
+        EXPECT_EQ(contar(tabela, "<tr>"), 1u + std::min(n, LINHAS_POR_TABELA) + (n > LINHAS_POR_TABELA ? 1u : 0u))
+            << caso.tabela << " " << n;
+        if (n > LINHAS_POR_TABELA) {
+          nucleo::ArgumentosDaFrase tres;
+          tres.adicionar("n", std::uint64_t{3});
+          EXPECT_TRUE(tabela.ends_with("<tr><td colspan=\"" + std::to_string(caso.colunas) + "\" class=\"fraco\">" +
+                                       escapar_html(nucleo::traduzir_frase("rel-mais", &tres)) + "</td></tr>"))
+              << caso.tabela << " " << idioma;
+        } else {
+          EXPECT_EQ(contar(tabela, "colspan"), 0u) << caso.tabela;
+        }
+      }
+    }
   }
-  const std::string html = p.html();
-  const auto inicio = html.find("<h2>" + escapar_html(frase("rel-repetidas")));
-  ASSERT_NE(inicio, std::string::npos);
-  const std::string_view tabela = std::string_view(html).substr(inicio, html.find("</table>", inicio) - inicio);
-  EXPECT_EQ(contar(tabela, "<tr>"), 2001u);
-  EXPECT_EQ(contar(html, "colspan"), 0u);
 }
 
 TEST(RelatorioHtml, GruposParecidosNumeradosComTresDigitos) {

@@ -244,6 +244,47 @@ TEST_F(Destinos, DestinoNumaMontagemDaOrigemEhRecusado) {
   ASSERT_TRUE(r.resultado.ok()) << r.resultado.erro().erro;
 }
 
+// The other way round: the destination (or a folder above it) mounted inside a source. Its own path lies outside
+// every source, yet the next reading of that source would find the library inside it.
+TEST_F(Destinos, DestinoMontadoDentroDaOrigemEhRecusado) {
+  const Analise a = [&] {
+    Analise an = analise_de({com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2019, 3, 7))});
+    an.origens = {origem};
+    return an;
+  }();
+  struct Caso {
+    const char* montada;  // the folder (under tmp) mounted at origem/sub
+    const char* destino;  // under tmp
+  };
+  const std::vector<Caso> casos = {
+      {"pai/dest", "pai/dest"},       // the destination itself
+      {"pai/dest", "pai/dest/nova"},  // a folder not made yet below it
+      {"pai", "pai/dest"},            // a folder above it
+  };
+  const fs::path ponto = origem / "sub";
+  for (const auto& c : casos) {
+    fs::create_directories(tmp / c.destino);
+    fs::create_directories(ponto);
+    if (::mount((tmp / c.montada).c_str(), ponto.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      GTEST_SKIP() << "cannot bind-mount here (needs root): " << std::strerror(errno);
+    }
+    {
+      const Desmonta desmonta{ponto};
+      const auto antes = arquivos_sob(tmp / "pai");
+      auto r = organizar_em(a, tmp / c.destino);
+      ASSERT_FALSE(r.resultado.ok()) << c.destino;
+      EXPECT_EQ(r.resultado.erro().erro, erro_com("erro-destino-na-origem", {{"origem", origem.string()}}))
+          << c.destino;
+      EXPECT_EQ(arquivos_sob(tmp / "pai"), antes) << c.destino;
+      EXPECT_FALSE(fs::exists(tmp / c.destino / frase("pasta-biblioteca")));
+    }
+    // Once it is unmounted, the same destination is fine.
+    auto r = organizar_em(a, tmp / c.destino);
+    ASSERT_TRUE(r.resultado.ok()) << c.destino << ": " << r.resultado.erro().erro;
+    fs::remove_all(tmp / "pai");
+  }
+}
+
 // Many small files take whole blocks: 3,000 files of 120 bytes take 3,000 blocks (12 MB where blocks are 4 KiB),
 // not 360 KB. Where the disk cannot link, every album entry is a second copy. Either way a library that cannot fit
 // is refused before anything is written (the library folder made to learn whether links work is taken away again).

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "fotos/analise.hpp"
 #include "fotos/json.hpp"
 #include "nucleo/idioma.hpp"
+#include "nucleo/motivos.hpp"
 #include "nucleo/nomes.hpp"
 #include "nucleo/texto.hpp"
 #include "organizar/organizar_interno.hpp"
@@ -897,6 +899,82 @@ TEST_F(Organizacao, DiscoCheioNosRelatoriosNaoDeixaArquivoCortado) {
     }
     if (falha != 1) {
       EXPECT_TRUE(ler_texto(raiz / pagina).ends_with("</html>"));
+    }
+    // The journal, written last, names the report that is missing and why.
+    if (falha != 2) {
+      nucleo::ArgumentosDaFrase args;
+      args.adicionar("arquivo", ordem[falha]);
+      args.adicionar("motivo", nucleo::para_diario(nucleo::motivo_do_sistema(ENOSPC)));
+      EXPECT_NE(ler_texto(raiz / "diario.txt").find(nucleo::traduzir_frase("diario-relatorio-nao-gravado", &args)),
+                std::string::npos)
+          << ordem[falha];
+    }
+  }
+}
+
+// How the destination's drive fails a copy of a.mov (its partial file, by name), for the test below.
+int g_erro_no_destino = 0;  // 0: a write that takes nothing
+bool e_copia_parcial(int fd) {
+  const std::string nome = fs::path(caminho_do_fd(fd)).filename().string();
+  return nome.starts_with("a.mov") && nome.ends_with(".parcial");
+}
+ssize_t escrever_recusado(int fd, const void* d, std::size_t n) {
+  if (!e_copia_parcial(fd)) return ::write(fd, d, n);
+  if (g_erro_no_destino == 0) return 0;
+  errno = g_erro_no_destino;
+  return -1;
+}
+// The partial copy is deleted (by someone else) just before it is given its name.
+int renomear_sem_a_parcial(int dir, const char* de, const char* para) {
+  if (std::string_view(de).starts_with("a.mov")) ::unlinkat(dir, de, 0);
+  return ::renameat2(dir, de, dir, para, RENAME_NOREPLACE);
+}
+
+// A copy the destination's drive refuses is told as the drive's doing, in the user's language: no "permission"
+// that is not missing, no English text of the system, no source charged with a copy deleted on the destination.
+// The system's own text stays in the journal.
+TEST_F(Organizacao, FalhasDoDiscoDeDestinoComFrasePropria) {
+  struct Caso {
+    int erro;           // of the write; -1: the partial copy vanishes instead
+    const char* frase;  // the reason the problem reads
+    std::string sistema;
+  };
+  const std::vector<Caso> casos = {
+      {EPERM, "falha-destino-recusou", std::strerror(EPERM)},
+      {EINVAL, "falha-destino-recusou", std::strerror(EINVAL)},
+      {EBADF, "falha-descritor", std::strerror(EBADF)},
+      {0, "falha-escrita-incompleta", "failed to write whole buffer"},
+      {-1, "falha-copia-sumiu", std::strerror(ENOENT)},
+  };
+  struct Volta {
+    nucleo::CodigoIdioma idioma;
+    ~Volta() { nucleo::definir_idioma_atual(idioma); }
+  } volta{nucleo::idioma_atual()};
+  for (const char* idioma : {"pt-BR", "ja", "ar"}) {
+    nucleo::definir_idioma_atual(idioma);
+    for (std::size_t i = 0; i < casos.size(); ++i) {
+      const Caso& c = casos[i];
+      TrocaChamadas troca;
+      chamadas_sistema().copiar_intervalo = &sem_copia_no_nucleo;
+      if (c.erro >= 0) {
+        g_erro_no_destino = c.erro;
+        chamadas_sistema().escrever = &escrever_recusado;
+      } else {
+        chamadas_sistema().renomear_sem_substituir = &renomear_sem_a_parcial;
+      }
+      const fs::path destino = this->destino / idioma / std::to_string(i);
+      const fs::path fonte = origem / idioma / std::to_string(i) / "a.mov";
+      const Analise a = analise_de({item_em_disco(fonte, bytes_de("filme"))});
+      auto r = organizar_em(a, destino);
+      ASSERT_TRUE(r.resultado.ok()) << c.frase;
+      ASSERT_EQ(r.resultado->problemas.size(), 1u) << c.frase;
+      EXPECT_EQ(r.resultado->problemas[0].motivo, frase(c.frase)) << idioma << " " << c.frase;
+      EXPECT_EQ(r.resultado->problemas[0].motivo.find(c.sistema), std::string::npos) << idioma << " " << c.frase;
+      const fs::path raiz = destino / frase("pasta-biblioteca");
+      EXPECT_NE(ler_texto(raiz / "diario.txt").find(frase(c.frase) + " [" + c.sistema + "]"), std::string::npos)
+          << idioma << " " << c.frase;
+      EXPECT_FALSE(algum_parcial(raiz)) << c.frase;
+      EXPECT_EQ(ler_texto(fonte), "filme");
     }
   }
 }

@@ -279,7 +279,8 @@ TEST(Varredura, OrigemIlegivelEncerraComOrigem) {
   fs::permissions(t / "fechada", fs::perms::owner_all);
   ASSERT_FALSE(*r);
   EXPECT_EQ(r->erro().tipo, fotos::Erro::Tipo::Origem);
-  EXPECT_EQ(r->erro().erro, (t / "fechada").native() + " (Permission denied)");
+  // In the user's language, never the system's English text.
+  EXPECT_EQ(r->erro().erro, (t / "fechada").native() + " (" + nucleo::traduzir_frase("falha-sem-permissao") + ")");
 }
 
 TEST(Varredura, PastaComTudo) {
@@ -465,6 +466,93 @@ TEST(Varredura, ZipIlegivelViraProblema) {
     }
     fs::remove(t / "pasta" / c.nome);
   }
+}
+
+// Sets the "name is UTF-8" flag (bit 11) on the local and central records of the entries named `nome`, as an
+// archiver that flags every name does for a name that is not UTF-8.
+void marcar_utf8(const fs::path& zip, std::string_view nome) {
+  std::string b;
+  {
+    std::ifstream f(zip, std::ios::binary);
+    b.assign(std::istreambuf_iterator<char>(f), {});
+  }
+  const auto u16 = [&](std::size_t p) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(b[p]) | (static_cast<unsigned char>(b[p + 1]) << 8));
+  };
+  std::size_t marcados = 0;
+  for (std::size_t i = 0; i + 46 <= b.size(); ++i) {
+    if (b.compare(i, 4, "PK\x03\x04") == 0 && b.compare(i + 30, u16(i + 26), nome) == 0 && u16(i + 26) == nome.size()) {
+      b[i + 7] = static_cast<char>(b[i + 7] | 0x08);
+      ++marcados;
+    }
+    if (b.compare(i, 4, "PK\x01\x02") == 0 && b.compare(i + 46, u16(i + 28), nome) == 0 && u16(i + 28) == nome.size()) {
+      b[i + 9] = static_cast<char>(b[i + 9] | 0x08);
+      ++marcados;
+    }
+  }
+  ASSERT_EQ(marcados, 2u);
+  gravar(zip, b);
+}
+
+// An entry whose name is flagged as UTF-8 and is not does not cost the archive: the other entries are listed and
+// read, and that one is a problem named by its position, in the user's language. An archive whose flagged names are
+// all valid is read as before.
+TEST(Varredura, ZipComNomeQueNaoEUtf8ApesarDaMarcaPerdeSoEsseItem) {
+  PastaTemporaria t;
+  const fs::path zip = t / "Takeout.zip";
+  gravar_zip(zip, {
+                      {"Takeout/a.jpg", "aaa", Compressao::deflate},   // 0
+                      {"Takeout/caf\xE9.jpg", "bbb"},                  // 1 Latin-1, flagged as UTF-8 below
+                      {"Takeout/b.jpg.json", JSON_TAKEOUT},            // 2
+                      {"Takeout/b.jpg", "ccc", Compressao::guardada},  // 3
+                  });
+  marcar_utf8(zip, "Takeout/caf\xE9.jpg");
+  const auto v = varrer({zip});
+  EXPECT_EQ(v.zips, 1u);
+  ASSERT_EQ(v.entradas.size(), 2u);
+  EXPECT_EQ(v.entradas[0].nome, "a.jpg");
+  EXPECT_EQ(v.entradas[1].nome, "b.jpg");
+  EXPECT_EQ(v.sidecars.count("takeout"), 1u);
+  ASSERT_EQ(v.problemas.size(), 1u);
+  EXPECT_EQ(v.problemas[0].caminho, zip.native());
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("posicao", std::string("2"));
+  args.adicionar("erro", nucleo::traduzir_frase("falha-zip-nome"));
+  EXPECT_EQ(v.problemas[0].erro, nucleo::traduzir_frase("zip-item-ilegivel", &args));
+  // The entries listed are read whole, through the same archive.
+  fotos::CacheZip cache;
+  for (const auto& [e, conteudo] : {std::pair{&v.entradas[0], "aaa"}, std::pair{&v.entradas[1], "ccc"}}) {
+    auto c = fotos::abrir_conteudo(e->onde, cache);
+    ASSERT_TRUE(c.ok()) << e->nome;
+    auto lido = fotos::ler_inteiro(*c, 100);
+    ASSERT_TRUE(lido.ok()) << e->nome << ": " << lido.erro().texto;
+    EXPECT_EQ(std::string(lido->begin(), lido->end()), conteudo);
+  }
+}
+
+// A .zip that cannot be opened for a reason of the system says that reason in the user's language (here Japanese),
+// never in the system's English; the system's text stays beside it for the journal.
+TEST(Varredura, ZipQueNaoAbreDizOMotivoNoIdiomaDoUsuario) {
+  PastaTemporaria t;
+  gravar_zip(t / "pasta" / "fechado.zip", {{"a.jpg", "x"}});
+  fs::permissions(t.caminho(), fs::perms::all);
+  fs::permissions(t / "pasta", fs::perms::all);
+  fs::permissions(t / "pasta" / "fechado.zip", fs::perms::owner_read | fs::perms::owner_write);
+  const auto antes = nucleo::idioma_atual();
+  nucleo::definir_idioma_atual("ja");
+  std::optional<fotos::Varredura> v;
+  {
+    ComoOutroUsuario outro;
+    v = varrer({t / "pasta"});
+  }
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("erro", nucleo::traduzir_frase("falha-sem-permissao"));
+  const std::string esperado = nucleo::traduzir_frase("zip-ilegivel", &args);
+  nucleo::definir_idioma_atual(antes);
+  ASSERT_EQ(v->problemas.size(), 1u);
+  EXPECT_EQ(v->problemas[0].erro, esperado);
+  EXPECT_EQ(v->problemas[0].erro.find("Permission"), std::string::npos);
+  EXPECT_EQ(v->problemas[0].sistema, "Permission denied");
 }
 
 // Random damage to an archive never crashes the scan; whatever it lists stays within the archive's entries.
@@ -903,7 +991,8 @@ TEST(Varredura, OrigemQueFaltaEncerraComOrigem) {
   const auto r = fotos::varrer_origens({t.caminho(), falta}, cancelar, p);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.erro().tipo, fotos::Erro::Tipo::Origem);
-  EXPECT_EQ(r.erro().erro, (t / "n\xEF\xBF\xBDo-existe").native() + " (No such file or directory)");
+  EXPECT_EQ(r.erro().erro,
+            (t / "n\xEF\xBF\xBDo-existe").native() + " (" + nucleo::traduzir_frase("falha-nao-encontrado") + ")");
 }
 
 TEST(Varredura, CancelarEncerraComCancelado) {

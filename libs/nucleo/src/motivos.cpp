@@ -31,6 +31,7 @@ std::string_view id_frase_do_sistema(int numero) {
     case EMFILE:
     case ENFILE: return "falha-arquivos-abertos";
     case ENOMEM: return "falha-memoria";
+    case EBADF: return "falha-descritor";
     default: return {};
   }
 }
@@ -47,10 +48,26 @@ Motivo motivo_do_sistema(int numero) {
 Motivo motivo_do_sistema(const std::error_code& codigo) {
   if (codigo.category() == std::generic_category() || codigo.category() == std::system_category())
     return motivo_do_sistema(codigo.value());
+  if (const auto* propria = dynamic_cast<const CategoriaComFrase*>(&codigo.category())) {
+    const std::string_view id = propria->id_frase(codigo.value());
+    if (!id.empty()) return {traduzir_frase(id), codigo.message()};
+  }
   std::string sistema = codigo.message();
   ArgumentosDaFrase args;
   args.adicionar("erro", sistema);
   return {traduzir_frase("falha-sistema", &args), std::move(sistema)};
+}
+
+Motivo motivo_no_destino(const std::error_code& codigo) {
+  if (codigo.category() == std::generic_category() || codigo.category() == std::system_category()) {
+    // FAT and exFAT drives answer a name with a character they refuse, or a file past their size limit, with
+    // EPERM or EINVAL: no permission is missing.
+    if (codigo.value() == EPERM || codigo.value() == EINVAL)
+      return motivo_da_frase("falha-destino-recusou", codigo.message());
+    // A partial copy that is gone was removed on the destination, not at the source.
+    if (codigo.value() == ENOENT) return motivo_da_frase("falha-copia-sumiu", codigo.message());
+  }
+  return motivo_do_sistema(codigo);
 }
 
 Motivo motivo_da_frase(std::string_view id, std::string sistema) { return {traduzir_frase(id), std::move(sistema)}; }

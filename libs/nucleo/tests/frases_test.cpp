@@ -95,6 +95,7 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
       {"diario-fim",
        "{ $copiadas } fotos e vídeos na biblioteca, { $revisar } para revisar, { $iguais } cópias idênticas deixadas "
        "de fora ({ $tamanho })."},
+      {"diario-relatorio-nao-gravado", "O relatório { $arquivo } não foi gravado: { $motivo }"},
       {"problema-album", "álbum { $album }: { $erro }"},
       {"problema-pasta-biblioteca",
        "a pasta { $pasta } da biblioteca foi removida ou trocada durante a organização ({ $erro }); a origem não "
@@ -128,6 +129,15 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
       {"falha-zip-senha", "este item do .zip está protegido por senha"},
       {"falha-grande-demais", "o arquivo é grande demais para ser lido"},
       {"falha-mudou-na-leitura", "o arquivo mudou enquanto era lido"},
+      {"falha-destino-recusou",
+       "o disco de destino recusou este nome ou este tamanho de arquivo (discos FAT e exFAT não aceitam alguns "
+       "caracteres nem arquivos muito grandes)"},
+      {"falha-copia-sumiu",
+       "a cópia em andamento sumiu do disco de destino antes de terminar (foi apagada ou movida durante a cópia)"},
+      {"falha-escrita-incompleta", "o disco de destino parou de aceitar dados no meio da gravação"},
+      {"falha-descritor",
+       "o arquivo aberto deixou de estar acessível (o disco pode ter sido desconectado ou desmontado)"},
+      {"falha-zip-nome", "o nome deste item não é um texto válido, embora o .zip diga que é UTF-8"},
       {"problema-zip-incompleto", "o .zip está incompleto (baixe esta parte de novo)"},
       {"relatorio-arquivo", "Relatório"},
       {"rel-titulo", "Qorvel Photos · Relatório"},
@@ -331,7 +341,7 @@ TEST_F(Frases, NenhumTextoTemMarcasDeIsolamento) {
     for (const auto& m : nucleo::catalogo::frases_por_idioma().front().mensagens()) {
       ArgumentosDaFrase a;
       for (const char* v : {"erro", "pasta", "album", "tamanho", "caminho", "origem", "precisa", "livre", "posicao",
-                            "tarefa", "detalhe"}) {
+                            "tarefa", "detalhe", "arquivo", "motivo"}) {
         a.adicionar(v, std::string("x"));
       }
       for (const char* v : {"n", "copiadas", "revisar", "iguais", "fotos", "videos", "sem_data", "gravadas"}) {

@@ -52,6 +52,9 @@ TEST_F(Motivos, ErrosComunsNaLinguaDoUsuario) {
       {ENOTCONN, "o disco ou a pasta de rede não está mais disponível (foi desconectado?)",
        "ディスクまたはネットワークフォルダーが使用できなくなりました（接続が切れましたか？）",
        "القرص أو مجلد الشبكة لم يعد متاحًا (هل فُصل؟)"},
+      {EBADF, "o arquivo aberto deixou de estar acessível (o disco pode ter sido desconectado ou desmontado)",
+       "開いていたファイルにアクセスできなくなりました（ドライブが取り外されたか、マウント解除された可能性があります）",
+       "لم يعد الوصول إلى الملف المفتوح ممكنًا (ربما فُصل القرص أو أُلغي تركيبه)"},
   };
   for (const auto& c : casos) {
     nucleo::definir_idioma_atual("pt-BR");
@@ -88,6 +91,57 @@ TEST_F(Motivos, ErroSemFraseLevaOTextoDoSistema) {
   nucleo::definir_idioma_atual("en");
   const auto futuro = std::make_error_code(std::future_errc::broken_promise);
   EXPECT_EQ(motivo_do_sistema(futuro).frase, "system error: " + futuro.message());
+}
+
+// On the destination, what a drive refuses (a character FAT or exFAT does not take, a size past its limit: EPERM
+// or EINVAL) is no missing permission, and a partial copy gone was removed there, not at the source. Every language
+// has its phrase; the system's text stays beside it for the journal only.
+TEST_F(Motivos, NoDestinoORecusadoEOSumidoTemFrasePropria) {
+  struct Caso {
+    int numero;
+    const char* id;
+  };
+  const Caso casos[] = {
+      {EPERM, "falha-destino-recusou"}, {EINVAL, "falha-destino-recusou"}, {ENOENT, "falha-copia-sumiu"},
+      {ENOSPC, "falha-disco-cheio"},    {EACCES, "falha-sem-permissao"},
+  };
+  for (const auto codigo : nucleo::CODIGOS_IDIOMA) {
+    nucleo::definir_idioma_atual(codigo);
+    for (const auto& c : casos) {
+      const Motivo m = nucleo::motivo_no_destino(std::error_code(c.numero, std::generic_category()));
+      EXPECT_EQ(m.frase, nucleo::traduzir_frase_em(codigo, c.id)) << codigo << " " << c.numero;
+      EXPECT_NE(m.frase, c.id) << codigo;
+      EXPECT_EQ(m.frase.find(do_sistema(c.numero)), std::string::npos) << codigo << " " << c.numero;
+      EXPECT_EQ(m.sistema, do_sistema(c.numero)) << codigo;
+      if (codigo != "pt-BR" && codigo != "pt-PT") {
+        EXPECT_NE(m.frase, nucleo::traduzir_frase_em("pt-BR", c.id)) << codigo << " " << c.id;
+      }
+    }
+  }
+  // Away from the destination the same numbers keep their usual reasons.
+  nucleo::definir_idioma_atual("pt-BR");
+  EXPECT_EQ(motivo_do_sistema(EPERM).frase, "sem permissão de acesso");
+}
+
+// An error of the program's own category is told by its phrase, in the user's language, never by its English text.
+TEST_F(Motivos, CategoriaPropriaComFrase) {
+  class Categoria final : public nucleo::CategoriaComFrase {
+   public:
+    const char* name() const noexcept override { return "teste"; }
+    std::string message(int v) const override { return v == 1 ? "failed to write whole buffer" : "other"; }
+    std::string_view id_frase(int v) const override { return v == 1 ? "falha-escrita-incompleta" : ""; }
+  };
+  static const Categoria categoria;
+  for (const auto codigo : nucleo::CODIGOS_IDIOMA) {
+    nucleo::definir_idioma_atual(codigo);
+    const Motivo m = motivo_do_sistema(std::error_code(1, categoria));
+    EXPECT_EQ(m.frase, nucleo::traduzir_frase_em(codigo, "falha-escrita-incompleta")) << codigo;
+    EXPECT_NE(m.frase, "falha-escrita-incompleta") << codigo;
+    EXPECT_EQ(m.sistema, "failed to write whole buffer");
+  }
+  // A value without a phrase falls back to the system-error phrase with its text.
+  nucleo::definir_idioma_atual("en");
+  EXPECT_EQ(motivo_do_sistema(std::error_code(2, categoria)).frase, "system error: other");
 }
 
 TEST_F(Motivos, DiarioGuardaAFraseEOTextoDoSistema) {

@@ -96,8 +96,9 @@ std::optional<std::string> ler_entrada_zip(ArquivoZip& arquivo, zip_uint64_t ind
 std::string motivo_zip(const ErroZip& falha) {
   if (falha.zip == ZIP_ER_NOZIP) return nucleo::traduzir_frase("zip-nao-e-zip");
   if (falha.zip == ZIP_ER_INCONS) return nucleo::traduzir_frase("zip-danificado");
+  // Why, in the user's language; the system's or libzip's own text goes beside it, for whoever diagnoses.
   nucleo::ArgumentosDaFrase args;
-  args.adicionar("erro", falha.texto);
+  args.adicionar("erro", motivo_da_leitura(erro_de_abertura(falha)).frase);
   return nucleo::traduzir_frase("zip-ilegivel", &args);
 }
 
@@ -160,6 +161,7 @@ class Varredor {
   void problema_do_sistema(std::string caminho, int erro, std::string_view frase);
   // An entry of an archive whose details could not be read: its photo would be missing without a word.
   void entrada_ilegivel(const std::string& caminho, const std::string& nome, zip_uint64_t indice, zip_t* za);
+  void entrada_com_nome_invalido(const std::string& caminho, const std::string& nome, zip_uint64_t indice);
 
   const std::atomic<bool>& cancelamento_;
   Progresso& progresso_;
@@ -372,6 +374,14 @@ void Varredor::entrada_ilegivel(const std::string& caminho, const std::string& n
   v_.problemas.push_back({caminho, nome, nucleo::traduzir_frase("zip-item-ilegivel", &args), sistema});
 }
 
+void Varredor::entrada_com_nome_invalido(const std::string& caminho, const std::string& nome, zip_uint64_t indice) {
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("posicao", std::to_string(indice + 1));
+  args.adicionar("erro", nucleo::traduzir_frase("falha-zip-nome"));
+  v_.problemas.push_back(
+      {caminho, nome, nucleo::traduzir_frase("zip-item-ilegivel", &args), "Entry name flagged UTF-8 is not UTF-8"});
+}
+
 void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) {
   progresso_.informar({Etapa::listando, static_cast<std::uint64_t>(v_.entradas.size()), 0, nome});
   auto aberto = abrir(caminho);
@@ -432,6 +442,11 @@ void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) 
     }
     const std::string_view bruto(st.name);
     if (!bruto.empty() && (bruto.back() == '/' || bruto.back() == '\\')) continue;
+    if (arquivo.nome_invalido(indice)) {
+      // The rest of the archive is read; this entry, whose name cannot be trusted, is named by its position.
+      entrada_com_nome_invalido(caminho, nome, indice);
+      continue;
+    }
     std::string entrada = decodificar_nome_zip(bruto);
 
     Entrada e;
@@ -479,6 +494,11 @@ void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) 
   ler_lote();
 }
 
+// A chosen source that cannot be read, and why, in the user's language.
+std::string origem_ilegivel(const Caminho& origem, int erro) {
+  return nucleo::mostrar_caminho(origem) + " (" + nucleo::motivo_do_sistema(erro).frase + ")";
+}
+
 }  // namespace
 
 // ---- names ------------------------------------------------------------------------------------------------------
@@ -507,16 +527,14 @@ nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& or
     }
     struct stat st {};
     if (::stat(origem.c_str(), &st) != 0) {
-      const std::error_code ec(errno, std::generic_category());
-      return nucleo::Falha{Erro::origem(nucleo::mostrar_caminho(origem) + " (" + ec.message() + ")")};
+      return nucleo::Falha{Erro::origem(origem_ilegivel(origem, errno))};
     }
     if (S_ISDIR(st.st_mode)) {
       // A chosen folder that cannot be listed is a failure of the run; below it, unreadable folders are skipped.
       if (DIR* d = ::opendir(origem.c_str())) {
         ::closedir(d);
       } else {
-        const std::error_code ec(errno, std::generic_category());
-        return nucleo::Falha{Erro::origem(nucleo::mostrar_caminho(origem) + " (" + ec.message() + ")")};
+        return nucleo::Falha{Erro::origem(origem_ilegivel(origem, errno))};
       }
       Caminhada caminhada(origem);
       while (caminhada.avancar()) {

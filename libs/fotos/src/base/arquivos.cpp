@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "nucleo/motivos.hpp"
 #include "nucleo/nomes.hpp"
 
 namespace fotos {
@@ -54,10 +55,11 @@ Caminho parcial_de_copia(const Caminho& pasta, const PartesDoNome& partes, std::
 
 namespace {
 
-class CategoriaEscrita final : public std::error_category {
+class CategoriaEscrita final : public nucleo::CategoriaComFrase {
  public:
   const char* name() const noexcept override { return "escrita"; }
   std::string message(int) const override { return "failed to write whole buffer"; }
+  std::string_view id_frase(int) const override { return "falha-escrita-incompleta"; }
 };
 
 }  // namespace

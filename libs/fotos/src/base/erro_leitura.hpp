@@ -15,8 +15,11 @@ struct ErroLeitura {
   std::string texto;
   int sistema = 0;
   std::string_view frase = {};
+  bool no_destino = false;  // met writing a copy on the destination, not reading its source
 
   static ErroLeitura do_sistema(int numero);
+  // An error writing a copy on the destination: the system's by its number, one of the program's own by its phrase.
+  static ErroLeitura do_destino(const std::error_code& codigo);
   static ErroLeitura propria(std::string_view frase, std::string texto) { return {std::move(texto), 0, frase}; }
 };
 

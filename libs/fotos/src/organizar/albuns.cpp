@@ -37,7 +37,7 @@ nucleo::Resultado<std::uint64_t, nucleo::Motivo> entrar_no_album(const CopiaFeit
     esperado = std::move(*lido);
   }
   auto reserva = reservar_copia(pasta, Caminho(), nome.native());
-  if (!reserva) return nucleo::Falha{nucleo::motivo_do_sistema(reserva.erro())};
+  if (!reserva) return nucleo::Falha{nucleo::motivo_no_destino(reserva.erro())};
   LeitorArquivo leitor(origem.fd);
   auto escrito = escrever_em_fluxo(leitor, reserva->fd, b, esperado,
                                    static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0)), nullptr);
@@ -53,7 +53,7 @@ nucleo::Resultado<std::uint64_t, nucleo::Motivo> entrar_no_album(const CopiaFeit
     return nucleo::Falha{falha->explicar()};
   }
   auto final = dar_nome_final(pasta, Caminho(), *reserva);
-  if (!final) return nucleo::Falha{nucleo::motivo_do_sistema(final.erro())};
+  if (!final) return nucleo::Falha{nucleo::motivo_no_destino(final.erro())};
   // A second copy's name is not remembered: the next entry searches from the first free link name on again.
   return primeiro;
 }

@@ -113,12 +113,8 @@ nucleo::Resultado<std::size_t, ErroLeitura> EscritaDupla::ler(std::uint8_t* buff
   auto lidos = origem.ler(buffer, capacidade);
   if (!lidos) return lidos;
   const std::size_t n = std::min(*lidos, capacidade);
-  if (auto escrito = escrever_tudo(destino, buffer, n); !escrito) {
-    const std::error_code& e = escrito.erro();
-    if (e.category() == std::generic_category() || e.category() == std::system_category())
-      return nucleo::Falha{ErroLeitura::do_sistema(e.value())};
-    return nucleo::Falha{ErroLeitura{e.message()}};
-  }
+  if (auto escrito = escrever_tudo(destino, buffer, n); !escrito)
+    return nucleo::Falha{ErroLeitura::do_destino(escrito.erro())};
   return n;
 }
 
@@ -272,7 +268,7 @@ nucleo::Motivo FalhaCopia::explicar() const {
   if (dito) return *dito;
   if (mudou) return {nucleo::traduzir_frase("erro-mudou"), {}};
   if (destino_falhou) return {nucleo::traduzir_frase("erro-copia-nao-verificada"), {}};
-  if (codigo) return nucleo::motivo_do_sistema(codigo);
+  if (codigo) return no_destino ? nucleo::motivo_no_destino(codigo) : nucleo::motivo_do_sistema(codigo);
   return motivo_da_leitura(ErroLeitura{texto, 0, frase});
 }
 
@@ -380,7 +376,7 @@ ResultadoEscrita escrever_com_data(const Item& item, int fd, Bancada& b) {
   auto escrito = escrever_tudo(fd, bytes.data(), meio);
   if (escrito && com_data) escrito = escrever_tudo(fd, com_data->segmento.data(), com_data->segmento.size());
   if (escrito) escrito = escrever_tudo(fd, bytes.data() + meio, bytes.size() - meio);
-  if (!escrito) return nucleo::Falha{FalhaCopia(escrito.erro())};
+  if (!escrito) return nucleo::Falha{FalhaCopia::do_destino(escrito.erro())};
   // What the drive gives back must be what was handed to it: proven once the copy is flushed.
   if (com_data) {
     return Escrito{std::nullopt, true, Prova{Prova::Como::com_data, item.sha256, bytes.size(), *com_data, {}}};

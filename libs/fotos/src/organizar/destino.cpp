@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/arquivos.hpp"
+#include "base/montagens.hpp"
 #include "nucleo/nomes.hpp"
 #include "nucleo/texto.hpp"
 #include "organizar/frases_da_execucao.hpp"
@@ -51,6 +52,15 @@ bool dentro_pela_identidade(const Caminho& destino, const Caminho& origem) {
     if (acima == c || acima.empty()) return false;
     c = acima;
   }
+}
+
+// True when a folder mounted inside the source `origem` (a bind mount of the destination, or of a folder above it)
+// is the destination or a folder above it: the walk of that source would reach the library there.
+bool montado_na_origem(const Caminho& destino, const Caminho& origem, const std::vector<Caminho>& montagens) {
+  for (const Caminho& ponto : montagens) {
+    if (dentro_de(ponto, origem) && dentro_pela_identidade(destino, ponto)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -151,10 +161,11 @@ bool liga_arquivos(int pasta) {
 
 std::optional<Erro> destino_recusado(const Analise& analise, const Caminho& destino_escolhido) {
   const Caminho destino = resolvido(destino_escolhido);
+  const std::vector<Caminho> montagens = pontos_de_montagem();
   for (const Caminho& origem : analise.origens) {
     // The library would be written among the originals, and the next analysis would count its copies as new.
     if (dentro_de(destino, resolvido(origem)) || dentro_pela_identidade(destino_escolhido, origem) ||
-        dentro_pela_identidade(destino, origem)) {
+        dentro_pela_identidade(destino, origem) || montado_na_origem(destino, resolvido(origem), montagens)) {
       return Erro::destino(frase_com("erro-destino-na-origem", {{"origem", nucleo::mostrar_caminho(origem)}}));
     }
   }

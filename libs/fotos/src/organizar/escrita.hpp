@@ -37,7 +37,14 @@ struct FalhaCopia {
   FalhaCopia(ErroLeitura e)                           // NOLINT: or a read error
       : codigo(e.sistema != 0 ? std::error_code(e.sistema, std::generic_category()) : std::error_code()),
         texto(std::move(e.texto)),
-        frase(e.frase) {}
+        frase(e.frase),
+        no_destino(e.no_destino) {}
+  // The system's error met making the copy on the destination (creating or writing its partial file).
+  static FalhaCopia do_destino(std::error_code e) {
+    FalhaCopia f{e};
+    f.no_destino = true;
+    return f;
+  }
   static FalhaCopia interrompida() {
     FalhaCopia f{std::string()};
     f.parada = true;
@@ -67,7 +74,8 @@ struct FalhaCopia {
 
   std::error_code codigo;
   std::string texto;
-  std::string_view frase;  // the phrase of a read failure of the program's own (a damaged archive entry, ...)
+  std::string_view frase;   // the phrase of a read failure of the program's own (a damaged archive entry, ...)
+  bool no_destino = false;  // `codigo` came from the destination's drive
   bool mudou = false;
   bool destino_falhou = false;
   bool parada = false;

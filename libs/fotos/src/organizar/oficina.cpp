@@ -18,7 +18,7 @@ bool escrever_parcial(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) 
   }
   auto reserva = criar_parcial(t.dir.fd(), Caminho(), t.partes, t.numero);
   if (!reserva) {
-    t.falha = FalhaCopia(reserva.erro());
+    t.falha = FalhaCopia::do_destino(reserva.erro());
     t.parar_depois = cancelar.load();
     return false;
   }

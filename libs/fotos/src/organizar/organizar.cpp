@@ -239,14 +239,14 @@ class Execucao {
       como_esperado = false;
       nomes_.tomar(t.parcial);
       falhou(item, pasta_sumiu(t, t.erro_nome) ? motivo_pasta_perdida(t.pasta, t.erro_nome)
-                                               : nucleo::motivo_do_sistema(t.erro_nome));
+                                               : nucleo::motivo_no_destino(t.erro_nome));
     } else {
       auto final = nomes_.nome_final(t);
       if (!final) {
         como_esperado = false;
         nomes_.tomar(t.arquivo());
         falhou(item, pasta_sumiu(t, final.erro()) ? motivo_pasta_perdida(t.pasta, final.erro())
-                                                  : nucleo::motivo_do_sistema(final.erro()));
+                                                  : nucleo::motivo_no_destino(final.erro()));
       } else {
         como_esperado = *final == t.esperado;
         nomes_.tomar(*final);

@@ -176,6 +176,13 @@ class Pagina {
     h_.marcacao("</tr>");
   }
 
+  // The row that ends a table cut at LINHAS_POR_TABELA: how many more there are, and where all of them are listed.
+  void resto(std::size_t total, int colunas) {
+    if (total <= LINHAS_POR_TABELA) return;
+    h_.marcacao("<tr><td colspan=\"").texto(static_cast<std::uint64_t>(colunas)).marcacao("\" class=\"fraco\">");
+    h_.texto(frase_n("rel-mais", total - LINHAS_POR_TABELA)).marcacao("</td></tr>");
+  }
+
   // A row of plain text cells.
   void linha(std::initializer_list<std::string_view> celulas) {
     h_.marcacao("<tr>");
@@ -206,6 +213,7 @@ class Pagina {
       }
       h_.marcacao("</td></tr>");
     }
+    resto(d_.analise.iguais.size(), 2);
     h_.marcacao("</table>");
   }
 
@@ -225,6 +233,7 @@ class Pagina {
       }
       h_.marcacao("</td></tr>");
     }
+    resto(d_.analise.parecidas.size(), 3);
     h_.marcacao("</table>");
   }
 
@@ -242,6 +251,7 @@ class Pagina {
       local(sem[i]);
       h_.marcacao("</td></tr>");
     }
+    resto(sem.size(), 1);
     h_.marcacao("</table>");
   }
 
@@ -252,10 +262,7 @@ class Pagina {
       h_.marcacao("<tr><td class=\"n\">").caminho(nucleo::utf8_com_substituicao(lista[i].item)).marcacao("</td><td>");
       h_.texto(nucleo::utf8_com_substituicao(lista[i].motivo)).marcacao("</td></tr>");
     }
-    if (lista.size() > LINHAS_POR_TABELA) {
-      h_.marcacao("<tr><td colspan=\"2\" class=\"fraco\">");
-      h_.texto(frase_n("rel-mais", lista.size() - LINHAS_POR_TABELA)).marcacao("</td></tr>");
-    }
+    resto(lista.size(), 2);
     h_.marcacao("</table>");
   }
 
@@ -277,10 +284,7 @@ class Pagina {
       local(unicas[i]);
       h_.marcacao("</td></tr>");
     }
-    if (unicas.size() > LINHAS_POR_TABELA) {
-      h_.marcacao("<tr><td colspan=\"3\" class=\"fraco\">");
-      h_.texto(frase_n("rel-mais", unicas.size() - LINHAS_POR_TABELA)).marcacao("</td></tr>");
-    }
+    resto(unicas.size(), 3);
   }
 
   const DadosRelatorio& d_;

@@ -9,6 +9,8 @@
 
 #include "base/arquivos.hpp"
 #include "fotos/json.hpp"
+#include "nucleo/frases.hpp"
+#include "nucleo/motivos.hpp"
 #include "nucleo/texto.hpp"
 #include "nucleo/versao.hpp"
 #include "relatorio/diario.hpp"
@@ -153,12 +155,24 @@ nucleo::Resultado<nucleo::Nada, std::error_code> gravar_relatorio(const DadosRel
 std::vector<RelatorioNaoGravado> gravar_relatorios(const DadosRelatorio& dados, std::span<const EntradaDiario> entradas,
                                                    int raiz) {
   std::vector<RelatorioNaoGravado> falhas;
+  // The journal is written last: it names the reports before it that could not be written, and why.
+  Diario sobre_os_relatorios;
+  const auto nao_gravado = [&](Caminho nome, std::error_code erro) {
+    const nucleo::Motivo motivo = nucleo::motivo_do_sistema(erro);
+    nucleo::ArgumentosDaFrase args;
+    args.adicionar("arquivo", nucleo::mostrar_caminho(nome));
+    args.adicionar("motivo", nucleo::para_diario(motivo));
+    sobre_os_relatorios.registrar(TipoEntrada::Copia, "relatório",
+                                  nucleo::traduzir_frase("diario-relatorio-nao-gravado", &args));
+    falhas.push_back({std::move(nome), erro});
+  };
   const Caminho json(ARQUIVO_RELATORIO_JSON);
-  if (auto r = gravar_arquivo_novo(raiz, json, relatorio_json(dados)); !r) falhas.push_back({json, r.erro()});
+  if (auto r = gravar_arquivo_novo(raiz, json, relatorio_json(dados)); !r) nao_gravado(json, r.erro());
   const Caminho pagina = dados.resultado.relatorio.filename();
-  if (auto r = gravar_arquivo_novo(raiz, pagina, relatorio_html(dados)); !r) falhas.push_back({pagina, r.erro()});
+  if (auto r = gravar_arquivo_novo(raiz, pagina, relatorio_html(dados)); !r) nao_gravado(pagina, r.erro());
   const Caminho diario(ARQUIVO_DIARIO);
-  if (auto r = escrever_diario(entradas, raiz, ARQUIVO_DIARIO); !r) falhas.push_back({diario, r.erro()});
+  const std::string texto = texto_diario(entradas) + texto_diario(sobre_os_relatorios.entradas);
+  if (auto r = gravar_arquivo_novo(raiz, diario, texto); !r) falhas.push_back({diario, r.erro()});
   return falhas;
 }
 

@@ -68,6 +68,114 @@ bool pread_tudo(int fd, void* destino, std::size_t n, std::uint64_t pos) {
   return true;
 }
 
+// The archive's bytes as read from its file, with a few bytes of its central directory replaced: libzip reads
+// through this when the archive must be read other than it is written.
+struct FonteRemendada {
+  int fd = -1;
+  std::uint64_t tamanho = 0;
+  std::uint64_t pos = 0;
+  std::vector<std::pair<std::uint64_t, std::uint8_t>> remendos;  // position in the file, byte read there; in order
+  zip_error_t erro{};
+};
+
+zip_int64_t ler_remendada(void* estado, void* dados, zip_uint64_t n, zip_source_cmd_t comando) {
+  auto* f = static_cast<FonteRemendada*>(estado);
+  switch (comando) {
+    case ZIP_SOURCE_OPEN: f->pos = 0; return 0;
+    case ZIP_SOURCE_READ: {
+      auto* p = static_cast<std::uint8_t*>(dados);
+      n = std::min<zip_uint64_t>(n, f->pos < f->tamanho ? f->tamanho - f->pos : 0);
+      zip_uint64_t feitos = 0;
+      while (feitos < n) {
+        const ssize_t r = ::pread(f->fd, p + feitos, n - feitos, static_cast<off_t>(f->pos + feitos));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+          zip_error_set(&f->erro, ZIP_ER_READ, errno);
+          return -1;
+        }
+        if (r == 0) break;
+        feitos += static_cast<zip_uint64_t>(r);
+      }
+      // The replaced bytes are in file order: only those inside this read are visited.
+      const std::pair<std::uint64_t, std::uint8_t> inicio{f->pos, 0};
+      for (auto r = std::lower_bound(f->remendos.begin(), f->remendos.end(), inicio);
+           r != f->remendos.end() && r->first < f->pos + feitos; ++r) {
+        p[r->first - f->pos] = r->second;
+      }
+      f->pos += feitos;
+      return static_cast<zip_int64_t>(feitos);
+    }
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_STAT: {
+      if (n < sizeof(zip_stat_t)) {
+        zip_error_set(&f->erro, ZIP_ER_INVAL, 0);
+        return -1;
+      }
+      auto* st = static_cast<zip_stat_t*>(dados);
+      zip_stat_init(st);
+      st->size = f->tamanho;
+      st->valid |= ZIP_STAT_SIZE;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&f->erro, dados, n);
+    case ZIP_SOURCE_FREE:
+      ::close(f->fd);
+      zip_error_fini(&f->erro);
+      delete f;
+      return 0;
+    case ZIP_SOURCE_SEEK: {
+      const zip_int64_t nova = zip_source_seek_compute_offset(f->pos, f->tamanho, dados, n, &f->erro);
+      if (nova < 0) return -1;
+      f->pos = static_cast<std::uint64_t>(nova);
+      return 0;
+    }
+    case ZIP_SOURCE_TELL: return static_cast<zip_int64_t>(f->pos);
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                            ZIP_SOURCE_SUPPORTS, -1);
+    default: zip_error_set(&f->erro, ZIP_ER_OPNOTSUPP, 0); return -1;
+  }
+}
+
+// libzip refuses a whole archive when one entry's name is said to be UTF-8 and is not (an archiver's slip). Read
+// with that flag cleared on those entries' central records, the others are read as they are; nullptr when there
+// is no such entry or libzip still refuses it (`codigo` then says why). `fd` stays the caller's.
+zip_t* abrir_sem_nomes_invalidos(int fd, std::uint64_t tamanho, const std::vector<LocalZip>& locais, int& codigo) {
+  auto* f = new FonteRemendada;
+  zip_error_init(&f->erro);
+  f->tamanho = tamanho;
+  for (const LocalZip& l : locais) {
+    if (!l.nome_invalido) continue;
+    std::uint8_t bandeiras[2];
+    if (!pread_tudo(fd, bandeiras, sizeof bandeiras, l.pos_bandeiras)) break;
+    f->remendos.emplace_back(l.pos_bandeiras + 1, static_cast<std::uint8_t>(bandeiras[1] & ~0x08));
+  }
+  f->fd = f->remendos.empty() ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (f->fd < 0) {
+    zip_error_fini(&f->erro);
+    delete f;
+    return nullptr;
+  }
+  zip_error_t erro;
+  zip_error_init(&erro);
+  zip_source_t* fonte = zip_source_function_create(&ler_remendada, f, &erro);
+  if (!fonte) {
+    ::close(f->fd);
+    zip_error_fini(&f->erro);
+    delete f;
+    zip_error_fini(&erro);
+    return nullptr;
+  }
+  zip_t* za = zip_open_from_source(fonte, ZIP_RDONLY, &erro);
+  if (!za) {
+    zip_source_free(fonte);
+    codigo = zip_error_code_zip(&erro);
+  }
+  zip_error_fini(&erro);
+  return za;
+}
+
 }  // namespace
 
 // ---- the archive ----------------------------------------------------------------------------------------------
@@ -81,6 +189,7 @@ ArquivoZip::ArquivoZip(ArquivoZip&& outro) noexcept
     : zip_(std::exchange(outro.zip_, nullptr)),
       tamanho_(outro.tamanho_),
       sobrepostas_(std::move(outro.sobrepostas_)),
+      nomes_invalidos_(std::move(outro.nomes_invalidos_)),
       locais_(std::move(outro.locais_)),
       descritor_(std::exchange(outro.descritor_, -1)),
       limite_(outro.limite_),
@@ -92,6 +201,7 @@ ArquivoZip& ArquivoZip::operator=(ArquivoZip&& outro) noexcept {
     zip_ = std::exchange(outro.zip_, nullptr);
     tamanho_ = outro.tamanho_;
     sobrepostas_ = std::move(outro.sobrepostas_);
+    nomes_invalidos_ = std::move(outro.nomes_invalidos_);
     locais_ = std::move(outro.locais_);
     descritor_ = std::exchange(outro.descritor_, -1);
     limite_ = outro.limite_;
@@ -136,6 +246,14 @@ nucleo::Resultado<ArquivoZip, ErroZip> abrir_zip(const std::string& caminho, boo
   // libzip reads through a stdio stream on the descriptor (glibc buffers it by 8 KiB), and owns the descriptor
   // from here on when it succeeds.
   a.zip_ = zip_fdopen(fd, ZIP_RDONLY, &codigo);
+  if (!a.zip_ && codigo == ZIP_ER_INCONS) {
+    a.zip_ = abrir_sem_nomes_invalidos(fd, a.tamanho_, a.locais_, codigo);
+    if (a.zip_) {
+      ::close(fd);
+      a.nomes_invalidos_.resize(a.locais_.size());
+      for (std::size_t i = 0; i < a.locais_.size(); ++i) a.nomes_invalidos_[i] = a.locais_[i].nome_invalido;
+    }
+  }
   if (!a.zip_) {
     // A file that begins with an entry's header but has no end of its directory is an archive cut short (an
     // interrupted download leaves one): libzip calls it no archive at all, which points at the wrong file. It is

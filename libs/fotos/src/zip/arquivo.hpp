@@ -41,6 +41,11 @@ class ArquivoZip {
   std::uint64_t tamanho() const { return tamanho_; }
   // Whether entry `indice`'s data overlaps another entry's (a zip-bomb shape); false when that is not known.
   bool sobreposta(std::uint64_t indice) const { return indice < sobrepostas_.size() && sobrepostas_[indice]; }
+  // Whether entry `indice`'s name is said to be UTF-8 and is not. Such an archive is opened with those names taken
+  // as bytes, so that its other entries can be read; these entries themselves are not to be listed or read.
+  bool nome_invalido(std::uint64_t indice) const {
+    return indice < nomes_invalidos_.size() && nomes_invalidos_[indice];
+  }
   // Every entry's place, for reads straight from the file; empty when unknown or not asked for.
   const std::vector<LocalZip>& locais() const { return locais_; }
   // A descriptor of the archive's own for those reads (-1 without one).
@@ -57,6 +62,7 @@ class ArquivoZip {
   zip_t* zip_ = nullptr;
   std::uint64_t tamanho_ = 0;
   std::vector<bool> sobrepostas_;
+  std::vector<bool> nomes_invalidos_;
   std::vector<LocalZip> locais_;
   int descritor_ = -1;
   std::uint64_t limite_ = 0;

@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <numeric>
 #include <optional>
+#include <string_view>
 
 #include "base/bytes.hpp"
+#include "nucleo/texto.hpp"
 
 namespace fotos {
 namespace {
@@ -25,6 +27,7 @@ constexpr std::size_t MAXIMO_COMENTARIO = 65'535;
 constexpr std::uint16_t EXTRA_ZIP64 = 0x0001;
 constexpr std::uint32_t CHEIO32 = 0xFFFFFFFF;
 constexpr std::uint16_t CHEIO16 = 0xFFFF;
+constexpr unsigned BANDEIRA_UTF8 = 0x0800;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -41,7 +44,7 @@ bool ler_em(int fd, std::uint64_t pos, std::size_t n, Bytes& out) {
 }
 
 // The offsets and compressed sizes of the directory `cd` holding `n` entries; nothing when it is malformed.
-std::optional<std::vector<LocalZip>> ler_central(const Bytes& cd, std::uint64_t n) {
+std::optional<std::vector<LocalZip>> ler_central(const Bytes& cd, std::uint64_t offset_cd, std::uint64_t n) {
   if (n > cd.size() / TAMANHO_CENTRAL) return std::nullopt;
   std::vector<LocalZip> r;
   r.reserve(static_cast<std::size_t>(n));
@@ -79,7 +82,9 @@ std::optional<std::vector<LocalZip>> ler_central(const Bytes& cd, std::uint64_t 
       }
       if (!achou && (comprimido == CHEIO32 || offset == CHEIO32)) return std::nullopt;
     }
-    r.push_back({offset, comprimido});
+    const bool utf8 = (le16(cd, p + 8) & BANDEIRA_UTF8) != 0;
+    const std::string_view nome_bruto(reinterpret_cast<const char*>(cd.data()) + p + TAMANHO_CENTRAL, nome);
+    r.push_back({offset, comprimido, utf8 && !nucleo::utf8_valido(nome_bruto), offset_cd + p + 8});
     p = inicio_extra + extra + comentario;
   }
   return r;
@@ -124,7 +129,7 @@ std::vector<LocalZip> locais_das_entradas(int fd, std::uint64_t tamanho) {
   if (!cabe(offset_cd, tamanho_cd, tamanho)) return {};
   Bytes cd;
   if (!ler_em(fd, offset_cd, static_cast<std::size_t>(tamanho_cd), cd)) return {};
-  auto entradas = ler_central(cd, n);
+  auto entradas = ler_central(cd, offset_cd, n);
   if (!entradas) return {};
   return std::move(*entradas);
 }

@@ -22,6 +22,9 @@ std::vector<bool> entradas_sobrepostas(int fd, std::uint64_t tamanho_arquivo);
 struct LocalZip {
   std::uint64_t offset;
   std::uint64_t comprimido;
+  // Its name is said to be UTF-8 (general-purpose flag bit 11) and is not: libzip then refuses the whole archive.
+  bool nome_invalido = false;
+  std::uint64_t pos_bandeiras = 0;  // where its central record's general-purpose flags lie in the file
 };
 // Every entry's place in central-directory order; empty when the directory cannot be read this way.
 std::vector<LocalZip> locais_das_entradas(int fd, std::uint64_t tamanho_arquivo);

@@ -12,6 +12,14 @@ struct Motivo {
   std::string sistema;  // the system's or the library's own text; empty when there is none
 };
 
+// An error category of the program's own whose errors have phrases: motivo_do_sistema tells them by their phrase,
+// with the category's message beside it.
+class CategoriaComFrase : public std::error_category {
+ public:
+  // The phrase id of error `valor`; empty for none.
+  virtual std::string_view id_frase(int valor) const = 0;
+};
+
 // The phrase id of a system error number ("falha-sem-permissao" for EACCES); empty for a number without one.
 std::string_view id_frase_do_sistema(int numero);
 
@@ -21,6 +29,10 @@ Motivo motivo_do_sistema(int numero);
 // The same for an error code: a number of the generic or the system category by its number, any other category
 // through "falha-sistema" with its message.
 Motivo motivo_do_sistema(const std::error_code& codigo);
+
+// The reason of an error met while making a copy on the destination: a name or size the drive refuses (EPERM or
+// EINVAL there) and a partial copy gone (ENOENT) have phrases of their own; anything else as motivo_do_sistema.
+Motivo motivo_no_destino(const std::error_code& codigo);
 
 // A failure of the program's own, told by its phrase (looked up without arguments), with the text it carries for
 // diagnosis.
