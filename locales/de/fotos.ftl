@@ -79,6 +79,7 @@ falha-zip-compressao = dieser Eintrag der .zip-Datei nutzt eine Kompression, die
 falha-zip-senha = dieser Eintrag der .zip-Datei ist mit einem Passwort geschützt
 falha-grande-demais = die Datei ist zu groß zum Lesen
 falha-mudou-na-leitura = die Datei hat sich beim Lesen verändert
+falha-nome-tomado = der Name der Kopie im Ziel gehört jetzt einer anderen Datei (das Laufwerk unterscheidet nicht zwischen Groß- und Kleinschreibung, oder ein anderes Programm hat dort geschrieben); diese Kopie wurde nicht gezählt, die Quelle ist unverändert
 problema-zip-incompleto = die .zip-Datei ist unvollständig (diesen Teil erneut herunterladen)
 
 ## Bericht (Bericht.html)

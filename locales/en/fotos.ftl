@@ -79,6 +79,7 @@ falha-zip-compressao = this item of the .zip uses a compression the program cann
 falha-zip-senha = this item of the .zip is protected by a password
 falha-grande-demais = the file is too large to be read
 falha-mudou-na-leitura = the file changed while it was being read
+falha-nome-tomado = the copy's name at the destination now belongs to another file (the drive does not tell upper from lower case, or another program wrote there); this copy was not counted and the source is unchanged
 problema-zip-incompleto = the .zip is incomplete (download this part again)
 
 ## Report (Report.html)

@@ -79,6 +79,7 @@ falha-zip-compressao = este elemento del .zip usa una compresión que el program
 falha-zip-senha = este elemento del .zip está protegido con contraseña
 falha-grande-demais = el archivo es demasiado grande para leerlo
 falha-mudou-na-leitura = el archivo cambió mientras se leía
+falha-nome-tomado = el nombre de la copia en el destino pasó a ser de otro archivo (el disco no distingue mayúsculas de minúsculas, u otro programa escribió allí); esta copia no se contó y el origen no cambió
 problema-zip-incompleto = el .zip está incompleto (descarga esta parte de nuevo)
 
 ## Informe (Informe.html)

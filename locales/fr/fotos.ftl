@@ -79,6 +79,7 @@ falha-zip-compressao = cet élément du .zip utilise une compression que le prog
 falha-zip-senha = cet élément du .zip est protégé par un mot de passe
 falha-grande-demais = le fichier est trop grand pour être lu
 falha-mudou-na-leitura = le fichier a changé pendant sa lecture
+falha-nome-tomado = le nom de la copie dans la destination appartient désormais à un autre fichier (le disque ne distingue pas majuscules et minuscules, ou un autre programme y a écrit) ; cette copie n’a pas été comptée et la source n’a pas changé
 problema-zip-incompleto = le .zip est incomplet (téléchargez de nouveau cette partie)
 
 ## Rapport (Rapport.html)

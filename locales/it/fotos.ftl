@@ -79,6 +79,7 @@ falha-zip-compressao = questo elemento del .zip usa una compressione che il prog
 falha-zip-senha = questo elemento del .zip è protetto da password
 falha-grande-demais = il file è troppo grande per essere letto
 falha-mudou-na-leitura = il file è cambiato durante la lettura
+falha-nome-tomado = il nome della copia nella destinazione ora appartiene a un altro file (il disco non distingue maiuscole e minuscole, o un altro programma vi ha scritto); questa copia non è stata contata e l’origine non è cambiata
 problema-zip-incompleto = il .zip è incompleto (scarica di nuovo questa parte)
 
 ## Rapporto (Rapporto.html)

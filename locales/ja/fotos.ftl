@@ -80,6 +80,7 @@ falha-zip-compressao = .zip のこの項目は、このプログラムが読め�
 falha-zip-senha = .zip のこの項目はパスワードで保護されています
 falha-grande-demais = ファイルが大きすぎて読み取れません
 falha-mudou-na-leitura = 読み取り中にファイルが変更されました
+falha-nome-tomado = コピー先の名前が別のファイルのものになりました（ドライブが大文字と小文字を区別しないか、別のプログラムが書き込みました）。このコピーは数えられていません。元のファイルは変わっていません
 problema-zip-incompleto = .zip が不完全です（この部分をもう一度ダウンロードしてください）
 
 ## レポート（レポート.html）

@@ -81,6 +81,7 @@ falha-zip-compressao = este item do .zip usa uma compressão que o programa não
 falha-zip-senha = este item do .zip está protegido por palavra-passe
 falha-grande-demais = o ficheiro é demasiado grande para ser lido
 falha-mudou-na-leitura = o ficheiro mudou enquanto era lido
+falha-nome-tomado = o nome da cópia no destino passou a ser de outro ficheiro (o disco não distingue maiúsculas de minúsculas, ou outro programa gravou ali); esta cópia não foi contada e a origem não mudou
 problema-zip-incompleto = o .zip está incompleto (transfira esta parte novamente)
 
 ## Relatório (Relatório.html)
