@@ -164,7 +164,8 @@ void gemeos_de_caixa_num_drive(const fs::path& origem, const fs::path& destino) 
     // The albums' folders, one per album, each with its own photo.
     const fs::path albuns = lib / frase("pasta-albuns");
     std::map<std::string, std::vector<std::string>> nos_albuns;
-    for (const auto& e : fs::directory_iterator(albuns)) nos_albuns[e.path().filename().string()] = arquivos_sob(e.path());
+    for (const auto& e : fs::directory_iterator(albuns))
+      nos_albuns[e.path().filename().string()] = arquivos_sob(e.path());
     const std::map<std::string, std::vector<std::string>> esperados = {{"Praia", {"mar.png"}},
                                                                        {"praia (2)", {"onda.png"}}};
     EXPECT_EQ(nos_albuns, esperados);
@@ -309,8 +310,9 @@ TEST(NomesNoDrive, PastaDoMesMovidaNoMeioNaoRecebeMaisNada) {
     // The reason names the library's folder, with what opening it now says.
     const int fd = ::open(mudanca.mes.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
     ASSERT_LT(fd, 0);
-    const std::string motivo = erro_com("problema-pasta-biblioteca", {{"pasta", mudanca.mes.string()},
-                                                                      {"erro", nucleo::motivo_do_sistema(errno).frase}});
+    const std::string motivo =
+        erro_com("problema-pasta-biblioteca",
+                 {{"pasta", mudanca.mes.string()}, {"erro", nucleo::motivo_do_sistema(errno).frase}});
     ASSERT_EQ(res.problemas.size(), 60 - c.antes);
     for (std::size_t i = 0; i < res.problemas.size(); ++i) {
       EXPECT_EQ(res.problemas[i].item, mostrar_local(itens[c.antes + i].onde));

@@ -119,6 +119,9 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
       {"falha-zip-senha", "este item do .zip está protegido por senha"},
       {"falha-grande-demais", "o arquivo é grande demais para ser lido"},
       {"falha-mudou-na-leitura", "o arquivo mudou enquanto era lido"},
+      {"falha-nome-tomado",
+       "o nome da cópia no destino passou a ser de outro arquivo (o disco não diferencia maiúsculas de minúsculas, ou "
+       "outro programa gravou ali); esta cópia não foi contada e a origem não mudou"},
       {"problema-zip-incompleto", "o .zip está incompleto (baixe esta parte de novo)"},
       {"relatorio-arquivo", "Relatório"},
       {"rel-titulo", "Qorvel Photos · Relatório"},
