@@ -91,6 +91,7 @@ falha-copia-sumiu = die begonnene Kopie ist vor ihrem Ende vom Ziellaufwerk vers
 falha-escrita-incompleta = das Ziellaufwerk hat mitten im Schreiben aufgehört, Daten anzunehmen
 falha-descritor = die geöffnete Datei ist nicht mehr erreichbar (das Laufwerk wurde vielleicht getrennt oder ausgehängt)
 falha-zip-nome = der Name dieses Eintrags ist kein gültiger Text, obwohl die .zip-Datei ihn als UTF-8 ausweist
+falha-nome-tomado = der Name der Kopie im Ziel gehört jetzt einer anderen Datei (das Laufwerk unterscheidet nicht zwischen Groß- und Kleinschreibung, oder ein anderes Programm hat dort geschrieben); diese Kopie wurde nicht gezählt, die Quelle ist unverändert
 problema-zip-incompleto = die .zip-Datei ist unvollständig (diesen Teil erneut herunterladen)
 
 ## Bericht (Bericht.html)

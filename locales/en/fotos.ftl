@@ -91,6 +91,7 @@ falha-copia-sumiu = the copy in progress vanished from the destination drive bef
 falha-escrita-incompleta = the destination drive stopped accepting data in the middle of writing
 falha-descritor = the open file is no longer reachable (the drive may have been unplugged or unmounted)
 falha-zip-nome = the name of this item is not valid text, although the .zip says it is UTF-8
+falha-nome-tomado = the copy's name at the destination now belongs to another file (the drive does not tell upper from lower case, or another program wrote there); this copy was not counted and the source is unchanged
 problema-zip-incompleto = the .zip is incomplete (download this part again)
 
 ## Report (Report.html)

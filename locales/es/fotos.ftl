@@ -91,6 +91,7 @@ falha-copia-sumiu = la copia en curso desapareció del disco de destino antes de
 falha-escrita-incompleta = el disco de destino dejó de aceptar datos a mitad de la escritura
 falha-descritor = el archivo abierto dejó de estar accesible (puede que el disco se haya desconectado o desmontado)
 falha-zip-nome = el nombre de este elemento no es un texto válido, aunque el .zip dice que es UTF-8
+falha-nome-tomado = el nombre de la copia en el destino pasó a ser de otro archivo (el disco no distingue mayúsculas de minúsculas, u otro programa escribió allí); esta copia no se contó y el origen no cambió
 problema-zip-incompleto = el .zip está incompleto (descarga esta parte de nuevo)
 
 ## Informe (Informe.html)

@@ -91,6 +91,7 @@ falha-copia-sumiu = la copie en cours a disparu du disque de destination avant d
 falha-escrita-incompleta = le disque de destination a cessé d’accepter des données en cours d’écriture
 falha-descritor = le fichier ouvert n’est plus accessible (le disque a peut-être été débranché ou démonté)
 falha-zip-nome = le nom de cet élément n’est pas un texte valide, bien que le .zip le déclare en UTF-8
+falha-nome-tomado = le nom de la copie dans la destination appartient désormais à un autre fichier (le disque ne distingue pas majuscules et minuscules, ou un autre programme y a écrit) ; cette copie n’a pas été comptée et la source n’a pas changé
 problema-zip-incompleto = le .zip est incomplet (téléchargez de nouveau cette partie)
 
 ## Rapport (Rapport.html)

@@ -91,6 +91,7 @@ falha-copia-sumiu = la copia in corso è sparita dal disco di destinazione prima
 falha-escrita-incompleta = il disco di destinazione ha smesso di accettare dati a metà della scrittura
 falha-descritor = il file aperto non è più raggiungibile (il disco potrebbe essere stato scollegato o smontato)
 falha-zip-nome = il nome di questo elemento non è un testo valido, anche se il .zip dichiara che è UTF-8
+falha-nome-tomado = il nome della copia nella destinazione ora appartiene a un altro file (il disco non distingue maiuscole e minuscole, o un altro programma vi ha scritto); questa copia non è stata contata e l’origine non è cambiata
 problema-zip-incompleto = il .zip è incompleto (scarica di nuovo questa parte)
 
 ## Rapporto (Rapporto.html)

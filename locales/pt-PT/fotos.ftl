@@ -93,6 +93,7 @@ falha-copia-sumiu = a cópia em curso desapareceu do disco de destino antes de t
 falha-escrita-incompleta = o disco de destino deixou de aceitar dados a meio da gravação
 falha-descritor = o ficheiro aberto deixou de estar acessível (o disco pode ter sido desligado ou desmontado)
 falha-zip-nome = o nome deste item não é um texto válido, embora o .zip diga que é UTF-8
+falha-nome-tomado = o nome da cópia no destino passou a ser de outro ficheiro (o disco não distingue maiúsculas de minúsculas, ou outro programa gravou ali); esta cópia não foi contada e a origem não mudou
 problema-zip-incompleto = o .zip está incompleto (transfira esta parte novamente)
 
 ## Relatório (Relatório.html)

@@ -192,16 +192,32 @@ TEST_F(Destinos, PastaDaBibliotecaTrocadaPorLinkOuRemovida) {
       const Rodada r{organizar_com(a, {dest, false, false}, diario, cancelar, progresso, threads), Diario{}};
       ASSERT_TRUE(r.resultado.ok()) << r.resultado.erro().erro;
       EXPECT_TRUE(fs::is_empty(alvo));
-      EXPECT_EQ(r.resultado->copiadas, 4u);  // three before the swap, and the August photo after it
+      // Without threads, the three copies made before the swap. With threads, of the copies in hand then (the first
+      // three), only those named before it are made: the moved folder holds exactly those, with their bytes.
+      std::size_t n_antes = 0;
+      const auto relatorio = nlohmann::json::parse(ler_texto(raiz / "relatorio.json"));
+      for (const auto& f : relatorio["fotos"]) {
+        n_antes += !f["copia"].is_null() && f["copia"].get<std::string>().starts_with(mes.string()) ? 1 : 0;
+      }
+      if (threads == 0) {
+        EXPECT_EQ(n_antes, 3u);
+      }
+      EXPECT_LE(n_antes, 3u);
+      if (!remover) {
+        EXPECT_EQ(arquivos_sob(raiz / "2019" / "guardada").size(), n_antes);
+      }
+      EXPECT_EQ(r.resultado->copiadas, n_antes + 1);  // and the August photo after the swap
       EXPECT_EQ(ler_texto(raiz / pasta_do_mes(2019, 8) / "depois.png"), "depois");
       // What opening the folder now says, as the run met it.
       const int fd = ::open(mes.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
       ASSERT_LT(fd, 0);
       const nucleo::Motivo erro = nucleo::motivo_do_sistema(errno);
       const std::string motivo = erro_com("problema-pasta-biblioteca", {{"pasta", mes.string()}, {"erro", erro.frase}});
-      ASSERT_EQ(r.resultado->problemas.size(), 5u);
-      for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(r.resultado->problemas[i].item, mostrar_local(itens[3 + i].onde));
+      ASSERT_EQ(r.resultado->problemas.size(), 8 - n_antes);
+      for (std::size_t i = 0; i < r.resultado->problemas.size(); ++i) {
+        if (threads == 0) {
+          EXPECT_EQ(r.resultado->problemas[i].item, mostrar_local(itens[3 + i].onde));
+        }
         EXPECT_EQ(r.resultado->problemas[i].motivo, motivo);
       }
       // The journal keeps the system's own text beside it.
@@ -210,9 +226,34 @@ TEST_F(Destinos, PastaDaBibliotecaTrocadaPorLinkOuRemovida) {
       const auto json = nlohmann::json::parse(ler_texto(raiz / "relatorio.json"));
       std::size_t com_copia = 0;
       for (const auto& f : json["fotos"]) com_copia += f["copia"].is_null() ? 0 : 1;
-      EXPECT_EQ(com_copia, 4u);
+      EXPECT_EQ(com_copia, n_antes + 1);
     }
   }
+}
+
+// A destination that is not a whole path is refused before anything is made, never thrown at the caller, whatever
+// the folder the program happens to run in.
+TEST_F(Destinos, DestinoVazioOuRelativoEhRecusadoSemLancar) {
+  const Analise a = analise_de({com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2019, 3, 7))});
+  const fs::path antes_cwd = fs::current_path();
+  fs::current_path(tmp);
+  struct Volta {
+    fs::path p;
+    ~Volta() { fs::current_path(p); }
+  } volta{antes_cwd};
+  const struct {
+    const char* destino;
+    const char* id;
+  } casos[] = {{"", "erro-caminho-vazio"}, {"relativo/pasta", "erro-caminho-relativo"}, {".", "erro-caminho-relativo"}};
+  for (const auto& c : casos) {
+    auto r = organizar_em(a, fs::path(c.destino));
+    ASSERT_FALSE(r.resultado.ok()) << c.destino;
+    EXPECT_NE(r.resultado.erro().erro.find(erro_com(c.id, {{"caminho", c.destino}})), std::string::npos)
+        << c.destino << ": " << r.resultado.erro().erro;
+    EXPECT_TRUE(r.diario.entradas.empty());
+  }
+  EXPECT_FALSE(fs::exists(tmp / "relativo"));
+  EXPECT_FALSE(fs::exists(tmp / frase("pasta-biblioteca")));
 }
 
 // A destination that is a source by another name: a bind mount of it, here. Device and inode tell them apart where

@@ -138,6 +138,9 @@ TEST_F(Frases, TextosPtBrDoCatalogo) {
       {"falha-descritor",
        "o arquivo aberto deixou de estar acessível (o disco pode ter sido desconectado ou desmontado)"},
       {"falha-zip-nome", "o nome deste item não é um texto válido, embora o .zip diga que é UTF-8"},
+      {"falha-nome-tomado",
+       "o nome da cópia no destino passou a ser de outro arquivo (o disco não diferencia maiúsculas de minúsculas, ou "
+       "outro programa gravou ali); esta cópia não foi contada e a origem não mudou"},
       {"problema-zip-incompleto", "o .zip está incompleto (baixe esta parte de novo)"},
       {"relatorio-arquivo", "Relatório"},
       {"rel-titulo", "Qorvel Photos · Relatório"},

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A pass-through file system over a folder that misbehaves as some drives people use do, for tests.
 
-    destino_falho.py FOLDER MOUNTPOINT [--inverter GLOB] [--sem-link]
+    destino_falho.py FOLDER MOUNTPOINT [--inverter GLOB] [--sem-link] [--sem-caixa]
 
 --inverter GLOB  every write to a file whose name matches GLOB stores its first byte flipped, as a failing stick or
                  cable does: the writer is told all went well, a reader that reaches the drive sees other bytes.
@@ -9,6 +9,9 @@
 --sumir GLOB     a name that matches GLOB is listed in its folder but is gone when looked at (ENOENT), as a file
                  removed between the listing and the look; its folder's listing gives no kind for any name.
 --ilegivel GLOB  the same, but looking at it fails with EIO, as on a failing drive.
+--sem-caixa      names equal but for their case name one file, as on exFAT and FAT: "IMG_1.JPG" and "img_1.jpg"
+                 reach the same file, a new file or folder under either fails with EEXIST while the other is there,
+                 and a rename onto either replaces it.
 
 A rename that must not replace (renameat2 with RENAME_NOREPLACE) is always refused with EINVAL, as ntfs-3g, sshfs
 and other FUSE drives do: this file system, like theirs, has no rename with flags.
@@ -31,9 +34,24 @@ class Falho(fusepy.Operations):
         self.sem_link = sem_link
         self.sumir = []
         self.ilegivel = []
+        self.sem_caixa = False
 
     def _r(self, caminho):
-        return os.path.join(self.raiz, caminho.lstrip("/"))
+        if not self.sem_caixa:
+            return os.path.join(self.raiz, caminho.lstrip("/"))
+        # Each component as the folder holds it, whatever its case; a name not there stays as given.
+        real = self.raiz
+        for parte in [p for p in caminho.split("/") if p]:
+            alvo = os.path.join(real, parte)
+            if not os.path.lexists(alvo):
+                try:
+                    iguais = [n for n in os.listdir(real) if n.casefold() == parte.casefold()]
+                except OSError:
+                    iguais = []
+                if iguais:
+                    alvo = os.path.join(real, iguais[0])
+            real = alvo
+        return real
 
     def getattr(self, caminho, fh=None):
         nome = os.path.basename(caminho)
@@ -129,10 +147,12 @@ def main():
     p.add_argument("--sem-link", action="store_true")
     p.add_argument("--sumir", action="append", default=[])
     p.add_argument("--ilegivel", action="append", default=[])
+    p.add_argument("--sem-caixa", action="store_true")
     a = p.parse_args()
     falho = Falho(a.pasta, a.inverter, a.sem_link)
     falho.sumir = a.sumir
     falho.ilegivel = a.ilegivel
+    falho.sem_caixa = a.sem_caixa
     fusepy.FUSE(falho, a.ponto, foreground=True, nothreads=False,
                 allow_other=True, default_permissions=True)
 

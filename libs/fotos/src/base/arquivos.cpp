@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
+
+#include <mutex>
 
 #include "nucleo/motivos.hpp"
 #include "nucleo/nomes.hpp"
@@ -58,15 +61,52 @@ namespace {
 class CategoriaEscrita final : public nucleo::CategoriaComFrase {
  public:
   const char* name() const noexcept override { return "escrita"; }
-  std::string message(int) const override { return "failed to write whole buffer"; }
-  std::string_view id_frase(int) const override { return "falha-escrita-incompleta"; }
+  std::string message(int e) const override {
+    return e == 2 ? "the new name holds another file" : "failed to write whole buffer";
+  }
+  std::string_view id_frase(int e) const override { return e == 2 ? "falha-nome-tomado" : "falha-escrita-incompleta"; }
 };
+
+const CategoriaEscrita& categoria_escrita() {
+  static const CategoriaEscrita categoria;
+  return categoria;
+}
 
 }  // namespace
 
-std::error_code erro_escrita_incompleta() {
-  static const CategoriaEscrita categoria;
-  return {1, categoria};
+std::error_code erro_escrita_incompleta() { return {1, categoria_escrita()}; }
+std::error_code erro_nome_tomado() { return {2, categoria_escrita()}; }
+
+namespace {
+
+Identidade identidade_do_stat(const struct stat& st, bool fuse) {
+  return Identidade{st.st_dev, st.st_ino, st.st_size, st.st_mtim, fuse};
+}
+
+bool em_fuse(int fd) {
+  struct statfs fs;
+  return ::fstatfs(fd, &fs) == 0 && fs.f_type == 0x65735546;  // FUSE_SUPER_MAGIC
+}
+
+}  // namespace
+
+bool Identidade::operator==(const Identidade& o) const {
+  if (dispositivo != o.dispositivo) return false;
+  if (inode == o.inode) return true;
+  return fuse && o.fuse && tamanho == o.tamanho && modificado.tv_sec == o.modificado.tv_sec &&
+         modificado.tv_nsec == o.modificado.tv_nsec;
+}
+
+nucleo::Resultado<Identidade, std::error_code> identidade_de(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return nucleo::Falha{erro_errno()};
+  return identidade_do_stat(st, em_fuse(fd));
+}
+
+nucleo::Resultado<Identidade, std::error_code> identidade_em(int dir, const Caminho& nome) {
+  struct stat st;
+  if (::fstatat(dir, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return nucleo::Falha{erro_errno()};
+  return identidade_do_stat(st, em_fuse(dir));
 }
 
 ChamadasSistema chamadas_padrao() {
@@ -210,6 +250,11 @@ int renomear_sem_substituir(int dir, const Caminho& de, const Caminho& para) {
   // FAT says EPERM, sshfs EPERM or ENOSYS, others EOPNOTSUPP or EMLINK: no hard links here.
   if (errno == EEXIST) return -1;
   if (errno != EPERM && errno != EMLINK && !nao_suportado(errno)) return -1;
+  // Between the look and the rename, another copying thread could take the name and the rename would replace its
+  // file: the look and the rename of every thread take their turn. One lock for the process is enough: only drives
+  // that can neither rename without replacing nor link come here, and the rename itself is what costs.
+  static std::mutex so_um;
+  const std::lock_guard trava(so_um);
   struct stat st;
   if (::fstatat(dir, para.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     errno = EEXIST;
@@ -238,9 +283,30 @@ nucleo::Resultado<Reserva, std::error_code> criar_parcial(int dir, const Caminho
       n, [&](std::uint64_t m) -> std::optional<RespostaReserva> { return abrir_parcial(dir, pasta, partes, m); });
 }
 
-nucleo::Resultado<nucleo::Nada, std::error_code> renomear_novo(int dir, const Caminho& de, const Caminho& para) {
+nucleo::Resultado<nucleo::Nada, std::error_code> renomear_novo(int dir, const Caminho& de, const Caminho& para,
+                                                               const Identidade* copia) {
   if (renomear_sem_substituir(dir, de, para) != 0) return nucleo::Falha{erro_errno()};
+  if (copia) {
+    auto agora = identidade_em(dir, para);
+    if (!agora && agora.erro() != std::errc::no_such_file_or_directory) return nucleo::Falha{agora.erro()};
+    if (!agora || !(*agora == *copia)) return nucleo::Falha{erro_nome_tomado()};
+  }
   return nucleo::Nada{};
+}
+
+bool dobra_caixa(int dir) {
+  static constexpr const char* SONDA = "caixa-Qorvel.parcial";
+  static constexpr const char* OUTRA_CAIXA = "CAIXA-qORVEL.PARCIAL";
+  const int fd = ::openat(dir, SONDA, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, MODO_ARQUIVO_NOVO);
+  if (fd < 0) return false;
+  ::close(fd);
+  const auto sonda = identidade_em(dir, SONDA);
+  const auto outra = identidade_em(dir, OUTRA_CAIXA);
+  // The folder is new and empty: any file under the other case is the probe itself, whatever inode a FUSE drive
+  // gives a second name of it.
+  const bool dobra = sonda.ok() && outra.ok();
+  ::unlinkat(dir, SONDA, 0);
+  return dobra;
 }
 
 namespace {

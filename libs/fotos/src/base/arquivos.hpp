@@ -145,12 +145,39 @@ struct Reserva {
 [[nodiscard]] nucleo::Resultado<Reserva, std::error_code> criar_parcial(int dir, const Caminho& pasta,
                                                                         const PartesDoNome& partes, std::uint64_t n);
 
+// Which file a descriptor or a name holds: its device and inode. A FUSE drive whose daemon lets the kernel number
+// its files by their names (sshfs, the test drives) gives a second name of a file another inode, after a hard link
+// and the removal of the old name too: there, a file of another inode is the same when its size and modification
+// time, to the nanosecond, are.
+struct Identidade {
+  dev_t dispositivo = 0;
+  ino_t inode = 0;
+  off_t tamanho = 0;
+  struct timespec modificado = {};
+  bool fuse = false;
+  bool operator==(const Identidade& o) const;
+};
+[[nodiscard]] nucleo::Resultado<Identidade, std::error_code> identidade_de(int fd);
+// The file `nome` (relative to `dir`) itself, a symbolic link not followed.
+[[nodiscard]] nucleo::Resultado<Identidade, std::error_code> identidade_em(int dir, const Caminho& nome);
+
+// The error of a rename that said it worked while its new name holds another file than the one renamed (another
+// program, or a drive that compares names otherwise than the program did): the file renamed may be gone.
+std::error_code erro_nome_tomado();
+
 // Renames `de` to `para` without ever replacing a file: EEXIST when `para` exists. Where the file system cannot
 // rename without replacing (FUSE drives such as ntfs-3g and sshfs say EINVAL), a hard link and the removal of the
-// old name; where it cannot link either, a plain rename to a name just seen to be free in the same folder, which the
-// run holds and nothing else of it writes into under that name.
+// old name; where it cannot link either (exFAT through FUSE), a plain rename to a name just seen to be free in the
+// same folder, the look and the rename never interleaved with another of this process's. With `copia` (the file
+// being renamed), the new name is looked at after the rename: erro_nome_tomado() when it holds another file.
 [[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> renomear_novo(int dir, const Caminho& de,
-                                                                             const Caminho& para);
+                                                                             const Caminho& para,
+                                                                             const Identidade* copia = nullptr);
+
+// Whether the file system of the new, empty folder `dir` takes names that differ only by case for one name (exFAT,
+// FAT, NTFS opened by Windows rules, most cloud drives): a partial file is made, looked up under another case and
+// removed. False when the look cannot be made.
+bool dobra_caixa(int dir);
 
 // Creates the folder "nome", or "nome (2)", ... inside `pasta`, the first whose name is free, never entering an
 // existing one. Returns its path (relative to `dir` when `pasta` is).

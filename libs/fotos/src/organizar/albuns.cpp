@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "base/arquivos.hpp"
 #include "nucleo/motivos.hpp"
+#include "nucleo/nomes.hpp"
 #include "nucleo/texto.hpp"
 #include "organizar/copia.hpp"
 #include "organizar/frases_da_execucao.hpp"
@@ -60,10 +62,24 @@ nucleo::Resultado<std::uint64_t, nucleo::Motivo> entrar_no_album(const CopiaFeit
 
 }  // namespace
 
+std::string Albuns::pasta_do_album(const std::string& album) {
+  std::string nome = nome_de_pasta(nome_seguro(album));
+  if (!sem_caixa_) return nome;
+  if (auto dada = pasta_dada_.find(nome); dada != pasta_dada_.end()) return dada->second;
+  std::string livre = nucleo::procurar_nome_livre(1, [&](std::uint64_t n) -> std::optional<std::string> {
+    std::string candidato = nucleo::montar_nome(nome, nucleo::sufixo_livre(n), "");
+    if (pastas_dadas_.contains(nucleo::minusculas_unicode(candidato))) return std::nullopt;
+    return candidato;
+  });
+  pastas_dadas_.insert(nucleo::minusculas_unicode(livre));
+  pasta_dada_.emplace(std::move(nome), livre);
+  return livre;
+}
+
 void Albuns::entrar(int raiz, const Item& item, const CopiaFeita& copia, Bancada& b,
                     const std::function<void(nucleo::Motivo)>& falhou) {
   for (const std::string& album : item.albuns) {
-    const Caminho pasta_album = Caminho(nome_de_pasta(frase("pasta-albuns"))) / nome_de_pasta(nome_seguro(album));
+    const Caminho pasta_album = Caminho(nome_de_pasta(frase("pasta-albuns"))) / pasta_do_album(album);
     std::optional<nucleo::Motivo> erro;
     auto feita_pasta = criar_pastas(raiz, pasta_album);
     if (!feita_pasta) {

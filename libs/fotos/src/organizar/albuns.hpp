@@ -24,6 +24,10 @@ struct CopiaFeita {
 
 class Albuns {
  public:
+  // On a drive that takes names differing only by case for one name, albums whose folder names differ only so
+  // ("Praia", "praia") are kept apart: the later one takes the next free name ("praia (2)").
+  void sem_caixa(bool sim) { sem_caixa_ = sim; }
+
   // Enters the copy of `item` into each of its albums inside the library folder `raiz`; an album that could not
   // take it is told to `falhou`, with the reason.
   void entrar(int raiz, const Item& item, const CopiaFeita& copia, Bancada& b,
@@ -36,6 +40,14 @@ class Albuns {
   const std::set<Caminho>& pastas() const { return pastas_; }
 
  private:
+  // The folder name of an album, inside the folder of all albums.
+  std::string pasta_do_album(const std::string& album);
+
+  bool sem_caixa_ = false;
+  // Without case: the folder name given to each album's own folder name, and the folder names given (by their
+  // lower case).
+  std::unordered_map<std::string, std::string> pasta_dada_;
+  std::set<std::string> pastas_dadas_;
   std::set<std::string> feitos_;
   std::set<Caminho> pastas_;
   // Per album folder and file name: the first link name that may be free.

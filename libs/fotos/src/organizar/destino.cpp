@@ -160,6 +160,11 @@ bool liga_arquivos(int pasta) {
 }
 
 std::optional<Erro> destino_recusado(const Analise& analise, const Caminho& destino_escolhido) {
+  // Only a whole path says where the library goes: an empty or relative one would land wherever the program runs.
+  if (destino_escolhido.empty()) return Erro::destino(frase("erro-caminho-vazio"));
+  if (!destino_escolhido.is_absolute()) {
+    return Erro::destino(frase_com("erro-caminho-relativo", {{"caminho", nucleo::mostrar_caminho(destino_escolhido)}}));
+  }
   const Caminho destino = resolvido(destino_escolhido);
   const std::vector<Caminho> montagens = pontos_de_montagem();
   for (const Caminho& origem : analise.origens) {

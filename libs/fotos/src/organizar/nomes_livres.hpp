@@ -17,6 +17,10 @@ namespace fotos {
 
 class NomesLivres {
  public:
+  // Names of the library compared without their case, as its drive compares them (exFAT, FAT, ...): "IMG_1.JPG" and
+  // "img_1.jpg" take one name there.
+  void sem_caixa(bool sim) { sem_caixa_ = sim; }
+
   // Gives `t` (its folder and name parts set) the first name free as if the items in hand before it all succeed.
   void dar_nome(EmMaos& t);
 
@@ -26,20 +30,25 @@ class NomesLivres {
   void rever(const std::deque<std::unique_ptr<EmMaos>>& em_maos);
 
   // `t` is being settled: the name it was expected to have is no longer held for it.
-  void esquecer_esperado(const EmMaos& t) { esperados_.erase(t.esperado.native()); }
+  void esquecer_esperado(const EmMaos& t) { esperados_.erase(chave(t.esperado)); }
   // Nothing in hand any more: no name is held for an item.
   void esquecer_esperados() { esperados_.clear(); }
   // A file this run settled in its library (a copy, or a proven copy left under its partial name).
-  void tomar(const Caminho& arquivo) { tomados_.insert(arquivo.native()); }
+  void tomar(const Caminho& arquivo) { tomados_.insert(chave(arquivo)); }
 
   // The copy of `t` under the name it would have had after the items before it: the name it was given when they
   // all succeeded, otherwise moved there inside its folder. An error when the copy cannot take a name (it
-  // stays as it lies).
+  // stays as it lies, unless `copia_perdida` says it is gone).
   nucleo::Resultado<Caminho, std::error_code> nome_final(EmMaos& t);
 
  private:
-  bool tomado(const std::string& c) const { return tomados_.contains(c); }
-  bool ocupado_para_novo(const std::string& c) const { return tomados_.contains(c) || esperados_.contains(c); }
+  // A name as the library's drive tells names apart.
+  std::string chave(const Caminho& c) const;
+  bool tomado(const Caminho& c) const { return tomados_.contains(chave(c)); }
+  bool ocupado_para_novo(const Caminho& c) const {
+    const std::string k = chave(c);
+    return tomados_.contains(k) || esperados_.contains(k);
+  }
   bool candidato_tomado(const Caminho& pasta, const PartesDoNome& partes, std::uint64_t n) const;
 
   // The first candidate whose name and partial name are both free by `ocupado` (which counts at least what
@@ -48,8 +57,9 @@ class NomesLivres {
   template <class Ocupado>
   std::uint64_t primeiro_livre(const Caminho& pasta, const PartesDoNome& partes, Ocupado&& ocupado);
 
-  // What this run knows of the names in its library: the files it settled there (copies, and proven copies left
-  // under a partial name), and the names the items in hand are to have if they all succeed.
+  bool sem_caixa_ = false;
+  // What this run knows of the names in its library (by `chave`): the files it settled there (copies, and proven copies
+  // left under a partial name), and the names the items in hand are to have if they all succeed.
   std::unordered_set<std::string> tomados_;
   std::unordered_set<std::string> esperados_;
   // Per folder and name (made safe): the first candidate that the settled names in `tomados_` do not take.

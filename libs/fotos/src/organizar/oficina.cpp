@@ -2,6 +2,7 @@
 #include "organizar/oficina.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
@@ -37,6 +38,51 @@ bool escrever_parcial(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) 
   return false;
 }
 
+std::error_code pasta_fora_do_lugar(const EmMaos& t) {
+  struct stat aberta;
+  if (::fstat(t.dir.fd(), &aberta) != 0) return erro_errno();
+  if (aberta.st_nlink == 0) return erro_do_sistema(ENOENT);
+  auto no_lugar = abrir_pastas(t.raiz, t.pasta);
+  if (!no_lugar) return no_lugar.erro();
+  struct stat achada;
+  if (::fstat(no_lugar->fd(), &achada) != 0) return erro_errno();
+  if (achada.st_dev != aberta.st_dev || achada.st_ino != aberta.st_ino) return erro_do_sistema(ENOENT);
+  return {};
+}
+
+nucleo::Resultado<nucleo::Nada, std::error_code> nomear_copia(EmMaos& t, const Caminho& de, const Caminho& para) {
+  // Removes the name `nome` when it holds the item's own copy (and nothing else's).
+  const auto apagar_a_copia = [&](const Caminho& nome) {
+    if (auto ali = identidade_em(t.dir.fd(), nome); ali && *ali == t.copia) apagar(t.dir.fd(), nome);
+  };
+  // The copy is held while it is named: were it replaced, its inode could not be given to the file that replaced
+  // it, and the look after the rename tells the two apart.
+  const Descritor segura(::openat(t.dir.fd(), de.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (segura.fd() < 0) return nucleo::Falha{erro_errno()};
+  if (auto ali = identidade_de(segura.fd()); !ali || !(*ali == t.copia)) {
+    return nucleo::Falha{ali ? erro_nome_tomado() : ali.erro()};
+  }
+  // A folder moved out of the library keeps its open descriptor: a copy named there would be counted where the
+  // library no longer has it.
+  if (const auto fora = pasta_fora_do_lugar(t)) {
+    t.pasta_fora = true;
+    apagar_a_copia(de);
+    return nucleo::Falha{fora};
+  }
+  if (auto nomeado = renomear_novo(t.dir.fd(), de, para, &t.copia); !nomeado) {
+    // The new name holding another file, the copy is not there to count, and its old name may be another's by now.
+    if (nomeado.erro() == erro_nome_tomado()) apagar_a_copia(de);
+    return nomeado;
+  }
+  // Moved while the copy was named: the copy went with the folder, out of the library.
+  if (const auto fora = pasta_fora_do_lugar(t)) {
+    t.pasta_fora = true;
+    apagar_a_copia(para);
+    return nucleo::Falha{fora};
+  }
+  return nucleo::Nada{};
+}
+
 void provar_e_nomear(EmMaos& t, Bancada& b, std::error_code assento, const std::atomic<bool>& cancelar,
                      bool cache_esquecido) {
   const int fd = t.fd;
@@ -49,14 +95,25 @@ void provar_e_nomear(EmMaos& t, Bancada& b, std::error_code assento, const std::
     // Set through the open file, after the last read, so that nothing touches the times again.
     if (auto instante = para_system_time(*t.item->data)) t.ajustada = ajustar_datas_descritor(fd, *instante).ok();
   }
+  // Which file the copy is, taken while it is open: after its rename, its name must hold this very file.
+  if (auto propria = identidade_de(fd); propria) {
+    t.copia = *propria;
+  } else if (!t.falha) {
+    t.falha = FalhaCopia(propria.erro());
+  }
   auto fechado = fechar(fd);
   if (!t.falha && !fechado) t.falha = FalhaCopia(fechado.erro());
   if (t.falha) {
     apagar(t.dir.fd(), t.parcial.filename());
     t.escrito = Escrito{};
-  } else if (auto nomeado = renomear_novo(t.dir.fd(), t.parcial.filename(), t.nome.filename()); !nomeado) {
+  } else if (auto nomeado = nomear_copia(t, t.parcial.filename(), t.nome.filename()); !nomeado) {
     t.erro_nome = nomeado.erro();
-    t.deu = t.erro_nome == std::errc::file_exists ? EmMaos::Nome::ocupado : EmMaos::Nome::falhou;
+    if (copia_perdida(t, t.erro_nome)) {
+      t.falha = FalhaCopia(t.erro_nome);
+      t.escrito = Escrito{};
+    } else {
+      t.deu = t.erro_nome == std::errc::file_exists ? EmMaos::Nome::ocupado : EmMaos::Nome::falhou;
+    }
   }
   t.parar_depois = cancelar.load();
 }

@@ -35,6 +35,7 @@ inline constexpr std::uint64_t BYTES_POR_ASSENTO = std::uint64_t{64} << 20;
 struct EmMaos {
   Indice k = 0;
   const Item* item = nullptr;
+  int raiz = -1;  // the library folder, held by the run
   Caminho pasta;
   Descritor dir;
   PartesDoNome partes;
@@ -49,6 +50,8 @@ struct EmMaos {
   Caminho parcial;
   int fd = -1;                // the partial file, open while it waits to be flushed and proven
   std::error_code erro_nome;  // why the rename failed (Nome::falhou)
+  Identidade copia;           // the file written (once it was flushed and proven)
+  bool pasta_fora = false;    // `falha`: its folder was no longer where the library has it (moved, or swapped)
   Escrito escrito;
   bool ajustada = false;            // the file times were set
   bool parar_depois = false;        // the stop flag as it stood right after this copy ended
@@ -57,6 +60,22 @@ struct EmMaos {
 
   const Caminho& arquivo() const { return deu == Nome::dado ? nome : parcial; }
 };
+
+// Whether the folder `t.dir` still lies at `t.pasta` in the library: each folder on the way opened inside the one
+// before it, never through a link, and the last one the very folder held. A folder moved out of the library during
+// the run (a link may stand in its place) receives nothing more. ENOENT (or why the way could not be opened) when it
+// is not there.
+std::error_code pasta_fora_do_lugar(const EmMaos& t);
+
+// Renames the copy of `t` (closed, `t.copia` set) from `de` to `para` inside its folder, never replacing a file; its
+// folder is checked to be in place before and after. An error leaves the copy under `de`, except where
+// `copia_perdida` says the copy is gone: removed from a folder no longer in place, or its new name holding another
+// file.
+[[nodiscard]] nucleo::Resultado<nucleo::Nada, std::error_code> nomear_copia(EmMaos& t, const Caminho& de,
+                                                                            const Caminho& para);
+inline bool copia_perdida(const EmMaos& t, const std::error_code& erro_nome) {
+  return t.pasta_fora || erro_nome == erro_nome_tomado();
+}
 
 // The whole copy of one item off the run's thread: a partial file made, written, flushed, proven from the medium,
 // file times set, closed, and given the name the run chose for it, never replacing a file. A stop request seen

@@ -106,6 +106,10 @@ class Execucao {
     destino_ = std::move(destino);
     nome_biblioteca_ = *nome;
     raiz_ = op_.destino / *nome;
+    // Names are compared as the drive compares them, found out in the new folder before anything goes there.
+    const bool sem_caixa = dobra_caixa(biblioteca_.fd());
+    nomes_.sem_caixa(sem_caixa);
+    albuns_.sem_caixa(sem_caixa);
 
     diario_.registrar(TipoEntrada::Inicio, "início",
                       frase_com("diario-inicio", {{"pasta", nucleo::mostrar_caminho(raiz_)}}));
@@ -194,6 +198,7 @@ class Execucao {
     auto t = std::make_unique<EmMaos>();
     t->k = k;
     t->item = &itens_->at(k);
+    t->raiz = biblioteca_.fd();
     t->pasta = pasta_do_item(k);
     // Opened anew for every item, inside the held library folder and never through a link: a folder of the library
     // swapped for a link meanwhile fails the items meant for it instead of leading them elsewhere. A folder this run
@@ -232,8 +237,9 @@ class Execucao {
       falhou(item, t.falha_antes->explicar());
     } else if (t.falha) {
       como_esperado = false;
-      falhou(item,
-             pasta_sumiu(t, t.falha->codigo) ? motivo_pasta_perdida(t.pasta, t.falha->codigo) : t.falha->explicar());
+      falhou(item, t.pasta_fora || pasta_sumiu(t, t.falha->codigo) ? motivo_pasta_perdida(t.pasta, t.falha->codigo)
+                   : t.falha->codigo == erro_nome_tomado()         ? motivo_nome_tomado(t.falha->codigo)
+                                                                   : t.falha->explicar());
     } else if (t.deu == EmMaos::Nome::falhou) {
       // The proven copy stays under its partial name, which no later copy takes.
       como_esperado = false;
@@ -245,8 +251,9 @@ class Execucao {
       if (!final) {
         como_esperado = false;
         nomes_.tomar(t.arquivo());
-        falhou(item, pasta_sumiu(t, final.erro()) ? motivo_pasta_perdida(t.pasta, final.erro())
-                                                  : nucleo::motivo_no_destino(final.erro()));
+        falhou(item, t.pasta_fora || pasta_sumiu(t, final.erro()) ? motivo_pasta_perdida(t.pasta, final.erro())
+                     : final.erro() == erro_nome_tomado()         ? motivo_nome_tomado(final.erro())
+                                                                  : nucleo::motivo_no_destino(final.erro()));
       } else {
         como_esperado = *final == t.esperado;
         nomes_.tomar(*final);
@@ -296,6 +303,10 @@ class Execucao {
     return {frase_com("problema-pasta-biblioteca",
                       {{"pasta", nucleo::mostrar_caminho(raiz_ / pasta)}, {"erro", sistema.frase}}),
             std::move(sistema.sistema)};
+  }
+
+  static nucleo::Motivo motivo_nome_tomado(const std::error_code& e) {
+    return nucleo::motivo_da_frase("falha-nome-tomado", e.message());
   }
 
   Erro erro_removida() const {

@@ -1,7 +1,8 @@
 #pragma once
 // A drive that misbehaves, mounted for one test: a FUSE pass-through over a folder (tests/apoio/fuse/destino_falho.py)
-// that can store flipped bytes, refuse hard links, and, like ntfs-3g and sshfs, refuses a rename that must not
-// replace. Needs root (the tests run as root in CI), /dev/fuse and Debian's python3-fusepy.
+// that can store flipped bytes, refuse hard links, take names equal but for their case for one file, and, like
+// ntfs-3g and sshfs, refuses a rename that must not replace. Needs root (the tests run as root in CI), /dev/fuse and
+// Debian's python3-fusepy.
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/statfs.h>
@@ -24,6 +25,7 @@ struct OpcoesFuse {
   bool sem_link = false;              // hard links are refused with EPERM
   std::vector<std::string> sumir;     // globs of names listed in their folder but gone when looked at (ENOENT)
   std::vector<std::string> ilegivel;  // globs of names listed in their folder that cannot be looked at (EIO)
+  bool sem_caixa = false;             // names equal but for their case name one file (exFAT, FAT)
 };
 
 // A drive that stores the writes to files named by `globs` with their first byte flipped.
@@ -52,6 +54,7 @@ class MontagemFuse {
       args.push_back(g);
     }
     if (opcoes.sem_link) args.push_back("--sem-link");
+    if (opcoes.sem_caixa) args.push_back("--sem-caixa");
     for (const auto& g : opcoes.sumir) {
       args.push_back("--sumir");
       args.push_back(g);
