@@ -236,7 +236,7 @@ TEST_F(Destinos, PastaDaBibliotecaTrocadaPorLinkOuRemovida) {
 TEST_F(Destinos, DestinoVazioOuRelativoEhRecusadoSemLancar) {
   const Analise a = analise_de({com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2019, 3, 7))});
   const fs::path antes_cwd = fs::current_path();
-  fs::current_path(tmp);
+  fs::current_path(tmp.caminho());
   struct Volta {
     fs::path p;
     ~Volta() { fs::current_path(p); }
