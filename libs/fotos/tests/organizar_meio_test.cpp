@@ -92,6 +92,58 @@ TEST_F(NoMeio, DriveQueGuardaOutrosBytesNaoFicaComNenhumaCopia) {
   }
 }
 
+// The copy `copia` is `fonte` with some bytes put in at one place (a date segment), and nothing else changed.
+bool fonte_com_insercao(const Bytes& copia, const Bytes& fonte) {
+  if (copia.size() <= fonte.size()) return false;
+  const std::size_t a_mais = copia.size() - fonte.size();
+  for (std::size_t p = 0; p <= fonte.size(); ++p) {
+    if (p > 0 && copia[p - 1] != fonte[p - 1]) return false;
+    if (std::equal(fonte.begin() + static_cast<std::ptrdiff_t>(p), fonte.end(),
+                   copia.begin() + static_cast<std::ptrdiff_t>(p + a_mais))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A drive whose program answers the handle that wrote a file with zeros, and a handle opened afterwards with what it
+// stored, as fusefat does: each copy (dated, streamed, large, from a zip), the album's second copy (no hard links
+// here) and the reports are read back as any later reader reads them, and all are counted and correct.
+TEST_F(NoMeio, DriveQueDaZerosAQuemEscreveuLeACopiaPorUmaAberturaNova) {
+  for (const unsigned threads : {0u, 3u}) {
+    SCOPED_TRACE(threads);
+    apoio::OpcoesFuse opcoes;
+    opcoes.zeros_na_escrita = {"*.parcial"};
+    opcoes.sem_link = true;
+    apoio::MontagemFuse montagem(disco, ponto, opcoes);
+    if (!montagem.montada()) GTEST_SKIP() << "no FUSE drive here: " << montagem.motivo();
+    const fs::path fontes = origem / std::to_string(threads), destino = ponto / ("destino-" + std::to_string(threads));
+    fs::create_directories(fontes);
+    Item png = com_data(item_em_disco(fontes / "b.png", conteudo(70'000, 1)), data(2020, 2, 3), FonteData::nome);
+    png.albuns = {"Praia"};
+    Item do_zip = criar_zip(fontes / "takeout.zip", {{"Takeout/d.png", conteudo(9'000, 4)}}).front();
+    std::vector<Item> itens = {
+        com_data(item_em_disco(fontes / "a.jpg", jpeg_sem_exif(3)), data(2020, 2, 2), FonteData::nome),
+        png,
+        item_em_disco(fontes / "c.mp4", conteudo(std::size_t{40} << 20, 2)),
+        com_data(std::move(do_zip), data(2020, 2, 4), FonteData::nome),
+    };
+    auto r = organizar_com_threads(analise_de(itens), destino, threads);
+    ASSERT_TRUE(r.resultado.ok()) << r.resultado.erro().mostrar();
+    EXPECT_EQ(r.resultado->copiadas, 4u);
+    EXPECT_TRUE(r.resultado->problemas.empty()) << r.resultado->problemas.front().motivo;
+    EXPECT_TRUE(r.resultado->relatorios_nao_gravados.empty());
+    const fs::path lib = destino / frase("pasta-biblioteca"), mes = lib / pasta_do_mes(2020, 2);
+    EXPECT_TRUE(fonte_com_insercao(ler(mes / "a.jpg"), jpeg_sem_exif(3)));
+    EXPECT_EQ(ler(mes / "b.png"), conteudo(70'000, 1));
+    EXPECT_EQ(ler(lib / frase("pasta-albuns") / "Praia" / "b.png"), conteudo(70'000, 1));
+    EXPECT_EQ(ler(lib / frase("pasta-sem-data") / "c.mp4"), conteudo(std::size_t{40} << 20, 2));
+    EXPECT_EQ(ler(mes / "d.png"), conteudo(9'000, 4));
+    EXPECT_EQ(nlohmann::json::parse(ler_texto(lib / "relatorio.json"))["resultado"]["copiadas"], 4);
+    EXPECT_FALSE(algum_parcial(lib));
+  }
+}
+
 // A report that the drive keeps otherwise than written keeps no name of its own: the reply says it is missing, with
 // the run's counts, and the reports that read back as written stay.
 TEST_F(NoMeio, RelatorioQueNaoVoltaComoEscritoFicaDeFora) {
