@@ -12,7 +12,7 @@ PACOTES=(
   libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.1-dev
   nodejs npm chromium xvfb xauth openbox webkit2gtk-driver procps fonts-ipafont-gothic
   tzdata locales zip unzip python3
-  fuse3 python3-fusepy strace
+  fuse3 python3-fusepy strace exfat-fuse exfatprogs ntfs-3g dosfstools fusefat
   desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev llvm clang-format
 )
