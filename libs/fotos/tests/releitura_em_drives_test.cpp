@@ -148,7 +148,8 @@ class Loop {
     if (FILE* saida = ::popen(comando.c_str(), "r")) {
       char linha[256] = {};
       if (std::fgets(linha, sizeof linha, saida)) dispositivo_ = linha;
-      while (!dispositivo_.empty() && (dispositivo_.back() == '\n' || dispositivo_.back() == ' ')) dispositivo_.pop_back();
+      while (!dispositivo_.empty() && (dispositivo_.back() == '\n' || dispositivo_.back() == ' '))
+        dispositivo_.pop_back();
       if (::pclose(saida) != 0) dispositivo_.clear();
     }
   }
@@ -180,9 +181,16 @@ TEST(ReleituraEmDrives, CadaCopiaContadaEstaNoDriveDepoisDeMontarDeNovo) {
   const std::vector<Formato> formatos = {
       {"FAT32 (fusefat)",
        {"/usr/sbin/mkfs.vfat", "-F", "32", "IMG"},
-       {"/usr/bin/fusefat", "-f", "-o", "rw+", "IMG", "PONTO"}},
-      {"NTFS (ntfs-3g)", {"/usr/sbin/mkntfs", "-F", "-Q", "IMG"}, {"/usr/bin/ntfs-3g", "-o", "no_detach", "IMG", "PONTO"}},
-      {"exFAT (exfat-fuse)", {"/usr/sbin/mkfs.exfat", "IMG"}, {"/usr/sbin/mount.exfat-fuse", "-d", "IMG", "PONTO"}, true},
+       {"/usr/bin/fusefat", "-f", "-o", "rw+", "IMG", "PONTO"},
+       false},
+      {"NTFS (ntfs-3g)",
+       {"/usr/sbin/mkntfs", "-F", "-Q", "IMG"},
+       {"/usr/bin/ntfs-3g", "-o", "no_detach", "IMG", "PONTO"},
+       false},
+      {"exFAT (exfat-fuse)",
+       {"/usr/sbin/mkfs.exfat", "IMG"},
+       {"/usr/sbin/mount.exfat-fuse", "-d", "IMG", "PONTO"},
+       true},
   };
   PastaTemporaria tmp;
   const fs::path origem = tmp / "origem";
