@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -232,6 +233,7 @@ TEST_F(NoMeio, PoucosArquivosAbertosPorVezNaoFazemFaltarNenhumaCopia) {
 struct Chamada {
   std::string nome;
   std::vector<std::string> caminhos;
+  std::vector<int> descritores;  // the number of each descriptor in `caminhos`
   std::vector<std::string> textos;
 };
 
@@ -250,6 +252,9 @@ Chamada ler_chamada(const std::string& linha) {
       const auto fim = linha.find('>', i + 1);
       if (fim == std::string::npos) break;
       c.caminhos.push_back(linha.substr(i + 1, fim - i - 1));
+      std::size_t d = i;
+      while (d > 0 && std::isdigit(static_cast<unsigned char>(linha[d - 1]))) --d;
+      c.descritores.push_back(std::atoi(linha.c_str() + d));
       i = fim;
     }
   }
@@ -382,6 +387,7 @@ TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
   struct Marcas {
     double escrita = -1, descarte_inicio = -1, descarte_fim = -1, primeira_leitura = -1, ultima_leitura = -1, nome = -1;
     std::vector<std::pair<double, double>> flushes;
+    std::set<int> escreveram, leram;  // the descriptors that wrote it and those it was read back through
   };
   std::map<std::string, Marcas> por_parcial;
   std::vector<std::pair<double, double>> syncfs;
@@ -398,6 +404,7 @@ TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
     Marcas& m = por_parcial[alvo];
     if (c.c.nome == "write" || c.c.nome == "pwrite64" || c.c.nome == "copy_file_range") {
       m.escrita = std::max(m.escrita, c.fim);
+      m.escreveram.insert(c.c.descritores.back());
     } else if (c.c.nome == "fdatasync" || c.c.nome == "fsync") {
       m.flushes.push_back(intervalo);
     } else if (c.c.nome == "fadvise64" && c.linha.find("POSIX_FADV_DONTNEED") != std::string::npos) {
@@ -405,6 +412,7 @@ TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
     } else if (c.c.nome == "pread64") {
       if (m.primeira_leitura < 0) m.primeira_leitura = c.inicio;
       m.ultima_leitura = c.fim;
+      m.leram.insert(c.c.descritores.back());
     }
   }
   // 16 copies and 3 reports. Each was last written; then a flush that began after that write ended (its own, or a
@@ -422,6 +430,10 @@ TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
     })) << "dropped from the cache before a flush that began after its last write had ended";
     EXPECT_GE(m.primeira_leitura, m.descarte_fim);
     EXPECT_GE(m.nome, m.ultima_leitura);
+    // Read back through a fresh open of its name, never through the descriptor that wrote it (which stays open
+    // until the proof ends, so a fresh one has another number).
+    EXPECT_FALSE(m.leram.empty());
+    for (const int fd : m.leram) EXPECT_EQ(m.escreveram.count(fd), 0u) << "read back through the writing descriptor";
   }
 }
 
@@ -444,6 +456,8 @@ TEST(OrdemNoMeio, CopiaGrandeSoLeDeVoltaOQueJaEstaNoDrive) {
   // from when it ended, a read from when it began.
   std::vector<ChamadaNoTempo> copias, chamadas;
   double nome = -1;
+  int escritor = -1;       // the descriptor the copy was written through
+  std::set<int> leitores;  // those it was read back through
   for (const auto& e : fs::directory_iterator(tmp.caminho())) {
     if (!e.path().filename().string().starts_with("traco")) continue;
     std::ifstream in(e.path());
@@ -453,6 +467,8 @@ TEST(OrdemNoMeio, CopiaGrandeSoLeDeVoltaOQueJaEstaNoDrive) {
       ASSERT_FALSE(std::isnan(c.fim)) << "a call without its duration: " << linha;
       if (c.c.nome == "renameat2" && !c.c.textos.empty() && c.c.textos[0] == "grande.mp4.parcial") nome = c.inicio;
       if (c.c.caminhos.empty() || !termina_com(c.c.caminhos.back(), "grande.mp4.parcial")) continue;
+      if (c.c.nome == "copy_file_range") escritor = c.c.descritores.back();
+      if (c.c.nome == "pread64") leitores.insert(c.c.descritores.back());
       (c.c.nome == "copy_file_range" ? copias : chamadas).push_back(std::move(c));
     }
   }
@@ -494,6 +510,8 @@ TEST(OrdemNoMeio, CopiaGrandeSoLeDeVoltaOQueJaEstaNoDrive) {
   EXPECT_EQ(lidos, TAMANHO);
   EXPECT_TRUE(lida_no_fim_depois_do_flush);
   EXPECT_GT(nome, ultima_leitura);
+  EXPECT_FALSE(leitores.empty());
+  EXPECT_EQ(leitores.count(escritor), 0u) << "read back through the descriptor that wrote it";
 }
 
 }  // namespace
