@@ -1,7 +1,11 @@
 #include "organizar/copia.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "fixtures_organizar.hpp"
 #include "organizar/organizar_fontes.hpp"
@@ -125,6 +129,54 @@ class LeitorEmPedacos final : public Leitor {
   std::size_t pedaco_;
   std::size_t pos_ = 0;
 };
+
+// A partial file is read back through its name opened anew only while that name holds the very file written: a name
+// that now holds another file, a link or nothing gives an error, never the other file's bytes.
+TEST(ReabrirParaLer, SoOMesmoArquivoQueFoiEscrito) {
+  PastaTemporaria pasta;
+  const fs::path dir = pasta.caminho();
+  const struct {
+    const char* caso;
+    std::function<void()> trocar;  // what happens to the name "a.parcial" after it was written
+    int erro;                      // 0: opened
+  } casos[] = {
+      {"o mesmo arquivo", [] {}, 0},
+      {"outro arquivo no nome",
+       [&] {
+         gravar(dir / "outro", "outros bytes");
+         fs::rename(dir / "outro", dir / "a.parcial");
+       },
+       ESTALE},
+      {"um link para o arquivo escrito",
+       [&] {
+         fs::rename(dir / "a.parcial", dir / "guardado");
+         fs::create_symlink(dir / "guardado", dir / "a.parcial");
+       },
+       ELOOP},
+      {"nome apagado", [&] { fs::remove(dir / "a.parcial"); }, ENOENT},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    fs::remove(dir / "guardado");
+    fs::remove(dir / "a.parcial");
+    const Descritor pasta_aberta(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descritor escrito(::openat(pasta_aberta.fd(), "a.parcial", O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    ASSERT_GE(escrito.fd(), 0);
+    ASSERT_EQ(::write(escrito.fd(), "abc", 3), 3);
+    c.trocar();
+    auto aberto = reabrir_para_ler(pasta_aberta.fd(), "a.parcial", escrito.fd());
+    if (c.erro == 0) {
+      ASSERT_TRUE(aberto.ok()) << aberto.erro().message();
+      char lido[8] = {};
+      EXPECT_EQ(::pread(aberto->fd(), lido, sizeof lido, 0), 3);
+      EXPECT_STREQ(lido, "abc");
+      EXPECT_EQ(::write(aberto->fd(), "x", 1), -1) << "opened for reading only";
+    } else {
+      ASSERT_FALSE(aberto.ok());
+      EXPECT_EQ(aberto.erro(), erro_do_sistema(c.erro)) << aberto.erro().message();
+    }
+  }
+}
 
 TEST(EscritaDupla, CopiaEFingerprintDosMesmosBytesMesmoComEscritasCurtas) {
   TrocaChamadas troca;

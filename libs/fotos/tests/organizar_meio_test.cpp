@@ -14,6 +14,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -90,6 +91,58 @@ TEST_F(NoMeio, DriveQueGuardaOutrosBytesNaoFicaComNenhumaCopia) {
     EXPECT_FALSE(algum_parcial(lib));
     // The reports went through the same drive, read back as written.
     EXPECT_EQ(nlohmann::json::parse(ler_texto(lib / "relatorio.json"))["resultado"]["copiadas"], 1);
+  }
+}
+
+// The copy `copia` is `fonte` with some bytes put in at one place (a date segment), and nothing else changed.
+bool fonte_com_insercao(const Bytes& copia, const Bytes& fonte) {
+  if (copia.size() <= fonte.size()) return false;
+  const std::size_t a_mais = copia.size() - fonte.size();
+  for (std::size_t p = 0; p <= fonte.size(); ++p) {
+    if (p > 0 && copia[p - 1] != fonte[p - 1]) return false;
+    if (std::equal(fonte.begin() + static_cast<std::ptrdiff_t>(p), fonte.end(),
+                   copia.begin() + static_cast<std::ptrdiff_t>(p + a_mais))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A drive whose program answers the handle that wrote a file with zeros, and a handle opened afterwards with what it
+// stored, as fusefat does: each copy (dated, streamed, large, from a zip), the album's second copy (no hard links
+// here) and the reports are read back as any later reader reads them, and all are counted and correct.
+TEST_F(NoMeio, DriveQueDaZerosAQuemEscreveuLeACopiaPorUmaAberturaNova) {
+  for (const unsigned threads : {0u, 3u}) {
+    SCOPED_TRACE(threads);
+    apoio::OpcoesFuse opcoes;
+    opcoes.zeros_na_escrita = {"*.parcial"};
+    opcoes.sem_link = true;
+    apoio::MontagemFuse montagem(disco, ponto, opcoes);
+    if (!montagem.montada()) GTEST_SKIP() << "no FUSE drive here: " << montagem.motivo();
+    const fs::path fontes = origem / std::to_string(threads), destino = ponto / ("destino-" + std::to_string(threads));
+    fs::create_directories(fontes);
+    Item png = com_data(item_em_disco(fontes / "b.png", conteudo(70'000, 1)), data(2020, 2, 3), FonteData::nome);
+    png.albuns = {"Praia"};
+    Item do_zip = criar_zip(fontes / "takeout.zip", {{"Takeout/d.png", conteudo(9'000, 4)}}).front();
+    std::vector<Item> itens = {
+        com_data(item_em_disco(fontes / "a.jpg", jpeg_sem_exif(3)), data(2020, 2, 2), FonteData::nome),
+        png,
+        item_em_disco(fontes / "c.mp4", conteudo(std::size_t{40} << 20, 2)),
+        com_data(std::move(do_zip), data(2020, 2, 4), FonteData::nome),
+    };
+    auto r = organizar_com_threads(analise_de(itens), destino, threads);
+    ASSERT_TRUE(r.resultado.ok()) << r.resultado.erro().mostrar();
+    EXPECT_EQ(r.resultado->copiadas, 4u);
+    EXPECT_TRUE(r.resultado->problemas.empty()) << r.resultado->problemas.front().motivo;
+    EXPECT_TRUE(r.resultado->relatorios_nao_gravados.empty());
+    const fs::path lib = destino / frase("pasta-biblioteca"), mes = lib / pasta_do_mes(2020, 2);
+    EXPECT_TRUE(fonte_com_insercao(ler(mes / "a.jpg"), jpeg_sem_exif(3)));
+    EXPECT_EQ(ler(mes / "b.png"), conteudo(70'000, 1));
+    EXPECT_EQ(ler(lib / frase("pasta-albuns") / "Praia" / "b.png"), conteudo(70'000, 1));
+    EXPECT_EQ(ler(lib / frase("pasta-sem-data") / "c.mp4"), conteudo(std::size_t{40} << 20, 2));
+    EXPECT_EQ(ler(mes / "d.png"), conteudo(9'000, 4));
+    EXPECT_EQ(nlohmann::json::parse(ler_texto(lib / "relatorio.json"))["resultado"]["copiadas"], 4);
+    EXPECT_FALSE(algum_parcial(lib));
   }
 }
 
@@ -181,6 +234,7 @@ TEST_F(NoMeio, PoucosArquivosAbertosPorVezNaoFazemFaltarNenhumaCopia) {
 struct Chamada {
   std::string nome;
   std::vector<std::string> caminhos;
+  std::vector<int> descritores;  // the number of each descriptor in `caminhos`
   std::vector<std::string> textos;
 };
 
@@ -199,6 +253,9 @@ Chamada ler_chamada(const std::string& linha) {
       const auto fim = linha.find('>', i + 1);
       if (fim == std::string::npos) break;
       c.caminhos.push_back(linha.substr(i + 1, fim - i - 1));
+      std::size_t d = i;
+      while (d > 0 && std::isdigit(static_cast<unsigned char>(linha[d - 1]))) --d;
+      c.descritores.push_back(std::atoi(linha.c_str() + d));
       i = fim;
     }
   }
@@ -363,6 +420,7 @@ TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
   struct Marcas {
     double escrita = -1, descarte_inicio = -1, descarte_fim = -1, primeira_leitura = -1, ultima_leitura = -1, nome = -1;
     std::vector<std::pair<double, double>> flushes;
+    std::set<int> escreveram, leram;  // the descriptors that wrote it and those it was read back through
   };
   std::map<std::string, Marcas> por_parcial;
   std::vector<std::pair<double, double>> syncfs;
@@ -379,6 +437,7 @@ TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
     Marcas& m = por_parcial[alvo];
     if (c.c.nome == "write" || c.c.nome == "pwrite64" || c.c.nome == "copy_file_range") {
       m.escrita = std::max(m.escrita, c.fim);
+      m.escreveram.insert(c.c.descritores.back());
     } else if (c.c.nome == "fdatasync" || c.c.nome == "fsync") {
       m.flushes.push_back(intervalo);
     } else if (um_de(c.c.nome, NOMES_FADVISE) && c.linha.find("POSIX_FADV_DONTNEED") != std::string::npos) {
@@ -386,6 +445,7 @@ TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
     } else if (c.c.nome == "pread64") {
       if (m.primeira_leitura < 0) m.primeira_leitura = c.inicio;
       m.ultima_leitura = c.fim;
+      m.leram.insert(c.c.descritores.back());
     }
   }
   // 16 copies and 3 reports. Each was last written; then a flush that began after that write ended (its own, or a
@@ -403,6 +463,10 @@ TEST(OrdemNoMeio, EscritaFlushDescarteLeituraEDepoisONome) {
     })) << "dropped from the cache before a flush that began after its last write had ended";
     EXPECT_GE(m.primeira_leitura, m.descarte_fim);
     EXPECT_GE(m.nome, m.ultima_leitura);
+    // Read back through a fresh open of its name, never through the descriptor that wrote it (which stays open
+    // until the proof ends, so a fresh one has another number).
+    EXPECT_FALSE(m.leram.empty());
+    for (const int fd : m.leram) EXPECT_EQ(m.escreveram.count(fd), 0u) << "read back through the writing descriptor";
   }
 }
 
@@ -427,6 +491,8 @@ TEST(OrdemNoMeio, CopiaGrandeSoLeDeVoltaOQueJaEstaNoDrive) {
   // from when it ended, a read from when it began.
   std::vector<ChamadaNoTempo> copias, chamadas;
   double nome = -1;
+  int escritor = -1;       // the descriptor the copy was written through
+  std::set<int> leitores;  // those it was read back through
   for (const auto& e : fs::directory_iterator(tmp.caminho())) {
     if (!e.path().filename().string().starts_with("traco")) continue;
     std::ifstream in(e.path());
@@ -436,6 +502,8 @@ TEST(OrdemNoMeio, CopiaGrandeSoLeDeVoltaOQueJaEstaNoDrive) {
       ASSERT_FALSE(std::isnan(c.fim)) << "a call without its duration: " << linha;
       if (c.c.nome == "renameat2" && !c.c.textos.empty() && c.c.textos[0] == "grande.mp4.parcial") nome = c.inicio;
       if (c.c.caminhos.empty() || !termina_com(c.c.caminhos.back(), "grande.mp4.parcial")) continue;
+      if (c.c.nome == "copy_file_range") escritor = c.c.descritores.back();
+      if (c.c.nome == "pread64") leitores.insert(c.c.descritores.back());
       (c.c.nome == "copy_file_range" ? copias : chamadas).push_back(std::move(c));
     }
   }
@@ -477,6 +545,8 @@ TEST(OrdemNoMeio, CopiaGrandeSoLeDeVoltaOQueJaEstaNoDrive) {
   EXPECT_EQ(lidos, TAMANHO);
   EXPECT_TRUE(lida_no_fim_depois_do_flush);
   EXPECT_GT(nome, ultima_leitura);
+  EXPECT_FALSE(leitores.empty());
+  EXPECT_EQ(leitores.count(escritor), 0u) << "read back through the descriptor that wrote it";
 }
 
 }  // namespace

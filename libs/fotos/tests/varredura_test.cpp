@@ -739,9 +739,12 @@ TEST(Varredura, NomeQueSomeOuNaoSeDeixaVerNoMeioDaCaminhada) {
   gravar(t / "dados/sumiu.jpg", "x");
   gravar(t / "dados/quebrado.mp4", "x");
   fs::create_directories(t / "ponto");
-  apoio::MontagemFuse montagem(
-      t / "dados", t / "ponto",
-      {.inverter = {}, .sem_link = false, .sumir = {"sumiu.jpg"}, .ilegivel = {"quebrado.mp4"}});
+  apoio::MontagemFuse montagem(t / "dados", t / "ponto",
+                               {.inverter = {},
+                                .sem_link = false,
+                                .sumir = {"sumiu.jpg"},
+                                .ilegivel = {"quebrado.mp4"},
+                                .zeros_na_escrita = {}});
   if (!montagem.montada()) GTEST_SKIP() << montagem.motivo();
   const auto v = varrer({t / "ponto"});
   EXPECT_EQ(locais(v), (std::vector<std::string>{(t / "ponto/IMG_1.jpg").native()}));

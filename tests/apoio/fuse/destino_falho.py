@@ -12,6 +12,10 @@
 --sem-caixa      names equal but for their case name one file, as on exFAT and FAT: "IMG_1.JPG" and "img_1.jpg"
                  reach the same file, a new file or folder under either fails with EEXIST while the other is there,
                  and a rename onto either replaces it.
+--zeros-na-escrita GLOB
+                 a file whose name matches GLOB reads as zeros through a handle opened for writing, and as stored
+                 through one opened for reading only, as fusefat does: the writer is served other bytes than any
+                 later reader.
 
 A rename that must not replace (renameat2 with RENAME_NOREPLACE) is always refused with EINVAL, as ntfs-3g, sshfs
 and other FUSE drives do: this file system, like theirs, has no rename with flags.
@@ -35,6 +39,8 @@ class Falho(fusepy.Operations):
         self.sumir = []
         self.ilegivel = []
         self.sem_caixa = False
+        self.zeros_na_escrita = []
+        self.de_escrita = set()  # the handles opened for writing
 
     def _r(self, caminho):
         if not self.sem_caixa:
@@ -113,14 +119,22 @@ class Falho(fusepy.Operations):
                                             "f_files", "f_flag", "f_frsize", "f_namemax")}
 
     def open(self, caminho, flags):
-        return os.open(self._r(caminho), flags & ~os.O_DIRECT)
+        fh = os.open(self._r(caminho), flags & ~os.O_DIRECT)
+        if flags & (os.O_WRONLY | os.O_RDWR):
+            self.de_escrita.add(fh)
+        return fh
 
     def create(self, caminho, modo, fi=None):
         # Read and write whatever the caller asked for: a file made to be read back is read through this handle.
-        return os.open(self._r(caminho), os.O_RDWR | os.O_CREAT | os.O_EXCL, modo)
+        fh = os.open(self._r(caminho), os.O_RDWR | os.O_CREAT | os.O_EXCL, modo)
+        self.de_escrita.add(fh)
+        return fh
 
     def read(self, caminho, tamanho, deslocamento, fh):
-        return os.pread(fh, tamanho, deslocamento)
+        dados = os.pread(fh, tamanho, deslocamento)
+        if fh in self.de_escrita and any(fnmatch.fnmatch(os.path.basename(caminho), g) for g in self.zeros_na_escrita):
+            return bytes(len(dados))
+        return dados
 
     def write(self, caminho, dados, deslocamento, fh):
         if dados and any(fnmatch.fnmatch(os.path.basename(caminho), g) for g in self.inverter):
@@ -135,6 +149,7 @@ class Falho(fusepy.Operations):
         return 0
 
     def release(self, caminho, fh):
+        self.de_escrita.discard(fh)
         os.close(fh)
         return 0
 
@@ -148,11 +163,13 @@ def main():
     p.add_argument("--sumir", action="append", default=[])
     p.add_argument("--ilegivel", action="append", default=[])
     p.add_argument("--sem-caixa", action="store_true")
+    p.add_argument("--zeros-na-escrita", action="append", default=[])
     a = p.parse_args()
     falho = Falho(a.pasta, a.inverter, a.sem_link)
     falho.sumir = a.sumir
     falho.ilegivel = a.ilegivel
     falho.sem_caixa = a.sem_caixa
+    falho.zeros_na_escrita = a.zeros_na_escrita
     fusepy.FUSE(falho, a.ponto, foreground=True, nothreads=False,
                 allow_other=True, default_permissions=True)
 

@@ -190,6 +190,15 @@ nucleo::Resultado<Descritor, std::error_code> abrir_pasta(int dir, const Caminho
   return Descritor(fd);
 }
 
+nucleo::Resultado<Descritor, std::error_code> reabrir_para_ler(int dir, const Caminho& nome, int escrito) {
+  Descritor aberto(::openat(dir, nome.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (aberto.fd() < 0) return nucleo::Falha{erro_errno()};
+  struct stat a, b;
+  if (::fstat(escrito, &a) != 0 || ::fstat(aberto.fd(), &b) != 0) return nucleo::Falha{erro_errno()};
+  if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return nucleo::Falha{erro_do_sistema(ESTALE)};
+  return aberto;
+}
+
 nucleo::Resultado<Descritor, std::error_code> abrir_pastas(int dir, const Caminho& pasta, bool criar) {
   Descritor atual(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (atual.fd() < 0) return nucleo::Falha{erro_errno()};
@@ -346,7 +355,15 @@ nucleo::Resultado<nucleo::Nada, std::error_code> gravar_arquivo_novo(int dir, co
   auto escrito = escrever_tudo(fd, reinterpret_cast<const std::uint8_t*>(conteudo.data()), conteudo.size());
   if (escrito) escrito = assentar(fd);
   if (escrito) escrito = esquecer_cache(fd);
-  if (escrito) escrito = lido_como_escrito(fd, conteudo);
+  if (escrito) {
+    // Read through a fresh open of its name, as any other program will read it.
+    auto relido = reabrir_para_ler(dir, parcial, fd);
+    if (!relido) {
+      escrito = nucleo::Falha{relido.erro() == erro_do_sistema(ESTALE) ? erro_do_sistema(EIO) : relido.erro()};
+    } else {
+      escrito = lido_como_escrito(relido->fd(), conteudo);
+    }
+  }
   auto fechado = fechar(fd);
   std::error_code erro;
   if (!escrito) {

@@ -99,6 +99,12 @@ class Descritor {
 // The folder `pasta` (relative to `dir`) opened to be held: never through a symbolic link in its last component.
 [[nodiscard]] nucleo::Resultado<Descritor, std::error_code> abrir_pasta(int dir, const Caminho& pasta);
 
+// The file `nome` in the folder `dir` opened again, for reading only and never through a link, and checked to be the
+// file open in `escrito` (device and inode; ESTALE when the name now holds another). What is read through it is
+// asked of the drive anew: on a FUSE drive the kernel asks its program through a new handle, which is how any other
+// program will read the file (some answer the handle that wrote it otherwise: fusefat gives zeros there).
+[[nodiscard]] nucleo::Resultado<Descritor, std::error_code> reabrir_para_ler(int dir, const Caminho& nome, int escrito);
+
 // The folder `pasta` (relative to `dir`) opened one component at a time, each inside the one before it and never
 // through a symbolic link (ELOOP or ENOTDIR where one stands): a folder swapped for a link during a run never leads
 // the run's files out of its library. With `criar`, every missing component is made first, as a folder of its own.

@@ -41,7 +41,7 @@ nucleo::Resultado<std::uint64_t, nucleo::Motivo> entrar_no_album(const CopiaFeit
   auto reserva = reservar_copia(pasta, Caminho(), nome.native());
   if (!reserva) return nucleo::Falha{nucleo::motivo_no_destino(reserva.erro())};
   LeitorArquivo leitor(origem.fd);
-  auto escrito = escrever_em_fluxo(leitor, reserva->fd, b, esperado,
+  auto escrito = escrever_em_fluxo(leitor, Parcial{reserva->fd, pasta, reserva->parcial}, b, esperado,
                                    static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0)), nullptr);
   auto fechado = fechar(reserva->fd);
   std::optional<FalhaCopia> falha;

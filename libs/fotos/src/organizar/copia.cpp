@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -179,10 +180,6 @@ nucleo::Resultado<bool, std::error_code> AssentoEmPartes::assentar_parte(std::ui
     return nucleo::Falha{erro_errno()};
   }
   if (auto esquecido = esquecer_cache(fd_, inicio, n); !esquecido) return nucleo::Falha{esquecido.erro()};
-  // The kernel reads ahead at most its read-ahead size per request.
-  for (off_t p = inicio; p < inicio + n; p += off_t{4} << 20) {
-    (void)::posix_fadvise(fd_, p, std::min<off_t>(off_t{4} << 20, inicio + n - p), POSIX_FADV_WILLNEED);
-  }
   assentado_ = ate;
   avanco_.assentados(ate);
   return true;
@@ -314,6 +311,19 @@ nucleo::Resultado<std::string, std::error_code> hash_do_descritor(int fd, Bancad
 
 namespace {
 
+// A partial file that could not be read back through a fresh open: its name holding another file means the copy
+// could not be verified; otherwise the system's error.
+FalhaCopia falha_ao_reabrir(const std::error_code& e) {
+  if (e == erro_do_sistema(ESTALE)) return FalhaCopia::nao_verificada();
+  return FalhaCopia(e);
+}
+
+// A FUSE drive: its program is reached by a flush of each file, not by a writeback of a part of one.
+bool em_fuse(int fd) {
+  struct statfs fs;
+  return ::fstatfs(fd, &fs) == 0 && fs.f_type == 0x65735546;  // FUSE_SUPER_MAGIC
+}
+
 // Why a copy read back is not what it should be, where the bytes went to the disk without this process seeing
 // them: the source `fonte` read again tells a source that changed from a destination that did not keep what it
 // was given.
@@ -406,11 +416,14 @@ ResultadoEscrita fluir(Leitor& origem, int fd, Bancada& b, const std::string& es
 
 }  // namespace
 
-std::optional<FalhaCopia> provar_do_meio(int fd, Bancada& b, const Prova& prova, bool cache_esquecido) {
+std::optional<FalhaCopia> provar_do_meio(const Parcial& parcial, Bancada& b, const Prova& prova, bool cache_esquecido) {
   if (prova.como == Prova::Como::feita) return std::nullopt;
   if (!cache_esquecido) {
-    if (auto esquecido = esquecer_cache(fd); !esquecido) return FalhaCopia(esquecido.erro());
+    if (auto esquecido = esquecer_cache(parcial.fd); !esquecido) return FalhaCopia(esquecido.erro());
   }
+  auto relido = reabrir_para_ler(parcial.dir, parcial.nome, parcial.fd);
+  if (!relido) return falha_ao_reabrir(relido.erro());
+  const int fd = relido->fd();
   if (prova.como == Prova::Como::com_data) {
     return provar_com_data(fd, b, prova.esperado, prova.tamanho_fonte, *prova.segmento);
   }
@@ -421,22 +434,24 @@ std::optional<FalhaCopia> provar_do_meio(int fd, Bancada& b, const Prova& prova,
   return FalhaCopia::nao_verificada();
 }
 
-ResultadoEscrita escrever_em_fluxo(Leitor& origem, int fd, Bancada& b, const std::string& esperado,
+ResultadoEscrita escrever_em_fluxo(Leitor& origem, const Parcial& parcial, Bancada& b, const std::string& esperado,
                                    std::uint64_t limite, const std::atomic<bool>* parar) {
-  auto escrito = fluir(origem, fd, b, esperado, limite, parar);
+  auto escrito = fluir(origem, parcial.fd, b, esperado, limite, parar);
   if (!escrito) return escrito;
-  if (auto assentado = assentar(fd); !assentado) return nucleo::Falha{FalhaCopia(assentado.erro())};
-  if (auto falha = provar_do_meio(fd, b, escrito->prova)) return nucleo::Falha{std::move(*falha)};
+  if (auto assentado = assentar(parcial.fd); !assentado) return nucleo::Falha{FalhaCopia(assentado.erro())};
+  if (auto falha = provar_do_meio(parcial, b, escrito->prova)) return nucleo::Falha{std::move(*falha)};
   escrito->prova = Prova{};
   return escrito;
 }
 
 namespace {
 
-// The fingerprint of the partial file `fd` read back from the medium while a copy into it goes on: each part as soon
+// The fingerprint of the partial file read back from the medium while a copy into it goes on: each part as soon
 // as the copying thread says it lies on the drive and out of the cache, then, once the whole file is flushed, on to
-// its end. Nothing when the copy was given up first.
-std::optional<nucleo::Resultado<std::string, std::error_code>> ler_de_volta_junto(int fd, AvancoDaCopia& avanco) {
+// its end. Nothing when the copy was given up first. Each part is read through a fresh open of the file's name, made
+// once the part is on the drive (a handle opened earlier may still answer with the size the file had then).
+std::optional<nucleo::Resultado<std::string, std::error_code>> ler_de_volta_junto(const Parcial& parcial,
+                                                                                  AvancoDaCopia& avanco) {
   using Lido = nucleo::Resultado<std::string, std::error_code>;
   struct Largar {
     AvancoDaCopia& avanco;
@@ -446,13 +461,28 @@ std::optional<nucleo::Resultado<std::string, std::error_code>> ler_de_volta_junt
   nucleo::Sha256 sha;
   std::uint64_t pos = 0;
   bool curto = false;  // the file ended before the part said: wait for the copy's end
+  Descritor leitura;
+  AvancoDaCopia::Visto aberto_com;  // what was on the drive when `leitura` was opened
   for (;;) {
     const AvancoDaCopia::Visto visto = avanco.esperar_alem_de(curto ? UINT64_MAX : pos);
     if (visto.desistiu) return std::nullopt;
+    if (leitura.fd() < 0 || visto.assentados > aberto_com.assentados || visto.acabou != aberto_com.acabou) {
+      auto relido = reabrir_para_ler(parcial.dir, parcial.nome, parcial.fd);
+      if (!relido) return Lido(nucleo::Falha{relido.erro()});
+      leitura = std::move(*relido);
+      // The reading of what is new on the drive asked for at once, through the handle that reads it; the kernel
+      // reads ahead at most its read-ahead size per request.
+      for (std::uint64_t p = aberto_com.assentados; p < visto.assentados; p += std::uint64_t{4} << 20) {
+        (void)::posix_fadvise(leitura.fd(), static_cast<off_t>(p),
+                              static_cast<off_t>(std::min<std::uint64_t>(std::uint64_t{4} << 20, visto.assentados - p)),
+                              POSIX_FADV_WILLNEED);
+      }
+      aberto_com = visto;
+    }
     const std::size_t pedido =
         visto.acabou ? buffer.size()
                      : static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), visto.assentados - pos));
-    const ssize_t n = ::pread(fd, buffer.data(), pedido, static_cast<off_t>(pos));
+    const ssize_t n = ::pread(leitura.fd(), buffer.data(), pedido, static_cast<off_t>(pos));
     if (n < 0) {
       if (errno == EINTR) continue;
       return Lido(nucleo::Falha{erro_errno()});
@@ -481,17 +511,20 @@ std::optional<FalhaCopia> falha_no_nucleo(const nucleo::Resultado<FimNoNucleo, s
 // A plain file copied inside the kernel, as cp does, to be proven by the fingerprint of the copy read back from
 // the medium: the bytes never pass through this process before that one read. Where the file systems cannot copy
 // that way, the same open file (which nothing has read yet) is streamed into the same, still empty, partial file.
-ResultadoEscrita escrever_de_arquivo(int fonte, const Caminho& caminho, int fd, Bancada& b, const std::string& esperado,
-                                     std::uint64_t limite, const std::atomic<bool>* parar) {
+ResultadoEscrita escrever_de_arquivo(int fonte, const Caminho& caminho, const Parcial& parcial, Bancada& b,
+                                     const std::string& esperado, std::uint64_t limite,
+                                     const std::atomic<bool>* parar) {
+  const int fd = parcial.fd;
   // A large file is put on the drive part by part as the kernel writes it, and read back by a second thread, so
-  // that its proof costs about as long as its copy instead of adding to it.
-  const bool ler_junto = limite >= GRANDE_PARA_LER_JUNTO;
+  // that its proof costs about as long as its copy instead of adding to it. Not on a FUSE drive: only a flush of the
+  // whole file reaches its program, and what it answers is read only after that.
+  const bool ler_junto = limite >= GRANDE_PARA_LER_JUNTO && !em_fuse(fd);
   AvancoDaCopia avanco;
   std::optional<AssentoEmPartes> partes;
   std::future<std::optional<nucleo::Resultado<std::string, std::error_code>>> leitura;
   if (ler_junto) {
     partes.emplace(fd, avanco);
-    leitura = std::async(std::launch::async, [&] { return ler_de_volta_junto(fd, avanco); });
+    leitura = std::async(std::launch::async, [&] { return ler_de_volta_junto(parcial, avanco); });
   }
   // Whatever way this ends, the reading thread is told before it is waited for.
   struct Terminar {
@@ -524,22 +557,23 @@ ResultadoEscrita escrever_de_arquivo(int fonte, const Caminho& caminho, int fd, 
   if (!ler_junto) return Escrito{esperado, false, Prova{Prova::Como::inteira, esperado, 0, std::nullopt, caminho}};
   if (assento) return nucleo::Falha{FalhaCopia(assento)};
   if (!lido) return nucleo::Falha{FalhaCopia(std::make_error_code(std::errc::io_error))};
-  if (!*lido) return nucleo::Falha{FalhaCopia(lido->erro())};
+  if (!*lido) return nucleo::Falha{falha_ao_reabrir(lido->erro())};
   if (**lido != esperado) return nucleo::Falha{diferente_da_fonte(fonte, b, esperado)};
   return Escrito{esperado, false, Prova{}};
 }
 
 }  // namespace
 
-ResultadoEscrita escrever_item(const Item& item, int fd, Bancada& b, const std::atomic<bool>& parar) {
+ResultadoEscrita escrever_item(const Item& item, const Parcial& parcial, Bancada& b, const std::atomic<bool>& parar) {
+  const int fd = parcial.fd;
   if (recebe_data(item)) return escrever_com_data(item, fd, b);
   if (const auto* disco = std::get_if<Disco>(&item.onde)) {
     // Opened as the content reader opens it: never waiting on a FIFO or a device, only a regular file taken.
     auto aberto = abrir_comum(disco->caminho);
     if (!aberto) return nucleo::Falha{FalhaCopia(std::move(aberto.erro()))};
     const Fecha fonte{aberto->fd};
-    return escrever_de_arquivo(fonte.fd, disco->caminho, fd, b, item.sha256, std::max(item.tamanho, aberto->tamanho),
-                               &parar);
+    return escrever_de_arquivo(fonte.fd, disco->caminho, parcial, b, item.sha256,
+                               std::max(item.tamanho, aberto->tamanho), &parar);
   }
   auto leitor = b.fontes.abrir(item.onde);
   if (!leitor) return nucleo::Falha{FalhaCopia(leitor.erro())};

@@ -113,7 +113,8 @@ class AvancoDaCopia {
 
 // Puts a large copy on the drive part by part while it is written, for a thread that reads each part back from the
 // drive as soon as it is there: what was copied is sent to the drive a window ahead; each part behind that window
-// is waited for until it lies on the drive, dropped from the cache and its reading asked for.
+// is waited for until it lies on the drive and dropped from the cache (the reading thread then asks for its reading,
+// through a fresh open of the file).
 class AssentoEmPartes {
  public:
   AssentoEmPartes(int fd, AvancoDaCopia& avanco) : fd_(fd), avanco_(avanco) {}

@@ -19,7 +19,7 @@ bool dentro_de(const Caminho& caminho, const Caminho& pasta);
 std::optional<std::uint64_t> espaco_livre(Caminho caminho);
 
 // What the file system under `caminho` (or its nearest existing folder above) says of its room: the bytes free for
-// this user and the size of its blocks.
+// this user and the size of its blocks; nothing when it does not say (no answer, or a size of no blocks).
 struct Espaco {
   std::uint64_t livre = 0;
   std::uint64_t bloco = 0;

@@ -115,19 +115,29 @@ struct Bancada {
   BytesDaEntrada inteira;
 };
 
-// Writes the item into the open partial file `fd`; what is left to prove of it is in the result's `prova`, for
+// A partial file of the library: open for writing in `fd`, named `nome` in the held folder `dir`. It is read back
+// through a fresh open of that name (see `reabrir_para_ler`), never through `fd`.
+struct Parcial {
+  int fd;
+  int dir;
+  const Caminho& nome;
+};
+
+// Writes the item into the open partial file; what is left to prove of it is in the result's `prova`, for
 // `provar_do_meio` once the file is flushed. A copy never takes more than the source held when it was opened (or
 // when it was listed, if that was more): a source that keeps growing changed, and stops the copy one byte past
 // that.
-ResultadoEscrita escrever_item(const Item& item, int fd, Bancada& b, const std::atomic<bool>& parar);
+ResultadoEscrita escrever_item(const Item& item, const Parcial& parcial, Bancada& b, const std::atomic<bool>& parar);
 
-// Proves the copy in `fd`, whose data the caller has put on the medium: its cached pages are dropped, so that what
-// is read back is what the drive holds (`cache_esquecido`: the caller dropped them after the flush already).
-std::optional<FalhaCopia> provar_do_meio(int fd, Bancada& b, const Prova& prova, bool cache_esquecido = false);
+// Proves the copy in the partial file, whose data the caller has put on the medium: its cached pages are dropped,
+// and it is read back through a fresh open of its name, so that what is read is what the drive gives any reader
+// (`cache_esquecido`: the caller dropped them after the flush already).
+std::optional<FalhaCopia> provar_do_meio(const Parcial& parcial, Bancada& b, const Prova& prova,
+                                         bool cache_esquecido = false);
 
 // Streams `origem` into the partial file, fingerprinting what is written, flushes it and proves it read back from
 // the medium. More than `limite` bytes means the source changed; `parar` may be null.
-ResultadoEscrita escrever_em_fluxo(Leitor& origem, int fd, Bancada& b, const std::string& esperado,
+ResultadoEscrita escrever_em_fluxo(Leitor& origem, const Parcial& parcial, Bancada& b, const std::string& esperado,
                                    std::uint64_t limite, const std::atomic<bool>* parar);
 
 // The fingerprint of the whole open file `fd`, read from its first byte whatever its offset.

@@ -25,7 +25,8 @@ bool escrever_parcial(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) 
   }
   t.parcial = t.pasta / reserva->parcial;
   t.fd = reserva->fd;
-  auto escrito = escrever_item(*t.item, t.fd, b, cancelar);
+  const Caminho nome = t.parcial.filename();
+  auto escrito = escrever_item(*t.item, Parcial{t.fd, t.dir.fd(), nome}, b, cancelar);
   if (escrito) {
     t.escrito = std::move(*escrito);
     return true;
@@ -89,7 +90,8 @@ void provar_e_nomear(EmMaos& t, Bancada& b, std::error_code assento, const std::
   t.fd = -1;
   if (assento) {
     t.falha = FalhaCopia(assento);
-  } else if (auto falha = provar_do_meio(fd, b, t.escrito.prova, cache_esquecido)) {
+  } else if (auto falha =
+                 provar_do_meio(Parcial{fd, t.dir.fd(), t.parcial.filename()}, b, t.escrito.prova, cache_esquecido)) {
     t.falha = std::move(*falha);
   } else if (t.item->data) {
     // Set through the open file, after the last read, so that nothing touches the times again.

@@ -26,6 +26,8 @@ struct OpcoesFuse {
   std::vector<std::string> sumir;     // globs of names listed in their folder but gone when looked at (ENOENT)
   std::vector<std::string> ilegivel;  // globs of names listed in their folder that cannot be looked at (EIO)
   bool sem_caixa = false;             // names equal but for their case name one file (exFAT, FAT)
+  // Globs of names that read as zeros through a handle opened for writing, and as stored through a read-only one.
+  std::vector<std::string> zeros_na_escrita;
 };
 
 // A drive that stores the writes to files named by `globs` with their first byte flipped.
@@ -61,6 +63,10 @@ class MontagemFuse {
     }
     for (const auto& g : opcoes.ilegivel) {
       args.push_back("--ilegivel");
+      args.push_back(g);
+    }
+    for (const auto& g : opcoes.zeros_na_escrita) {
+      args.push_back("--zeros-na-escrita");
       args.push_back(g);
     }
     std::vector<char*> argv;
