@@ -89,8 +89,8 @@ def colecao(pequenas_extras=0):
     c.append(("Celular/Screenshot_2019-06-05-08-15-00.png", png(200, 150, 201), None))
     c.append(("Celular/Família na praia.png", png(200, 150, 202), epoca(2019, 7, 20)))
     c.append(("Celular/Festa: 2019?.jpg", jpeg(320, 240, 203, "2019:07:21 20:00:00"), None))
-    for i in range(6):
-        c.append((f"Câmera/2019/DSC_{i:04d}.JPG", jpeg(320, 240, 300 + i, f"2019:{1 + 2 * i:02d}:11 09:00:00"), None))
+    for i, mes in enumerate((1, 2, 4, 6, 10, 12)):
+        c.append((f"Câmera/2019/DSC_{i:04d}.JPG", jpeg(320, 240, 300 + i, f"2019:{mes:02d}:11 09:00:00"), None))
     # Albums of a Takeout export: names Windows refuses (":", "?"), one it folds (a final dot), and two that differ
     # only by case, holding files whose names also differ only by case.
     c += [
@@ -112,7 +112,7 @@ def colecao(pequenas_extras=0):
     c.append(("Vídeos/VID_20190610_101010.mp4", video(40 * MIB, 501), None))
     c.append(("Vídeos/VID_20190611_111111.mp4", video(40 * MIB, 502), None))
     for i in range(pequenas_extras):
-        quando = f"2018:{1 + i % 12:02d}:{1 + i % 28:02d} 12:00:00"
+        quando = f"2018:{(1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12)[i % 11]:02d}:{1 + i % 28:02d} 12:00:00"
         c.append((f"Muitas/IMG_{i:04d}.jpg", jpeg(160, 120, 1000 + i, quando), None))
     return c
 
