@@ -862,6 +862,9 @@ def principal():
         return 0
     # CTest ends a test that runs too long with SIGTERM: the finally blocks still unmount and restore.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    # The file times this script sets are local times of the driver's zone.
+    os.environ["TZ"] = FUSO
+    time.tzset()
     nome = "ext4, power cut" if args.disco == "corte" else args.disco
     linha = os.path.join(args.saida, "tabela", f"{args.disco}.json")
     if os.path.exists(linha):
