@@ -668,10 +668,12 @@ def sem_escritas(loop):
 
 
 class CorteDeEnergia:
-    def __init__(self, temp, loop, pid):
+    """The copies of the disk image `imagem` (attached at `loop`) taken while the driver `pid` was stopped."""
+
+    def __init__(self, temp, imagem, loop, pid):
         self.temp = temp
+        self.imagem = imagem
         self.loop = loop
-        self.imagem = None
         self.pid = pid
         self.fotos = []  # (moment, file)
         self.trava = threading.Lock()
@@ -810,8 +812,7 @@ def corte(args, temp):
 
         driver = Driver(args.driver, temp, ao_responder)
         analisar(driver, [origens], len(itens))
-        cortes = CorteDeEnergia(temp, loop, driver.proc.pid)
-        cortes.imagem = imagem
+        cortes = CorteDeEnergia(temp, imagem, loop, driver.proc.pid)
         organizar(driver, os.path.join(ponto, "Biblioteca"))
         inicio = time.monotonic()
         for _ in range(2):
