@@ -769,7 +769,7 @@ def corte(args, temp):
     sorteio = random.Random(semente)
     print(f"power cut: random moments from seed {semente} (QORVEL_CORTE_SEMENTE={semente} repeats them)", flush=True)
     origens = os.path.join(temp, "origens")
-    itens = colecao(pequenas_extras=150)
+    itens = colecao(pequenas_extras=400)
     gerar(args.gerador, origens, itens, temp)
     esperadas = {os.path.join(origens, p): sha256(os.path.join(origens, p)) for p, _, _ in itens}
     itens_por_nome = {}
@@ -815,8 +815,8 @@ def corte(args, temp):
         cortes = CorteDeEnergia(temp, imagem, loop, driver.proc.pid)
         organizar(driver, os.path.join(ponto, "Biblioteca"))
         inicio = time.monotonic()
-        for _ in range(2):
-            time.sleep(sorteio.uniform(0.0, 0.5))
+        for _ in range(3):
+            time.sleep(sorteio.uniform(0.0, 0.3))
             if not cortes.fotografar(f"{time.monotonic() - inicio:.2f} s in"):
                 break
         driver.resposta("organizar")
