@@ -863,6 +863,8 @@ def principal():
         return 0
     # CTest ends a test that runs too long with SIGTERM: the finally blocks still unmount and restore.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    # The drive tools live in the system folders, which a user's PATH may leave out.
+    os.environ["PATH"] = os.environ.get("PATH", "/usr/bin:/bin") + ":/usr/local/sbin:/usr/sbin:/sbin"
     # The file times this script sets are local times of the driver's zone.
     os.environ["TZ"] = FUSO
     time.tzset()
