@@ -13,7 +13,7 @@ PACOTES=(
   nodejs npm chromium xvfb xauth openbox webkit2gtk-driver procps fonts-ipafont-gothic
   tzdata locales zip unzip python3
   fuse3 python3-fusepy strace
-  exfat-fuse exfatprogs ntfs-3g dosfstools fusefat
+  e2fsprogs ntfs-3g exfat-fuse exfatprogs dosfstools fusefat
   desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev llvm clang-format
 )

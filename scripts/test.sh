@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first the quick checks (format, the direction of the
 # includes, the page's lint), then the C++ suites under CTest, built by gcc, by clang with AddressSanitizer and by
-# clang with ThreadSanitizer, a short fuzzing run, the page's tests, then the window's tests (the real program
-# driven through WebKitWebDriver under Xvfb and openbox). Any compiler warning fails the build.
+# clang with ThreadSanitizer (the gcc run also organises onto loop images of real drive formats: tests/discos), a
+# short fuzzing run, the page's tests, then the window's tests (the real program driven through WebKitWebDriver under
+# Xvfb and openbox). Any compiler warning fails the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -16,7 +17,11 @@ fi
 
 export QORVEL_ERRO_EM_AVISO=ON
 bash scripts/build.sh
-ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
+ctest_gcc=0
+ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600 || ctest_gcc=$?
+# The drives suite (tests/discos, label discos) ran in that run: its table, drive by drive, also when a test failed.
+python3 tests/discos/discos.py --tabela build/tests/discos
+((ctest_gcc == 0)) || exit "$ctest_gcc"
 # The C++ suite again, built by clang with AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/): any report
 # fails its test. Tests labelled sem_asan are left out (the label says why where it is set).
 cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -19,6 +19,7 @@
 #include "fotos/organizar.hpp"
 #include "nucleo/motivos.hpp"
 #include "nucleo/texto.hpp"
+#include "organizar/destino.hpp"
 #include "organizar/organizar_interno.hpp"
 
 namespace fotos {
@@ -394,6 +395,20 @@ TEST_F(Destinos, EspacoContadoEmBlocosEAlbunsCopiados) {
     EXPECT_TRUE(!fs::exists(dest) || fs::is_empty(dest));
     fs::remove_all(dest);
   }
+}
+
+// A file system that reports no blocks at all does not say its room (fusefat gives 0 total and 0 free on a disk with
+// room to spare; procfs reports the same): the room check leaves it alone instead of refusing it as full.
+TEST_F(Destinos, DiscoQueNaoDizOTamanhoNaoERecusadoPorFaltaDeEspaco) {
+  struct statvfs sem_tamanho {};
+  ASSERT_EQ(::statvfs("/proc", &sem_tamanho), 0);
+  if (sem_tamanho.f_blocks != 0) GTEST_SKIP() << "/proc reports a size on this system";
+  EXPECT_FALSE(espaco_do_disco("/proc").has_value());
+  EXPECT_FALSE(espaco_livre("/proc").has_value());
+  const Analise a = analise_de({com_data(item_em_disco(origem / "a.png", Bytes(4000, 1)), data(2019, 4, 7))});
+  // A destination still to be made is judged by the nearest folder above it that exists.
+  const auto recusa = sem_espaco(a, "/proc/ainda/nao", false);
+  EXPECT_FALSE(recusa.has_value()) << recusa->erro;
 }
 
 }  // namespace

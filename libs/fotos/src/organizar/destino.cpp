@@ -90,7 +90,8 @@ std::optional<Espaco> espaco_do_disco(Caminho caminho) {
   for (;;) {
     struct statvfs fs;
     if (::statvfs(caminho.c_str(), &fs) == 0) {
-      // A drive of no blocks at all tells nothing of its room (fusefat answers so): it is not taken for a full one.
+      // A drive that reports no blocks at all does not say its size (fusefat gives 0 total and 0 free on a disk with
+      // room): its room is unknown, not nil, and a copy that does not fit is still a recorded problem.
       if (fs.f_blocks == 0) return std::nullopt;
       const std::uint64_t bloco = fs.f_frsize != 0 ? fs.f_frsize : fs.f_bsize;
       return Espaco{std::uint64_t{fs.f_bavail} * bloco, bloco};
