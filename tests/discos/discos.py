@@ -513,6 +513,7 @@ def conferir_biblioteca(c, relatorio, resposta, esperadas, disco_dobra, pode_rec
     # comparison of names), or a problem naming the item and the album.
     pasta_albuns = os.path.join(pasta, frase("pasta-albuns"))
     esperado_albuns = {}
+    nomes_por_chave = {}
     for f in contadas:
         for al in f["albuns"]:
             if any(p["item"] == f["origem"] and al in p["motivo"] for p in problemas):
@@ -521,10 +522,15 @@ def conferir_biblioteca(c, relatorio, resposta, esperadas, disco_dobra, pode_rec
                 continue
             chave = dobrar(nome_seguro(al)) if disco_dobra else nome_seguro(al)
             esperado_albuns.setdefault(chave, []).append(f["sha256"])
+            nomes_por_chave.setdefault(chave, set()).add(nome_seguro(al))
+    # Albums whose names differ only by case are kept apart on a drive that folds case: the later one takes the
+    # next free folder name ("praia (2)"), and both are grouped here under their folded name.
     achado_albuns = {}
+    pastas_por_chave = {}
     if os.path.isdir(pasta_albuns):
         for nome in os.listdir(pasta_albuns):
-            chave = dobrar(nome) if disco_dobra else nome
+            chave = dobrar(re.sub(r" \(\d+\)$", "", nome)) if disco_dobra else nome
+            pastas_por_chave.setdefault(chave, set()).add(nome)
             for n in arquivos_sob(os.path.join(pasta_albuns, nome)):
                 achado_albuns.setdefault(chave, []).append(sha256(os.path.join(pasta_albuns, nome, n)))
     for chave in sorted(set(esperado_albuns) | set(achado_albuns)):
@@ -532,6 +538,9 @@ def conferir_biblioteca(c, relatorio, resposta, esperadas, disco_dobra, pode_rec
         if e != a:
             c.erro(f"album folder {chave}: {len(a)} entries with the contents of {len(set(a) & set(e))} of its "
                    f"{len(e)} photos")
+        if disco_dobra and len(pastas_por_chave.get(chave, ())) < len(nomes_por_chave.get(chave, ())):
+            c.erro(f"albums {sorted(nomes_por_chave[chave])} merged into the folders "
+                   f"{sorted(pastas_por_chave.get(chave, ()))}")
 
     # Nothing else under a final name: every other file of the library is a report or a partial file.
     listadas = {os.path.relpath(f["copia"], pasta) for f in contadas}
