@@ -778,7 +778,7 @@ def corte(args, temp):
     sorteio = random.Random(semente)
     print(f"power cut: random moments from seed {semente} (QORVEL_CORTE_SEMENTE={semente} repeats them)", flush=True)
     origens = os.path.join(temp, "origens")
-    itens = colecao(pequenas_extras=400)
+    itens = colecao(pequenas_extras=3000)
     gerar(args.gerador, origens, itens, temp)
     esperadas = {os.path.join(origens, p): sha256(os.path.join(origens, p)) for p, _, _ in itens}
     itens_por_nome = {}
