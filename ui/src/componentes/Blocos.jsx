@@ -80,7 +80,7 @@ export function BarraDeProgresso({ pct, rotulo, texto }) {
   );
 }
 
-// One line of an `itens` list: an icon, a title and a smaller line under it.
+// One line of an `itens` list: an icon, a title and, when there is one, a smaller line under it.
 export function ItemDaLista({ icone, titulo, sub }) {
   return (
     <li>
@@ -90,7 +90,7 @@ export function ItemDaLista({ icone, titulo, sub }) {
         </span>
         <span className="item-t">
           <b>{titulo}</b>
-          <small>{sub}</small>
+          {sub !== undefined && <small>{sub}</small>}
         </span>
       </div>
     </li>
