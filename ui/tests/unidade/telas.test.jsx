@@ -123,13 +123,13 @@ afterEach(async () => {
 });
 
 describe("start-up", () => {
-  it("sends the language first, asks sobre once, subscribes to both events", async () => {
+  it("sends the language first, asks sobre once, subscribes to the three events", async () => {
     await montar({ respostas: { sobre: { ok: { versao: "9.9.9", pasta_sugerida: "C:\\Users\\ana\\Pictures" } } } });
     const ordem = comandos();
     expect(ordem.slice(0, 2)).toEqual(["definir_idioma", "sobre"]);
     expect(ordem.filter((c) => c === "sobre")).toHaveLength(1);
     expect(stub.chamadas[0].argumentos).toEqual({ codigo: document.documentElement.lang });
-    expect(stub.inscricoes().map((i) => i.evento).sort()).toEqual(["lendo", "organizando"]);
+    expect(stub.inscricoes().map((i) => i.evento).sort()).toEqual(["janela", "lendo", "organizando"]);
     expect(texto(".about b")).toBe("Versão 9.9.9");
   });
 
@@ -151,7 +151,7 @@ describe("start-up", () => {
     expect(texto(".about b")).toBe("Versão ");
   });
 
-  it("leaving releases both subscriptions", async () => {
+  it("leaving releases every subscription", async () => {
     await montar();
     const ids = stub.inscricoes().map((i) => i.id);
     await act(async () => raiz.unmount());
