@@ -3,6 +3,7 @@
 import { caminhoParaMostrar, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "./Icone.jsx";
 import TextoLtr from "./TextoLtr.jsx";
+import { textoDoMotor } from "../textoDoMotor.js";
 
 // A card of a screen, headed by `titulo` (a label) when it has one.
 export function Bloco({ titulo, ref, children }) {
@@ -27,12 +28,13 @@ export function CaixaDeCaminho({ caminho, children }) {
   );
 }
 
-// A failure, its text exactly as received; a screen reader says it as it appears.
+// A failure, its text as received (an engine phrase worded again in the page's language); a screen reader says it as
+// it appears.
 export function CaixaDeErro({ texto, ref }) {
   return (
     <div className="erro-box" role="alert" ref={ref}>
       <Icone i={ICONES.alerta} s={16} />
-      <span>{texto}</span>
+      <span>{textoDoMotor(texto)}</span>
     </div>
   );
 }

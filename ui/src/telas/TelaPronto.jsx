@@ -6,6 +6,7 @@ import TextoLtr from "../componentes/TextoLtr.jsx";
 import { AvisoDeCaminhos, Bloco, CaixaDeCaminho, ItemDaLista } from "../componentes/Blocos.jsx";
 import { Rodape, Tela } from "../componentes/Moldura.jsx";
 import { textoDoPasso } from "./telas.js";
+import { textoDoMotor } from "../textoDoMotor.js";
 
 export const PROBLEMAS_VISIVEIS = 50;
 
@@ -173,7 +174,7 @@ export default function TelaPronto({ r, onRecomecar }) {
                 key={i}
                 icone={ICONES.aviso}
                 titulo={<TextoLtr>{pr.item}</TextoLtr>}
-                sub={pr.motivo}
+                sub={textoDoMotor(pr.motivo)}
               />
             ))}
           </ul>

@@ -1,6 +1,9 @@
 // The page shell's state transitions, driven through a stand-in for the program's internals
 // object: what is sent at start-up, how replies, rejections and late progress reports move the
 // screens, and what start over and leaving keep.
+import { readFileSync } from "node:fs";
+import { resolve } from "node:path";
+import { FluentBundle, FluentResource } from "@fluent/bundle";
 import { act } from "react";
 import { createRoot } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
@@ -319,6 +322,60 @@ describe("analysis, what it says about nothing", () => {
     await ate(() => $(".previa-cat p + p") !== null, "the empty tab never said so");
     expect(texto(".previa-cab")).toBe("Cópias idênticas");
     expect(texto(".previa-cat p + p")).toBe("Nada aqui.");
+  });
+});
+
+const LOCALES_DA_TELA = { "pt-BR": "pt-BR", ja: "ja", ar: "ar-u-nu-latn" };
+
+describe("engine texts on the screen", () => {
+  // An engine phrase as the engine words it (no marks around its arguments), or as the page shows it (each argument
+  // between the marks the page's phrases put around their arguments).
+  const doMotor = (codigo, id, argumentos, naTela = false) => {
+    const pacote = new FluentBundle(LOCALES_DA_TELA[codigo], { useIsolating: naTela });
+    pacote.addResource(new FluentResource(readFileSync(resolve(process.cwd(), `../locales/${codigo}/fotos.ftl`), "utf8")));
+    return pacote.formatPattern(pacote.getMessage(id).value, argumentos);
+  };
+  const PASTA = "/media/usb/Fotos/";
+  const ISOLADA = `\u2066${PASTA}\u2069`;
+  const recusa = (codigo, origem, naTela = false) =>
+    doMotor(codigo, "erro-destino", { erro: doMotor(codigo, "erro-destino-na-origem", { origem }, naTela) }, naTela);
+  const cru = (s) => $(s).textContent;
+  const escolherIdioma = async (codigo) => {
+    const select = $(".tb-lang select");
+    await act(async () => {
+      select.value = codigo;
+      select.dispatchEvent(new Event("change", { bubbles: true }));
+    });
+    await assentar();
+  };
+
+  // The refusal of a destination inside a source, worded in pt-BR; then the language changes: the message follows,
+  // its path isolated left to right whether the engine isolated it or not.
+  it.each([
+    ["isolated by the engine", ISOLADA],
+    ["as an older engine words it", PASTA],
+  ])("a refusal follows each change of language, its path isolated (%s)", async (_nome, origem) => {
+    await montar({ respostas: { analisar: { ok: RESULTADO }, organizar: { erro: recusa("pt-BR", origem) }, sobre: SOBRE } });
+    await comecarAnalise();
+    await clicar(".foot .btn-primary");
+    await clicar(".foot .btn-primary");
+    for (const codigo of ["pt-BR", "ar", "ja", "pt-BR"]) {
+      await escolherIdioma(codigo);
+      expect(cru(".erro-box span")).toBe(recusa(codigo, ISOLADA, true));
+    }
+  });
+
+  it("an analysis error and its heading change language together; a text that is no phrase stays as it came", async () => {
+    const erro = doMotor("pt-BR", "erro-origem", { erro: `${ISOLADA} (Permission denied)` });
+    await montar({ respostas: { analisar: { erro: { codigo: "origem", mensagem: erro } } } });
+    await comecarAnalise();
+    await escolherIdioma("ja");
+    expect(texto(".stage h1")).toBe("読み取れませんでした");
+    expect(cru(".erro-box span")).toBe(doMotor("ja", "erro-origem", { erro: `${ISOLADA} (Permission denied)` }, true));
+    stub.definirResposta("analisar", { erro: { codigo: "outro", mensagem: "disk vanished: 5" } });
+    await clicar(".foot .btn-primary");
+    await escolherIdioma("ar");
+    expect(texto(".erro-box span")).toBe("disk vanished: 5");
   });
 });
 
