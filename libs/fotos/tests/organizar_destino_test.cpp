@@ -25,6 +25,9 @@ namespace {
 
 using namespace teste;
 
+// A path as a sentence holds it: isolated left to right.
+std::string ltr(const std::string& caminho) { return "\u2066" + caminho + "\u2069"; }
+
 std::string erro_com(std::string_view id, std::initializer_list<std::pair<std::string_view, std::string>> a) {
   nucleo::ArgumentosDaFrase args;
   for (const auto& [nome, valor] : a) args.adicionar(nome, valor);
@@ -197,7 +200,8 @@ TEST_F(Destinos, PastaDaBibliotecaTrocadaPorLinkOuRemovida) {
       const int fd = ::open(mes.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
       ASSERT_LT(fd, 0);
       const nucleo::Motivo erro = nucleo::motivo_do_sistema(errno);
-      const std::string motivo = erro_com("problema-pasta-biblioteca", {{"pasta", mes.string()}, {"erro", erro.frase}});
+      const std::string motivo =
+          erro_com("problema-pasta-biblioteca", {{"pasta", ltr(mes.string())}, {"erro", erro.frase}});
       ASSERT_EQ(r.resultado->problemas.size(), 5u);
       for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(r.resultado->problemas[i].item, mostrar_local(itens[3 + i].onde));
@@ -232,7 +236,7 @@ TEST_F(Destinos, DestinoNumaMontagemDaOrigemEhRecusado) {
   for (const fs::path& destino : {ligada, ligada / "nova" / "pasta"}) {
     auto r = organizar_em(a, destino);
     ASSERT_FALSE(r.resultado.ok()) << destino;
-    EXPECT_EQ(r.resultado.erro().erro, erro_com("erro-destino-na-origem", {{"origem", origem.string()}}));
+    EXPECT_EQ(r.resultado.erro().erro, erro_com("erro-destino-na-origem", {{"origem", ltr(origem.string())}}));
     EXPECT_TRUE(r.diario.entradas.empty());
     EXPECT_EQ(arquivos_sob(origem), antes);
     EXPECT_FALSE(fs::exists(origem / "nova"));

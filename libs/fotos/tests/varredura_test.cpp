@@ -279,7 +279,7 @@ TEST(Varredura, OrigemIlegivelEncerraComOrigem) {
   fs::permissions(t / "fechada", fs::perms::owner_all);
   ASSERT_FALSE(*r);
   EXPECT_EQ(r->erro().tipo, fotos::Erro::Tipo::Origem);
-  EXPECT_EQ(r->erro().erro, (t / "fechada").native() + " (Permission denied)");
+  EXPECT_EQ(r->erro().erro, "\u2066" + (t / "fechada").native() + "\u2069 (Permission denied)");
 }
 
 TEST(Varredura, PastaComTudo) {
@@ -903,7 +903,7 @@ TEST(Varredura, OrigemQueFaltaEncerraComOrigem) {
   const auto r = fotos::varrer_origens({t.caminho(), falta}, cancelar, p);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.erro().tipo, fotos::Erro::Tipo::Origem);
-  EXPECT_EQ(r.erro().erro, (t / "n\xEF\xBF\xBDo-existe").native() + " (No such file or directory)");
+  EXPECT_EQ(r.erro().erro, "\u2066" + (t / "n\xEF\xBF\xBDo-existe").native() + "\u2069 (No such file or directory)");
 }
 
 TEST(Varredura, CancelarEncerraComCancelado) {

@@ -508,7 +508,7 @@ nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& or
     struct stat st {};
     if (::stat(origem.c_str(), &st) != 0) {
       const std::error_code ec(errno, std::generic_category());
-      return nucleo::Falha{Erro::origem(nucleo::mostrar_caminho(origem) + " (" + ec.message() + ")")};
+      return nucleo::Falha{Erro::origem(nucleo::caminho_na_frase(origem) + " (" + ec.message() + ")")};
     }
     if (S_ISDIR(st.st_mode)) {
       // A chosen folder that cannot be listed is a failure of the run; below it, unreadable folders are skipped.
@@ -516,7 +516,7 @@ nucleo::Resultado<Varredura, Erro> varrer_origens(const std::vector<Caminho>& or
         ::closedir(d);
       } else {
         const std::error_code ec(errno, std::generic_category());
-        return nucleo::Falha{Erro::origem(nucleo::mostrar_caminho(origem) + " (" + ec.message() + ")")};
+        return nucleo::Falha{Erro::origem(nucleo::caminho_na_frase(origem) + " (" + ec.message() + ")")};
       }
       Caminhada caminhada(origem);
       while (caminhada.avancar()) {

@@ -155,7 +155,7 @@ std::optional<Erro> destino_recusado(const Analise& analise, const Caminho& dest
     // The library would be written among the originals, and the next analysis would count its copies as new.
     if (dentro_de(destino, resolvido(origem)) || dentro_pela_identidade(destino_escolhido, origem) ||
         dentro_pela_identidade(destino, origem)) {
-      return Erro::destino(frase_com("erro-destino-na-origem", {{"origem", nucleo::mostrar_caminho(origem)}}));
+      return Erro::destino(frase_com("erro-destino-na-origem", {{"origem", nucleo::caminho_na_frase(origem)}}));
     }
   }
   return sem_espaco(analise, destino, false);
