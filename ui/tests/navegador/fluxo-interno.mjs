@@ -323,10 +323,10 @@ export const testes = [
       igual(itens.length, 50);
       igual(itens[0], "C:\\Fotos\\p0.jpg");
       igual(itens[49], "C:\\Fotos\\p49.jpg");
-      // Lines about nothing are left out: no copy left out, no similar photo, no album.
+      // Lines about nothing are left out: no copy left out, no similar photo, no album, no date written inside.
       iguais(await textos(page, ".card.bloco:not(:has(.h3)) > .itens .item-t b"), [
         "1 foto ou vídeo na biblioteca",
-        "0 fotos ganharam a data dentro",
+        "1 cópia com a data do arquivo certa",
         `${await numero(page, 1234)} sem data`,
       ]);
 
