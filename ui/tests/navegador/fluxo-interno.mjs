@@ -624,4 +624,41 @@ export const testes = [
       },
     })),
   ),
+  ...[
+    [640, 480, "ar"],
+    [800, 600, "ja"],
+    [800, 600, "pt-BR"],
+  ].map(([largura, altura, idioma]) => ({
+    nome: `the refusal of a destination inside a source: its path reads from its first slash, in the language in force (${idioma}, ${largura} x ${altura})`,
+    interno: {
+      respostas: {
+        sobre: SOBRE,
+        analisar: { ok: RESULTADO },
+        // As the engine words it in pt-BR, before the page's language is changed.
+        organizar: {
+          erro:
+            "Não foi possível gravar na pasta de destino: o destino fica dentro da origem escolhida \u2066/media/usb/Fotos/\u2069: " +
+            "a biblioteca seria gravada no meio dos originais, que nunca são alterados, e a próxima análise contaria as cópias " +
+            "como fotos novas. Escolha um destino fora das origens.",
+        },
+      },
+    },
+    async rodar({ page, endereco }) {
+      await page.setViewportSize({ width: largura, height: altura });
+      await abrir(page, endereco);
+      await comecar(page);
+      await esperarElemento(page, ".cats");
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".consent", 2);
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".erro-box");
+      const antes = await texto(page, ".erro-box span");
+      await page.locator(".tb-lang select").selectOption(idioma);
+      await esperar(page, (i) => document.documentElement.lang === i, idioma);
+      const depois = await texto(page, ".erro-box span");
+      ok(idioma === "pt-BR" ? depois === antes : depois !== antes && !depois.includes("Não foi possível"), depois);
+      await page.locator(".erro-box").scrollIntoViewIfNeeded();
+      await lidoDaEsquerda(page, ".erro-box span", ["/", "media", "/", "usb", "/", "Fotos", "/"]);
+    },
+  })),
 ];
