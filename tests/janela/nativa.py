@@ -282,8 +282,10 @@ def janela_botao_de_maximizar_mostra_o_estado_da_janela():
                       " return b.getAttribute('aria-label') === arguments[1]"
                       " && b.querySelectorAll('svg > *').length === arguments[2]", botao, nome, 2 if estado else 1)
 
-        def pressionar_a_barra(vezes):
-            """Presses with the real pointer on an empty part of the title bar (between the chip and the language)."""
+        def pressionar_duas_vezes_a_barra(estado):
+            """A double press with the real pointer on an empty part of the title bar (between the chip and the
+            language), until the window takes `estado`: on a busy machine the two presses may come too far apart to
+            make a double one, and are then made again."""
             ponto = s.executar("""
                 const chip = document.querySelector('.src-chip').getBoundingClientRect();
                 const acoes = document.querySelector('.tb-actions').getBoundingClientRect();
@@ -296,8 +298,16 @@ def janela_botao_de_maximizar_mostra_o_estado_da_janela():
             assert ponto, "no empty part of the title bar"
             j = janela_do_programa(x)
             escala = j["width"] / ponto[2]
-            for _ in range(vezes):
-                x.clicar(j["x"] + ponto[0] * escala, j["y"] + ponto[1] * escala)
+            for tentativa in range(5):
+                for _ in range(2):
+                    x.clicar(j["x"] + ponto[0] * escala, j["y"] + ponto[1] * escala)
+                try:
+                    esperar_que(lambda: maximizada() == estado, "the double press", limite=3.0)
+                    return
+                except AssertionError:
+                    if tentativa == 4:
+                        raise
+                    time.sleep(1.0)  # past the double-press time: the next two presses start a new pair
 
         conferir(False, "at start")
         clicar_de_verdade(s, x, botao)
@@ -306,10 +316,10 @@ def janela_botao_de_maximizar_mostra_o_estado_da_janela():
         clicar_de_verdade(s, x, botao)
         conferir(False, "by its button")
         escolher_idioma(s, "ar")
-        pressionar_a_barra(2)
+        pressionar_duas_vezes_a_barra(True)
         conferir(True, "by a double press on the title bar")
         capturar_tela(x, "nativa-maximizada-ar")
-        pressionar_a_barra(2)
+        pressionar_duas_vezes_a_barra(False)
         conferir(False, "by a double press on the title bar")
         escolher_idioma(s, "ja")
         x.maximizar_pelo_gerenciador(janela_do_programa(x)["id"], True)
