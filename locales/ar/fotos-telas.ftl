@@ -8,6 +8,7 @@ tb-idioma = اللغة
 tb-tema = المظهر الفاتح/الداكن
 tb-minimizar = تصغير
 tb-maximizar = تكبير
+tb-restaurar = استعادة
 tb-fechar = إغلاق
 
 ## عام
@@ -90,12 +91,19 @@ analise-fotos-videos = { $fotos ->
 }، { $videos ->
    *[other] الفيديوهات: { $qvideos }
 }
+analise-fotos = { $n ->
+   *[other] الصور: { $qtd }
+}
+analise-videos = { $n ->
+   *[other] الفيديوهات: { $qtd }
+}
 analise-zips = ملفات ‎.zip: { $n }
 cartao-diferentes = صور وفيديوهات مختلفة
 cartao-diferentes-sub = { $n ->
    *[other] الملفات: { $qtd } ({ $tamanho })
 }
 cartao-iguais = نسخ متطابقة
+cartao-iguais-nenhuma = لا توجد صور مكررة
 cartao-parecidas = صور متشابهة أصغر
 cartao-parecidas-sub = { $n ->
     [one] في مجموعة واحدة
@@ -103,8 +111,10 @@ cartao-parecidas-sub = { $n ->
     [few] في { $qtd } مجموعات
    *[other] المجموعات: { $qtd }
 }
+cartao-parecidas-nenhuma = لم يُعثر على أي منها
 cartao-datas = تواريخ مصحَّحة
 cartao-datas-sub = من صور Google أو من الاسم
+cartao-datas-nenhuma = لم يحتج أي تاريخ إلى تصحيح
 cartao-sem-data = بلا تاريخ
 cartao-sem-data-sub = تذهب إلى مجلد «{ $pasta }»
 cartao-sem-data-nenhuma = لكلّها تاريخ
@@ -138,7 +148,8 @@ previa-por-que = لماذا يحدث هذا
 marca-fica = تبقى
 marca-copia = نسخة
 marca-revisar = للمراجعة
-mini-data = التاريخ: { $data } ({ $fonte })
+mini-data = التاريخ: { $data }، { $fonte }
+mini-sem-data = بدون تاريخ
 
 ## 3. التنظيم
 
@@ -181,6 +192,7 @@ pronto-copiadas = { $n ->
    *[other] الصور والفيديوهات في المكتبة: { $qtd }
 }
 pronto-copiadas-sub = { $tamanho }، حسب السنة والشهر، وكل ملف مُتحقَّق منه بـ SHA-256
+pronto-nenhuma-copiada = لم تُنسخ أي صورة أو فيديو إلى المكتبة
 pronto-iguais = { $n ->
    *[other] نسخ متطابقة تُركت خارجًا: { $qtd }
 }
@@ -193,6 +205,10 @@ pronto-gravadas = { $n ->
 }
 pronto-gravadas-sub = { $n ->
    *[other] ملفات JPEG بلا تاريخ (WhatsApp، Takeout). نسخ بتاريخ ملف صحيح: { $qtd }
+}
+pronto-gravadas-motivo = ملفات JPEG بلا تاريخ (WhatsApp، Takeout)
+pronto-ajustadas = { $n ->
+   *[other] نسخ بتاريخ ملف صحيح: { $qtd }
 }
 pronto-sem-data = بلا تاريخ: { $qtd }
 pronto-albuns = { $n ->

@@ -7,6 +7,7 @@ tb-idioma = Sprache
 tb-tema = Helles/dunkles Design
 tb-minimizar = Minimieren
 tb-maximizar = Maximieren
+tb-restaurar = Wiederherstellen
 tb-fechar = Schließen
 
 ## Allgemein
@@ -88,6 +89,14 @@ analise-fotos-videos = { $qfotos } { $fotos ->
     [one] Video
    *[other] Videos
 }
+analise-fotos = { $n ->
+    [one] 1 Foto
+   *[other] { $qtd } Fotos
+}
+analise-videos = { $n ->
+    [one] 1 Video
+   *[other] { $qtd } Videos
+}
 analise-zips = { $n ->
     [one] 1 .zip-Datei
    *[other] { $n } .zip-Dateien
@@ -98,13 +107,16 @@ cartao-diferentes-sub = { $n ->
    *[other] aus { $qtd } Dateien ({ $tamanho })
 }
 cartao-iguais = Identische Kopien
+cartao-iguais-nenhuma = keine doppelten Fotos
 cartao-parecidas = Kleinere ähnliche Fotos
 cartao-parecidas-sub = { $n ->
     [one] in 1 Gruppe
    *[other] in { $qtd } Gruppen
 }
+cartao-parecidas-nenhuma = keine gefunden
 cartao-datas = Korrigierte Daten
 cartao-datas-sub = über Google Fotos oder den Namen
+cartao-datas-nenhuma = keines musste korrigiert werden
 cartao-sem-data = Ohne Datum
 cartao-sem-data-sub = kommen in den Ordner „{ $pasta }“
 cartao-sem-data-nenhuma = alle haben ein Datum
@@ -141,7 +153,8 @@ previa-por-que = Warum das passiert
 marca-fica = Bleibt
 marca-copia = Kopie
 marca-revisar = Prüfen
-mini-data = Datum: { $data } ({ $fonte })
+mini-data = Datum: { $data }, { $fonte }
+mini-sem-data = Ohne Datum
 
 ## 3. Ordnen
 
@@ -188,6 +201,7 @@ pronto-copiadas = { $n ->
    *[other] { $qtd } Fotos und Videos in der Bibliothek
 }
 pronto-copiadas-sub = { $tamanho }, nach Jahr und Monat, jede Datei per SHA-256 geprüft
+pronto-nenhuma-copiada = Kein Foto und kein Video wurde in die Bibliothek kopiert
 pronto-iguais = { $n ->
     [one] 1 identische Kopie ausgelassen
    *[other] { $qtd } identische Kopien ausgelassen
@@ -204,6 +218,11 @@ pronto-gravadas = { $n ->
 pronto-gravadas-sub = { $n ->
     [one] JPEGs ohne Datum (WhatsApp, Takeout). 1 Kopie mit richtigem Dateidatum
    *[other] JPEGs ohne Datum (WhatsApp, Takeout). { $qtd } Kopien mit richtigem Dateidatum
+}
+pronto-gravadas-motivo = JPEGs ohne Datum (WhatsApp, Takeout)
+pronto-ajustadas = { $n ->
+    [one] 1 Kopie mit richtigem Dateidatum
+   *[other] { $qtd } Kopien mit richtigem Dateidatum
 }
 pronto-sem-data = { $qtd } ohne Datum
 pronto-albuns = { $n ->

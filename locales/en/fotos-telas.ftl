@@ -7,6 +7,7 @@ tb-idioma = Language
 tb-tema = Light/dark theme
 tb-minimizar = Minimize
 tb-maximizar = Maximize
+tb-restaurar = Restore
 tb-fechar = Close
 
 ## Common
@@ -88,6 +89,14 @@ analise-fotos-videos = { $qfotos } { $fotos ->
     [one] video
    *[other] videos
 }
+analise-fotos = { $n ->
+    [one] 1 photo
+   *[other] { $qtd } photos
+}
+analise-videos = { $n ->
+    [one] 1 video
+   *[other] { $qtd } videos
+}
 analise-zips = { $n ->
     [one] 1 .zip file
    *[other] { $n } .zip files
@@ -98,13 +107,16 @@ cartao-diferentes-sub = { $n ->
    *[other] from { $qtd } files ({ $tamanho })
 }
 cartao-iguais = Identical copies
+cartao-iguais-nenhuma = no photo is repeated
 cartao-parecidas = Smaller look-alikes
 cartao-parecidas-sub = { $n ->
     [one] in 1 group
    *[other] in { $qtd } groups
 }
+cartao-parecidas-nenhuma = none found
 cartao-datas = Dates fixed
 cartao-datas-sub = from Google Photos or from the name
+cartao-datas-nenhuma = none needed fixing
 cartao-sem-data = No date
 cartao-sem-data-sub = go to the “{ $pasta }” folder
 cartao-sem-data-nenhuma = every one has a date
@@ -141,7 +153,8 @@ previa-por-que = Why this happens
 marca-fica = Kept
 marca-copia = Copy
 marca-revisar = Review
-mini-data = Date: { $data } ({ $fonte })
+mini-data = Date: { $data }, { $fonte }
+mini-sem-data = No date
 
 ## 3. Organize
 
@@ -188,6 +201,7 @@ pronto-copiadas = { $n ->
    *[other] { $qtd } photos and videos in the library
 }
 pronto-copiadas-sub = { $tamanho }, by year and month, each one checked with SHA-256
+pronto-nenhuma-copiada = No photo or video was copied to the library
 pronto-iguais = { $n ->
     [one] 1 identical copy left out
    *[other] { $qtd } identical copies left out
@@ -204,6 +218,11 @@ pronto-gravadas = { $n ->
 pronto-gravadas-sub = { $n ->
     [one] JPEGs with no date (WhatsApp, Takeout). 1 copy with the right file date
    *[other] JPEGs with no date (WhatsApp, Takeout). { $qtd } copies with the right file date
+}
+pronto-gravadas-motivo = JPEGs with no date (WhatsApp, Takeout)
+pronto-ajustadas = { $n ->
+    [one] 1 copy with the right file date
+   *[other] { $qtd } copies with the right file date
 }
 pronto-sem-data = { $qtd } with no date
 pronto-albuns = { $n ->

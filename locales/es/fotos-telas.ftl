@@ -7,6 +7,7 @@ tb-idioma = Idioma
 tb-tema = Tema claro/oscuro
 tb-minimizar = Minimizar
 tb-maximizar = Maximizar
+tb-restaurar = Restaurar
 tb-fechar = Cerrar
 
 ## Común
@@ -88,6 +89,14 @@ analise-fotos-videos = { $qfotos } { $fotos ->
     [one] vídeo
    *[other] vídeos
 }
+analise-fotos = { $n ->
+    [one] 1 foto
+   *[other] { $qtd } fotos
+}
+analise-videos = { $n ->
+    [one] 1 vídeo
+   *[other] { $qtd } vídeos
+}
 analise-zips = { $n ->
     [one] 1 archivo .zip
    *[other] { $n } archivos .zip
@@ -98,13 +107,16 @@ cartao-diferentes-sub = { $n ->
    *[other] de { $qtd } archivos ({ $tamanho })
 }
 cartao-iguais = Copias idénticas
+cartao-iguais-nenhuma = ninguna foto repetida
 cartao-parecidas = Parecidas más pequeñas
 cartao-parecidas-sub = { $n ->
     [one] en 1 grupo
    *[other] en { $qtd } grupos
 }
+cartao-parecidas-nenhuma = no se encontró ninguna
 cartao-datas = Fechas corregidas
 cartao-datas-sub = por Google Fotos o por el nombre
+cartao-datas-nenhuma = ninguna necesitó corrección
 cartao-sem-data = Sin fecha
 cartao-sem-data-sub = van a la carpeta “{ $pasta }”
 cartao-sem-data-nenhuma = todas tienen fecha
@@ -141,7 +153,8 @@ previa-por-que = Por qué pasa esto
 marca-fica = Se queda
 marca-copia = Copia
 marca-revisar = Revisar
-mini-data = Fecha: { $data } ({ $fonte })
+mini-data = Fecha: { $data }, { $fonte }
+mini-sem-data = Sin fecha
 
 ## 3. Organizar
 
@@ -188,6 +201,7 @@ pronto-copiadas = { $n ->
    *[other] { $qtd } fotos y vídeos en la biblioteca
 }
 pronto-copiadas-sub = { $tamanho }, por año y mes, cada una comprobada con SHA-256
+pronto-nenhuma-copiada = No se copió ninguna foto ni vídeo a la biblioteca
 pronto-iguais = { $n ->
     [one] 1 copia idéntica quedó fuera
    *[other] { $qtd } copias idénticas quedaron fuera
@@ -204,6 +218,11 @@ pronto-gravadas = { $n ->
 pronto-gravadas-sub = { $n ->
     [one] JPEG sin fecha (WhatsApp, Takeout). 1 copia con la fecha de archivo correcta
    *[other] JPEG sin fecha (WhatsApp, Takeout). { $qtd } copias con la fecha de archivo correcta
+}
+pronto-gravadas-motivo = JPEG sin fecha (WhatsApp, Takeout)
+pronto-ajustadas = { $n ->
+    [one] 1 copia con la fecha de archivo correcta
+   *[other] { $qtd } copias con la fecha de archivo correcta
 }
 pronto-sem-data = { $qtd } sin fecha
 pronto-albuns = { $n ->

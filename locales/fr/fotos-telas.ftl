@@ -8,6 +8,7 @@ tb-idioma = Langue
 tb-tema = Thème clair/sombre
 tb-minimizar = Réduire
 tb-maximizar = Agrandir
+tb-restaurar = Restaurer
 tb-fechar = Fermer
 
 ## Commun
@@ -89,6 +90,14 @@ analise-fotos-videos = { $qfotos } { $fotos ->
     [one] vidéo
    *[other] vidéos
 }
+analise-fotos = { $n ->
+    [one] { $qtd } photo
+   *[other] { $qtd } photos
+}
+analise-videos = { $n ->
+    [one] { $qtd } vidéo
+   *[other] { $qtd } vidéos
+}
 analise-zips = { $n ->
     [one] { $n } fichier .zip
    *[other] { $n } fichiers .zip
@@ -99,13 +108,16 @@ cartao-diferentes-sub = { $n ->
    *[other] sur { $qtd } fichiers ({ $tamanho })
 }
 cartao-iguais = Copies identiques
+cartao-iguais-nenhuma = aucune photo en double
 cartao-parecidas = Photos semblables plus petites
 cartao-parecidas-sub = { $n ->
     [one] en { $qtd } groupe
    *[other] en { $qtd } groupes
 }
+cartao-parecidas-nenhuma = aucune trouvée
 cartao-datas = Dates corrigées
 cartao-datas-sub = grâce à Google Photos ou au nom
+cartao-datas-nenhuma = aucune à corriger
 cartao-sem-data = Sans date
 cartao-sem-data-sub = vont dans le dossier « { $pasta } »
 cartao-sem-data-nenhuma = toutes ont une date
@@ -142,7 +154,8 @@ previa-por-que = Pourquoi cela arrive
 marca-fica = Gardée
 marca-copia = Copie
 marca-revisar = À revoir
-mini-data = Date : { $data } ({ $fonte })
+mini-data = Date : { $data }, { $fonte }
+mini-sem-data = Sans date
 
 ## 3. Organiser
 
@@ -189,6 +202,7 @@ pronto-copiadas = { $n ->
    *[other] { $qtd } photos et vidéos dans la bibliothèque
 }
 pronto-copiadas-sub = { $tamanho }, par année et par mois, chacune vérifiée par SHA-256
+pronto-nenhuma-copiada = Aucune photo ni vidéo n’a été copiée dans la bibliothèque
 pronto-iguais = { $n ->
     [one] { $qtd } copie identique laissée de côté
    *[other] { $qtd } copies identiques laissées de côté
@@ -205,6 +219,11 @@ pronto-gravadas = { $n ->
 pronto-gravadas-sub = { $n ->
     [one] JPEG sans date (WhatsApp, Takeout). { $qtd } copie avec la bonne date de fichier
    *[other] JPEG sans date (WhatsApp, Takeout). { $qtd } copies avec la bonne date de fichier
+}
+pronto-gravadas-motivo = JPEG sans date (WhatsApp, Takeout)
+pronto-ajustadas = { $n ->
+    [one] { $qtd } copie avec la bonne date de fichier
+   *[other] { $qtd } copies avec la bonne date de fichier
 }
 pronto-sem-data = { $qtd } sans date
 pronto-albuns = { $n ->

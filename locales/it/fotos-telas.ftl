@@ -7,6 +7,7 @@ tb-idioma = Lingua
 tb-tema = Tema chiaro/scuro
 tb-minimizar = Riduci a icona
 tb-maximizar = Ingrandisci
+tb-restaurar = Ripristina
 tb-fechar = Chiudi
 
 ## Comune
@@ -88,6 +89,14 @@ analise-fotos-videos = { $qfotos } { $fotos ->
     [one] video
    *[other] video
 }
+analise-fotos = { $n ->
+    [one] 1 foto
+   *[other] { $qtd } foto
+}
+analise-videos = { $n ->
+    [one] 1 video
+   *[other] { $qtd } video
+}
 analise-zips = { $n ->
     [one] 1 file .zip
    *[other] { $n } file .zip
@@ -98,13 +107,16 @@ cartao-diferentes-sub = { $n ->
    *[other] da { $qtd } file ({ $tamanho })
 }
 cartao-iguais = Copie identiche
+cartao-iguais-nenhuma = nessuna foto ripetuta
 cartao-parecidas = Simili più piccole
 cartao-parecidas-sub = { $n ->
     [one] in 1 gruppo
    *[other] in { $qtd } gruppi
 }
+cartao-parecidas-nenhuma = nessuna trovata
 cartao-datas = Date corrette
 cartao-datas-sub = grazie a Google Foto o al nome
+cartao-datas-nenhuma = nessuna da correggere
 cartao-sem-data = Senza data
 cartao-sem-data-sub = vanno nella cartella “{ $pasta }”
 cartao-sem-data-nenhuma = hanno tutte una data
@@ -141,7 +153,8 @@ previa-por-que = Perché succede
 marca-fica = Resta
 marca-copia = Copia
 marca-revisar = Da rivedere
-mini-data = Data: { $data } ({ $fonte })
+mini-data = Data: { $data }, { $fonte }
+mini-sem-data = Senza data
 
 ## 3. Organizza
 
@@ -188,6 +201,7 @@ pronto-copiadas = { $n ->
    *[other] { $qtd } foto e video nella libreria
 }
 pronto-copiadas-sub = { $tamanho }, per anno e mese, ognuna verificata con SHA-256
+pronto-nenhuma-copiada = Nessuna foto o video è stato copiato nella libreria
 pronto-iguais = { $n ->
     [one] 1 copia identica lasciata fuori
    *[other] { $qtd } copie identiche lasciate fuori
@@ -204,6 +218,11 @@ pronto-gravadas = { $n ->
 pronto-gravadas-sub = { $n ->
     [one] JPEG senza data (WhatsApp, Takeout). 1 copia con la data del file corretta
    *[other] JPEG senza data (WhatsApp, Takeout). { $qtd } copie con la data del file corretta
+}
+pronto-gravadas-motivo = JPEG senza data (WhatsApp, Takeout)
+pronto-ajustadas = { $n ->
+    [one] 1 copia con la data del file corretta
+   *[other] { $qtd } copie con la data del file corretta
 }
 pronto-sem-data = { $qtd } senza data
 pronto-albuns = { $n ->

@@ -8,6 +8,7 @@ tb-idioma = 言語
 tb-tema = ライト/ダークテーマ
 tb-minimizar = 最小化
 tb-maximizar = 最大化
+tb-restaurar = 元に戻す
 tb-fechar = 閉じる
 
 ## 共通
@@ -82,18 +83,27 @@ analise-fotos-videos = { $fotos ->
 }、{ $videos ->
    *[other] 動画 { $qvideos } 本
 }
+analise-fotos = { $n ->
+   *[other] 写真 { $qtd } 枚
+}
+analise-videos = { $n ->
+   *[other] 動画 { $qtd } 本
+}
 analise-zips = .zip ファイル { $n } 個
 cartao-diferentes = 異なる写真と動画
 cartao-diferentes-sub = { $n ->
    *[other] { $qtd } 個のファイル（{ $tamanho }）
 }
 cartao-iguais = まったく同じコピー
+cartao-iguais-nenhuma = 重複した写真はありません
 cartao-parecidas = 小さい類似写真
 cartao-parecidas-sub = { $n ->
    *[other] { $qtd } グループ
 }
+cartao-parecidas-nenhuma = 見つかりませんでした
 cartao-datas = 修正した日付
 cartao-datas-sub = Google フォトまたはファイル名から
+cartao-datas-nenhuma = 修正が必要な日付はありません
 cartao-sem-data = 日付なし
 cartao-sem-data-sub = 「{ $pasta }」フォルダーに入ります
 cartao-sem-data-nenhuma = すべてに日付があります
@@ -127,7 +137,8 @@ previa-por-que = なぜこうなるのか
 marca-fica = 残す
 marca-copia = コピー
 marca-revisar = 要確認
-mini-data = 日付：{ $data }（{ $fonte }）
+mini-data = 日付：{ $data }、{ $fonte }
+mini-sem-data = 日付なし
 
 ## 3. 整理
 
@@ -170,6 +181,7 @@ pronto-copiadas = { $n ->
    *[other] ライブラリに { $qtd } 個の写真と動画
 }
 pronto-copiadas-sub = { $tamanho }、年と月ごと、すべて SHA-256 で確認済み
+pronto-nenhuma-copiada = ライブラリにコピーされた写真や動画はありません
 pronto-iguais = { $n ->
    *[other] まったく同じコピー { $qtd } 個を除外しました
 }
@@ -182,6 +194,10 @@ pronto-gravadas = { $n ->
 }
 pronto-gravadas-sub = { $n ->
    *[other] 日付のない JPEG（WhatsApp、Takeout）。{ $qtd } 個のコピーのファイル日付を修正
+}
+pronto-gravadas-motivo = 日付のない JPEG（WhatsApp、Takeout）
+pronto-ajustadas = { $n ->
+   *[other] { $qtd } 個のコピーのファイル日付を修正
 }
 pronto-sem-data = 日付なし { $qtd } 個
 pronto-albuns = { $n ->

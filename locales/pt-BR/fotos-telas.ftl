@@ -9,6 +9,7 @@ tb-idioma = Idioma
 tb-tema = Tema claro/escuro
 tb-minimizar = Minimizar
 tb-maximizar = Maximizar
+tb-restaurar = Restaurar
 tb-fechar = Fechar
 
 ## Comum
@@ -90,6 +91,14 @@ analise-fotos-videos = { $qfotos } { $fotos ->
     [1] vídeo
    *[other] vídeos
 }
+analise-fotos = { $n ->
+    [1] 1 foto
+   *[other] { $qtd } fotos
+}
+analise-videos = { $n ->
+    [1] 1 vídeo
+   *[other] { $qtd } vídeos
+}
 analise-zips = { $n ->
     [1] 1 arquivo .zip
    *[other] { $n } arquivos .zip
@@ -100,13 +109,16 @@ cartao-diferentes-sub = { $n ->
    *[other] de { $qtd } arquivos ({ $tamanho })
 }
 cartao-iguais = Cópias idênticas
+cartao-iguais-nenhuma = nenhuma foto repetida
 cartao-parecidas = Parecidas menores
 cartao-parecidas-sub = { $n ->
     [1] em 1 grupo
    *[other] em { $qtd } grupos
 }
+cartao-parecidas-nenhuma = nenhuma encontrada
 cartao-datas = Datas corrigidas
 cartao-datas-sub = pelo Google Fotos ou pelo nome
+cartao-datas-nenhuma = nenhuma precisou de correção
 cartao-sem-data = Sem data
 cartao-sem-data-sub = vão para a pasta “{ $pasta }”
 cartao-sem-data-nenhuma = todas têm data
@@ -143,7 +155,8 @@ previa-por-que = Por que isso acontece
 marca-fica = Fica
 marca-copia = Cópia
 marca-revisar = Revisar
-mini-data = Data: { $data } ({ $fonte })
+mini-data = Data: { $data }, { $fonte }
+mini-sem-data = Sem data
 
 ## 3. Organizar
 
@@ -190,6 +203,7 @@ pronto-copiadas = { $n ->
    *[other] { $qtd } fotos e vídeos na biblioteca
 }
 pronto-copiadas-sub = { $tamanho }, por ano e mês, cada uma conferida pelo SHA-256
+pronto-nenhuma-copiada = Nenhuma foto ou vídeo foi copiado para a biblioteca
 pronto-iguais = { $n ->
     [1] 1 cópia idêntica ficou de fora
    *[other] { $qtd } cópias idênticas ficaram de fora
@@ -206,6 +220,11 @@ pronto-gravadas = { $n ->
 pronto-gravadas-sub = { $n ->
     [1] JPEGs sem data (WhatsApp, Takeout). 1 cópia com a data do arquivo certa
    *[other] JPEGs sem data (WhatsApp, Takeout). { $qtd } cópias com a data do arquivo certa
+}
+pronto-gravadas-motivo = JPEGs sem data (WhatsApp, Takeout)
+pronto-ajustadas = { $n ->
+    [1] 1 cópia com a data do arquivo certa
+   *[other] { $qtd } cópias com a data do arquivo certa
 }
 pronto-sem-data = { $qtd } sem data
 pronto-albuns = { $n ->

@@ -865,8 +865,10 @@ def organizacao_cancelada(idioma):
     print(f"    {copiadas} of {MUITOS_ARQUIVOS} copied before the stop" if parou
           else "    (the organisation ended before the cancel reached it)", flush=True)
     # Nothing identical, similar, undated or in albums: those lines are left out; the dates line stays only for the
-    # copies whose file date was set (none had its date written inside).
-    assert numeros[1:] in ([], [0]), f"only the copies and the dates lines: {numeros}"
+    # copies whose file date was set, and counts them (none had its date written inside, and a line says nothing
+    # about 0 items).
+    assert numeros[1:] == [] or (len(numeros) == 2 and 0 < numeros[1] <= copiadas), \
+        f"only the copies and the dates lines: {numeros}"
     # Every copy is a proven copy of one source; nothing else is in the library but the reports.
     por_sha = {}
     for p in arquivos_sob(raiz):

@@ -261,6 +261,73 @@ def janela_dentro_da_area_de_trabalho_em_qualquer_tela():
             assert dentro(janela_do_programa(x), area), (nome, janela_do_programa(x), area)
 
 
+@teste
+def janela_botao_de_maximizar_mostra_o_estado_da_janela():
+    """The middle window button is a restore button while the window is maximised, whoever maximised it: the button,
+    a double press on the title bar, the window manager."""
+    with sessao() as s, xteste.Tela(os.environ["DISPLAY"]) as x:
+        esperar_pagina(s)
+        botao = ".winctl button:nth-child(2)"
+        area = x.area_de_trabalho()
+
+        def maximizada():
+            j = janela_do_programa(x)
+            return j["width"] == area[2] and j["height"] == area[3]
+
+        def conferir(estado, como):
+            esperar_que(lambda: maximizada() == estado, f"the window {'maximised' if estado else 'restored'} {como}")
+            idioma = s.executar("return document.documentElement.lang")
+            nome = frase(idioma, "tb-restaurar" if estado else "tb-maximizar", "fotos-telas.ftl")
+            s.esperar("const b = document.querySelector(arguments[0]);"
+                      " return b.getAttribute('aria-label') === arguments[1]"
+                      " && b.querySelectorAll('svg > *').length === arguments[2]", botao, nome, 2 if estado else 1)
+
+        def pressionar_duas_vezes_a_barra(estado):
+            """A double press with the real pointer on an empty part of the title bar (between the chip and the
+            language), until the window takes `estado`: on a busy machine the two presses may come too far apart to
+            make a double one, and are then made again."""
+            ponto = s.executar("""
+                const chip = document.querySelector('.src-chip').getBoundingClientRect();
+                const acoes = document.querySelector('.tb-actions').getBoundingClientRect();
+                const barra = document.querySelector('.titlebar').getBoundingClientRect();
+                const [a, b] = [Math.max(chip.right, chip.left), Math.min(acoes.left, acoes.right)].sort((p, q) => p - q);
+                const x = (a + b) / 2;
+                const e = document.elementFromPoint(x, barra.top + barra.height / 2);
+                return e && e.hasAttribute('data-arrastar-janela') ? [x, barra.top + barra.height / 2, innerWidth] : null;
+            """)
+            assert ponto, "no empty part of the title bar"
+            j = janela_do_programa(x)
+            escala = j["width"] / ponto[2]
+            for tentativa in range(5):
+                for _ in range(2):
+                    x.clicar(j["x"] + ponto[0] * escala, j["y"] + ponto[1] * escala)
+                try:
+                    esperar_que(lambda: maximizada() == estado, "the double press", limite=3.0)
+                    return
+                except AssertionError:
+                    if tentativa == 4:
+                        raise
+                    time.sleep(1.0)  # past the double-press time: the next two presses start a new pair
+
+        conferir(False, "at start")
+        clicar_de_verdade(s, x, botao)
+        conferir(True, "by its button")
+        capturar_tela(x, "nativa-maximizada")
+        clicar_de_verdade(s, x, botao)
+        conferir(False, "by its button")
+        escolher_idioma(s, "ar")
+        pressionar_duas_vezes_a_barra(True)
+        conferir(True, "by a double press on the title bar")
+        capturar_tela(x, "nativa-maximizada-ar")
+        pressionar_duas_vezes_a_barra(False)
+        conferir(False, "by a double press on the title bar")
+        escolher_idioma(s, "ja")
+        x.maximizar_pelo_gerenciador(janela_do_programa(x)["id"], True)
+        conferir(True, "by the window manager")
+        x.maximizar_pelo_gerenciador(janela_do_programa(x)["id"], False)
+        conferir(False, "by the window manager")
+
+
 def arrastar(x, de, para, condicao, o_que, limite=60.0):
     """A drag with the real pointer: press at `de`, move towards `para` and keep nudging it there until the window
     satisfies `condicao`, release; the window then. The window manager takes over the pointer only once the program

@@ -62,6 +62,19 @@ _x11.XGetImage.restype = ctypes.POINTER(XImage)
 _x11.XGetImage.argtypes = [Display, Window, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
                            ctypes.c_int]
 _x11.XSetErrorHandler.restype = ctypes.c_void_p
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", Display), ("window", Window), ("message_type", Atom), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+_x11.XSendEvent.argtypes = [Display, Window, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
 _xtst.XTestFakeMotionEvent.argtypes = [Display, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
 _xtst.XTestFakeButtonEvent.argtypes = [Display, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 _xtst.XTestFakeKeyEvent.argtypes = [Display, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
@@ -72,6 +85,9 @@ _x11.XSetErrorHandler(_IGNORAR)
 
 IS_VIEWABLE = 2
 ZPIXMAP = 2
+CLIENT_MESSAGE = 33
+SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+SUBSTRUCTURE_REDIRECT_MASK = 1 << 20
 
 
 class Tela:
@@ -152,6 +168,23 @@ class Tela:
                     and a.map_state == IS_VIEWABLE and a.width > 20 and a.height > 20):
                 abertos.append({"id": janela, "x": a.x, "y": a.y, "width": a.width, "height": a.height})
         return abertos
+
+    def maximizar_pelo_gerenciador(self, janela, maximizar):
+        """Asks the window manager to maximise or restore a window, as a pager or the manager's own keys would (an
+        EWMH _NET_WM_STATE request): nothing in the window's own page takes part."""
+        atomo = lambda nome: _x11.XInternAtom(self.d, nome.encode(), 0)
+        e = XEvent()
+        e.xclient.type = CLIENT_MESSAGE
+        e.xclient.send_event = 1
+        e.xclient.window = janela
+        e.xclient.message_type = atomo("_NET_WM_STATE")
+        e.xclient.format = 32
+        e.xclient.data[0] = 1 if maximizar else 0  # _NET_WM_STATE_ADD or _REMOVE
+        e.xclient.data[1] = atomo("_NET_WM_STATE_MAXIMIZED_VERT")
+        e.xclient.data[2] = atomo("_NET_WM_STATE_MAXIMIZED_HORZ")
+        e.xclient.data[3] = 2  # the request comes from the user's tools
+        _x11.XSendEvent(self.d, self.raiz, 0, SUBSTRUCTURE_REDIRECT_MASK | SUBSTRUCTURE_NOTIFY_MASK, ctypes.byref(e))
+        _x11.XSync(self.d, 0)
 
     # ---- the real pointer and keyboard
 

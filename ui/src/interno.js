@@ -26,6 +26,7 @@ export const NOME_DO_INTERNO = "__QORVEL_INTERNO__";
 export const OPERACOES_DO_QUADRO = {
   minimizar: "janela|minimizar",
   alternarMaximizar: "janela|alternar_maximizar",
+  estado: "janela|estado",
   fechar: "janela|fechar",
   arrastar: "janela|arrastar",
   abrirDialogo: "dialogo|abrir",

@@ -8,6 +8,7 @@
 
 import {
   DENTRO_DO_APP,
+  OPERACOES_DO_QUADRO,
   chamarComando,
   ouvirEvento,
   soltarEvento,
@@ -102,6 +103,17 @@ const PONTE_NATIVA = {
       (id) => () => soltarEvento(nome, id),
     ),
 
+  // Whether the window is maximised: each change (the button, a double press on the title bar, the window manager),
+  // and the state as it is once the subscription is live. A reply or event without the flag reads as not maximised.
+  async ouvirJanela(callback) {
+    const soltar = await PONTE_NATIVA.ouvirAndamento("janela", (e) => callback(e?.maximizada === true));
+    chamarComando(OPERACOES_DO_QUADRO.estado).then(
+      (e) => callback(e?.maximizada === true),
+      () => {},
+    );
+    return soltar;
+  },
+
   escolherPastas: async (titulo) => comoLista(await escolher({ multiplos: true, pastas: true, titulo })),
 
   escolherZips: async (titulo) =>
@@ -147,6 +159,9 @@ const PONTE_DE_AMOSTRA = {
     });
   },
 
+  // A browser window has no maximised state the page could show.
+  ouvirJanela: () => Promise.resolve(() => {}),
+
   escolherPastas: async () => [...PASTAS_DE_EXEMPLO],
   escolherZips: async () => [...ZIPS_DE_EXEMPLO],
   escolherDestino: async () => DESTINO_DE_EXEMPLO,
@@ -159,6 +174,7 @@ const BACKEND = DENTRO_DO_APP ? PONTE_NATIVA : PONTE_DE_AMOSTRA;
 // sobre(), analisar(origens), previa(aba, inicio, quantos), miniatura(indice),
 // organizar(destino, separarParecidas, usarDataDoArquivo), definirIdioma(codigo), cancelar(), fechar(),
 // abrir(caminho), ouvirAndamento(evento, callback), ouvirLendo(callback), ouvirOrganizando(callback),
+// ouvirJanela(callback(maximizada)),
 // escolherPastas(titulo), escolherZips(titulo), escolherDestino(titulo) and
 // controlarJanela("minimizar" | "maximizar" (toggles) | anything else closes the window; the window's
 // "fechar" is not the command "fechar").

@@ -430,7 +430,7 @@ TEST(OrganizarDeVerdade, DestinoDentroDaOrigemEhRecusadoSemGravarNada) {
   const auto r = organizar_em(estado, servicos, destino);
   ASSERT_FALSE(r.ok) << r.json;
   nucleo::ArgumentosDaFrase na_origem;
-  na_origem.adicionar("origem", (pasta.caminho() / "origem").string());
+  na_origem.adicionar("origem", "\u2066" + (pasta.caminho() / "origem").string() + "\u2069");
   nucleo::ArgumentosDaFrase args;
   args.adicionar("erro", nucleo::traduzir_frase("erro-destino-na-origem", &na_origem));
   EXPECT_EQ(teste::ler(r.json), nucleo::traduzir_frase("erro-destino", &args));

@@ -27,6 +27,9 @@ namespace {
 
 using namespace teste;
 
+// A path as a sentence holds it: isolated left to right.
+std::string ltr(const std::string& caminho) { return "\u2066" + caminho + "\u2069"; }
+
 std::string erro_com(std::string_view id, std::initializer_list<std::pair<std::string_view, std::string>> a) {
   nucleo::ArgumentosDaFrase args;
   for (const auto& [nome, valor] : a) args.adicionar(nome, valor);
@@ -213,7 +216,8 @@ TEST_F(Destinos, PastaDaBibliotecaTrocadaPorLinkOuRemovida) {
       const int fd = ::open(mes.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
       ASSERT_LT(fd, 0);
       const nucleo::Motivo erro = nucleo::motivo_do_sistema(errno);
-      const std::string motivo = erro_com("problema-pasta-biblioteca", {{"pasta", mes.string()}, {"erro", erro.frase}});
+      const std::string motivo =
+          erro_com("problema-pasta-biblioteca", {{"pasta", ltr(mes.string())}, {"erro", erro.frase}});
       ASSERT_EQ(r.resultado->problemas.size(), 8 - n_antes);
       for (std::size_t i = 0; i < r.resultado->problemas.size(); ++i) {
         if (threads == 0) {
@@ -249,7 +253,7 @@ TEST_F(Destinos, DestinoVazioOuRelativoEhRecusadoSemLancar) {
   for (const auto& c : casos) {
     auto r = organizar_em(a, fs::path(c.destino));
     ASSERT_FALSE(r.resultado.ok()) << c.destino;
-    EXPECT_NE(r.resultado.erro().erro.find(erro_com(c.id, {{"caminho", c.destino}})), std::string::npos)
+    EXPECT_NE(r.resultado.erro().erro.find(erro_com(c.id, {{"caminho", ltr(c.destino)}})), std::string::npos)
         << c.destino << ": " << r.resultado.erro().erro;
     EXPECT_TRUE(r.diario.entradas.empty());
   }
@@ -275,7 +279,7 @@ TEST_F(Destinos, DestinoNumaMontagemDaOrigemEhRecusado) {
   for (const fs::path& destino : {ligada, ligada / "nova" / "pasta"}) {
     auto r = organizar_em(a, destino);
     ASSERT_FALSE(r.resultado.ok()) << destino;
-    EXPECT_EQ(r.resultado.erro().erro, erro_com("erro-destino-na-origem", {{"origem", origem.string()}}));
+    EXPECT_EQ(r.resultado.erro().erro, erro_com("erro-destino-na-origem", {{"origem", ltr(origem.string())}}));
     EXPECT_TRUE(r.diario.entradas.empty());
     EXPECT_EQ(arquivos_sob(origem), antes);
     EXPECT_FALSE(fs::exists(origem / "nova"));
@@ -315,7 +319,7 @@ TEST_F(Destinos, DestinoMontadoDentroDaOrigemEhRecusado) {
       const auto antes = arquivos_sob(tmp / "pai");
       auto r = organizar_em(a, tmp / c.destino);
       ASSERT_FALSE(r.resultado.ok()) << c.destino;
-      EXPECT_EQ(r.resultado.erro().erro, erro_com("erro-destino-na-origem", {{"origem", origem.string()}}))
+      EXPECT_EQ(r.resultado.erro().erro, erro_com("erro-destino-na-origem", {{"origem", ltr(origem.string())}}))
           << c.destino;
       EXPECT_EQ(arquivos_sob(tmp / "pai"), antes) << c.destino;
       EXPECT_FALSE(fs::exists(tmp / c.destino / frase("pasta-biblioteca")));

@@ -1060,6 +1060,9 @@ TEST_F(Organizacao, MuitasFotosDeUmNomeContamParaCima) {
   EXPECT_EQ(ler_texto(album / "foto (4).jpg"), "de outro programa");
 }
 
+// A path as a sentence holds it: isolated left to right.
+std::string ltr(const std::string& caminho) { return "\u2066" + caminho + "\u2069"; }
+
 // The error text a refused or failed run shows, as the command layer shows it.
 std::string erro_com(std::string_view id, std::initializer_list<std::pair<std::string_view, std::string>> a) {
   nucleo::ArgumentosDaFrase args;
@@ -1099,7 +1102,8 @@ TEST_F(Organizacao, DestinoDentroDeUmaOrigemEhRecusado) {
     }
     ASSERT_FALSE(r.resultado.ok()) << c.destino;
     EXPECT_EQ(r.resultado.erro().tipo, Erro::Tipo::Destino);
-    EXPECT_EQ(r.resultado.erro().erro, erro_com("erro-destino-na-origem", {{"origem", origem.string()}})) << c.destino;
+    EXPECT_EQ(r.resultado.erro().erro, erro_com("erro-destino-na-origem", {{"origem", ltr(origem.string())}}))
+        << c.destino;
     EXPECT_TRUE(r.diario.entradas.empty());
     EXPECT_EQ(arquivos_sob(tmp.caminho()), antes) << c.destino;
     EXPECT_FALSE(fs::exists(origem / "nova")) << c.destino;
@@ -1162,7 +1166,7 @@ TEST_F(Organizacao, ABibliotecaEhSeguradaPeloDescritor) {
         EXPECT_FALSE(fs::exists(lixo)) << nome;
         ASSERT_FALSE(r.ok()) << nome;
         EXPECT_EQ(r.erro().tipo, Erro::Tipo::Destino);
-        EXPECT_EQ(r.erro().erro, erro_com("erro-biblioteca-removida", {{"pasta", antiga.string()}}));
+        EXPECT_EQ(r.erro().erro, erro_com("erro-biblioteca-removida", {{"pasta", ltr(antiga.string())}}));
         continue;
       }
       ASSERT_TRUE(r.ok()) << nome;

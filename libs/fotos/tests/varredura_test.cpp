@@ -280,7 +280,8 @@ TEST(Varredura, OrigemIlegivelEncerraComOrigem) {
   ASSERT_FALSE(*r);
   EXPECT_EQ(r->erro().tipo, fotos::Erro::Tipo::Origem);
   // In the user's language, never the system's English text.
-  EXPECT_EQ(r->erro().erro, (t / "fechada").native() + " (" + nucleo::traduzir_frase("falha-sem-permissao") + ")");
+  EXPECT_EQ(r->erro().erro,
+            "\u2066" + (t / "fechada").native() + "\u2069 (" + nucleo::traduzir_frase("falha-sem-permissao") + ")");
 }
 
 TEST(Varredura, PastaComTudo) {
@@ -994,8 +995,8 @@ TEST(Varredura, OrigemQueFaltaEncerraComOrigem) {
   const auto r = fotos::varrer_origens({t.caminho(), falta}, cancelar, p);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.erro().tipo, fotos::Erro::Tipo::Origem);
-  EXPECT_EQ(r.erro().erro,
-            (t / "n\xEF\xBF\xBDo-existe").native() + " (" + nucleo::traduzir_frase("falha-nao-encontrado") + ")");
+  EXPECT_EQ(r.erro().erro, "\u2066" + (t / "n\xEF\xBF\xBDo-existe").native() + "\u2069 (" +
+                               nucleo::traduzir_frase("falha-nao-encontrado") + ")");
 }
 
 TEST(Varredura, CancelarEncerraComCancelado) {

@@ -139,6 +139,7 @@ void AplicacaoGtk::criar_janela() {
   gtk_window_set_resizable(janela_, c.redimensionavel);
   definir_icones(contexto_.icones);
   g_signal_connect(janela_, "destroy", G_CALLBACK(&AplicacaoGtk::ao_destruir_janela), this);
+  g_signal_connect(janela_, "window-state-event", G_CALLBACK(&AplicacaoGtk::ao_mudar_estado), this);
 
   WebKitSettings* ajustes = webkit_settings_new();
   g_object_set(ajustes, "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
@@ -189,6 +190,17 @@ void AplicacaoGtk::ao_destruir_janela(GtkWidget*, gpointer dados) {
   self->janela_ = nullptr;
   self->view_ = nullptr;
   gtk_main_quit();
+}
+
+// The page draws its own maximise button: it hears each change of the window's maximised state, whoever made it (the
+// button, a double press on the title bar, the window manager). Read from the event: the window's own flag changes
+// only after the handlers connected here have run.
+gboolean AplicacaoGtk::ao_mudar_estado(GtkWidget*, GdkEventWindowState* evento, gpointer dados) {
+  if (!(evento->changed_mask & GDK_WINDOW_STATE_MAXIMIZED)) return FALSE;
+  auto* self = static_cast<AplicacaoGtk*>(dados);
+  const bool maximizada = (evento->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+  self->eventos_->emitir(EVENTO_DA_JANELA, nlohmann::json{{"maximizada", maximizada}}.dump());
+  return FALSE;
 }
 
 // The view stays on the program's page: nothing navigates away from it (a file dropped onto the window included),

@@ -56,6 +56,10 @@ std::string ouvir_evento(Vivo& vivo, const nlohmann::json& args);
 // The page's `evento|soltar`: the subscription its argument names ends, if it is there.
 void soltar_evento(Vivo& vivo, const nlohmann::json& args);
 
+// The reply of `janela|estado` and the payload of the event `janela`: {"maximizada": bool} (eventos.cpp).
+std::string estado_da_janela(GtkWindow* janela);
+inline constexpr std::string_view EVENTO_DA_JANELA = "janela";
+
 // `conteudo` laid under the frameless window's resize edges (bordas.cpp).
 GtkWidget* com_bordas(GtkWindow* janela, GtkWidget* conteudo);
 
@@ -77,6 +81,7 @@ class AplicacaoGtk final : public Aplicacao {
   void criar_janela();
   void definir_icones(const std::vector<ImagemRGBA>& icones);
   static void ao_destruir_janela(GtkWidget*, gpointer dados);
+  static gboolean ao_mudar_estado(GtkWidget*, GdkEventWindowState* evento, gpointer dados);
   static gboolean ao_decidir(WebKitWebView*, WebKitPolicyDecision* decisao, WebKitPolicyDecisionType tipo,
                              gpointer dados);
   static GtkWidget* ao_criar_view(WebKitWebView*, WebKitNavigationAction*, gpointer);

@@ -36,6 +36,10 @@ void CanalReal::emitir(std::string_view evento, const std::string& payload) {
   });
 }
 
+std::string estado_da_janela(GtkWindow* janela) {
+  return nlohmann::json{{"maximizada", janela != nullptr && gtk_window_is_maximized(janela) != FALSE}}.dump();
+}
+
 std::string ouvir_evento(Vivo& vivo, const nlohmann::json& args) {
   const auto it = args.find("evento");
   if (it == args.end() || !it->is_string()) {

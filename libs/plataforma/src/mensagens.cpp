@@ -137,6 +137,7 @@ void AplicacaoGtk::operar_janela(Operacao operacao, const nlohmann::json& args,
       }
       nulo();
       return;
+    case Operacao::estado_da_janela: pendente->dar(envelope(true, estado_da_janela(janela_))); return;
     case Operacao::fechar_janela:
       nulo();
       // Closed at the loop's next turn, after the reply has left.

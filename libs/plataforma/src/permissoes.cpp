@@ -8,9 +8,10 @@
 namespace plataforma {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Operacao>, 7> CONCEDIDAS{{
+constexpr std::array<std::pair<std::string_view, Operacao>, 8> CONCEDIDAS{{
     {"janela|minimizar", Operacao::minimizar},
     {"janela|alternar_maximizar", Operacao::alternar_maximizar},
+    {"janela|estado", Operacao::estado_da_janela},
     {"janela|fechar", Operacao::fechar_janela},
     {"janela|arrastar", Operacao::arrastar},
     {"dialogo|abrir", Operacao::abrir_dialogo},

@@ -11,7 +11,7 @@ TEST(Permissoes, SoAsOperacoesConcedidasDaJanela) {
       {"janela|minimizar", Operacao::minimizar},  {"janela|alternar_maximizar", Operacao::alternar_maximizar},
       {"janela|fechar", Operacao::fechar_janela}, {"janela|arrastar", Operacao::arrastar},
       {"dialogo|abrir", Operacao::abrir_dialogo}, {"evento|ouvir", Operacao::ouvir_evento},
-      {"evento|soltar", Operacao::soltar_evento},
+      {"evento|soltar", Operacao::soltar_evento}, {"janela|estado", Operacao::estado_da_janela},
   };
   for (const auto& [nome, op] : concedidas) {
     EXPECT_TRUE(plataforma::e_operacao_da_janela(nome)) << nome;

@@ -155,6 +155,18 @@ function ListaDeIdiomas({ idioma, onIdioma }) {
 
 export default function BarraDeTitulo({ idioma, onIdioma, modoEscuro, onTema }) {
   const janela = (acao) => ponte.controlarJanela(acao).catch(ignorar);
+  // Maximised, the middle button restores: its drawing and its name say so.
+  const [maximizada, setMaximizada] = useState(false);
+  useEffect(() => {
+    let vivo = true;
+    const inscricao = ponte.ouvirJanela((m) => {
+      if (vivo) setMaximizada(m);
+    });
+    return () => {
+      vivo = false;
+      inscricao.then((soltar) => soltar(), ignorar);
+    };
+  }, []);
   return (
     <header className="titlebar" {...ARRASTO}>
       <div className="lockup" {...ARRASTO}>
@@ -186,10 +198,21 @@ export default function BarraDeTitulo({ idioma, onIdioma, modoEscuro, onTema }) 
             <path d="M0 5h10" />
           </svg>
         </button>
-        <button type="button" aria-label={traduzir("tb-maximizar")} onClick={() => janela("maximizar")}>
-          <svg viewBox="0 0 10 10">
-            <rect x=".5" y=".5" width="9" height="9" />
-          </svg>
+        <button
+          type="button"
+          aria-label={traduzir(maximizada ? "tb-restaurar" : "tb-maximizar")}
+          onClick={() => janela("maximizar")}
+        >
+          {maximizada ? (
+            <svg viewBox="0 0 10 10">
+              <rect x=".5" y="2.5" width="7" height="7" />
+              <path d="M2.5 2.5V.5h7v7h-2" />
+            </svg>
+          ) : (
+            <svg viewBox="0 0 10 10">
+              <rect x=".5" y=".5" width="9" height="9" />
+            </svg>
+          )}
         </button>
         <button
           type="button"

@@ -3,6 +3,7 @@
 import { caminhoParaMostrar, traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "./Icone.jsx";
 import TextoLtr from "./TextoLtr.jsx";
+import { textoDoMotor } from "../textoDoMotor.js";
 
 // A card of a screen, headed by `titulo` (a label) when it has one.
 export function Bloco({ titulo, ref, children }) {
@@ -27,12 +28,13 @@ export function CaixaDeCaminho({ caminho, children }) {
   );
 }
 
-// A failure, its text exactly as received; a screen reader says it as it appears.
+// A failure, its text as received (an engine phrase worded again in the page's language); a screen reader says it as
+// it appears.
 export function CaixaDeErro({ texto, ref }) {
   return (
     <div className="erro-box" role="alert" ref={ref}>
       <Icone i={ICONES.alerta} s={16} />
-      <span>{texto}</span>
+      <span>{textoDoMotor(texto)}</span>
     </div>
   );
 }
@@ -80,7 +82,7 @@ export function BarraDeProgresso({ pct, rotulo, texto }) {
   );
 }
 
-// One line of an `itens` list: an icon, a title and a smaller line under it.
+// One line of an `itens` list: an icon, a title and, when there is one, a smaller line under it.
 export function ItemDaLista({ icone, titulo, sub }) {
   return (
     <li>
@@ -90,7 +92,7 @@ export function ItemDaLista({ icone, titulo, sub }) {
         </span>
         <span className="item-t">
           <b>{titulo}</b>
-          <small>{sub}</small>
+          {sub !== undefined && <small>{sub}</small>}
         </span>
       </div>
     </li>

@@ -29,6 +29,15 @@ export const ABAS_DA_PREVIA = {
 const GUIA_SEM_DATA = "google-takeout-fotos-sem-data";
 const ignorar = () => {};
 
+// The tooltip's date line: the date and where it came from in one phrase, or only that there is none (the date and
+// its source would both say so).
+export function linhaDaDataDaDica(f) {
+  const fonte = FRASE_DA_FONTE[f.fonte_data];
+  if (f.data === null || f.data === undefined || f.data === "" || fonte === undefined || fonte === FRASE_DA_FONTE.nenhuma)
+    return traduzir("mini-sem-data");
+  return traduzir("mini-data", { data: formatarDataHora(f.data), fonte: traduzir(fonte) });
+}
+
 export function FotoPrevia({ f, marca, fraca = false }) {
   const [miniatura, setMiniatura] = useState(null);
   const caixa = useRef(null);
@@ -56,7 +65,7 @@ export function FotoPrevia({ f, marca, fraca = false }) {
   const medidas = textoDasMedidas(f.largura, f.altura);
   const tamanho = formatarTamanho(f.tamanho);
   const data = formatarDataHora(f.data);
-  const linhaDaData = traduzir("mini-data", { data, fonte: traduzir(FRASE_DA_FONTE[f.fonte_data]) });
+  const linhaDaData = linhaDaDataDaDica(f);
   const dica = [f.onde, medidas + tamanho, linhaDaData].join("\n");
 
   // A stop of the Tab key: focused, the tile shows over its picture what the pointer's tooltip shows.
@@ -135,7 +144,7 @@ export default function PainelPrevia({ aba }) {
     <div className="previa-cat card">
       <div className="previa-cab">
         <b>{traduzir(def.titulo)}</b>
-        <span className="muted small">{cabeca}</span>
+        {total > 0 && <span className="muted small">{cabeca}</span>}
       </div>
       <p className="muted small" style={{ margin: "0 0 12px" }}>
         {traduzir(def.explica, { pasta: traduzir("pasta-parecidas") })}

@@ -80,6 +80,7 @@ function VisaoErro({ erro, onVoltar, onTentar }) {
   );
 }
 
+// The six cards. A card about nothing says so in words, and opens no tab: there would be nothing to preview.
 function cartoes(v) {
   const r = v.resumo;
   const albuns = v.albuns.slice(0, 3).join(", ");
@@ -99,24 +100,27 @@ function cartoes(v) {
       icone: ICONES.copia,
       titulo: "cartao-iguais",
       n: r.copias_iguais,
-      sub: traduzir("a-menos", { tamanho: formatarTamanho(r.bytes_iguais) }),
+      sub:
+        r.copias_iguais > 0
+          ? traduzir("a-menos", { tamanho: formatarTamanho(r.bytes_iguais) })
+          : traduzir("cartao-iguais-nenhuma"),
       aba: "iguais",
     },
     {
       icone: ICONES.camadas,
       titulo: "cartao-parecidas",
       n: r.parecidas,
-      sub: traduzir("cartao-parecidas-sub", {
-        n: r.grupos_parecidas,
-        qtd: formatarNumero(r.grupos_parecidas),
-      }),
+      sub:
+        r.grupos_parecidas > 0
+          ? traduzir("cartao-parecidas-sub", { n: r.grupos_parecidas, qtd: formatarNumero(r.grupos_parecidas) })
+          : traduzir("cartao-parecidas-nenhuma"),
       aba: "parecidas",
     },
     {
       icone: ICONES.calendarioRelogio,
       titulo: "cartao-datas",
       n: r.datas_corrigidas,
-      sub: traduzir("cartao-datas-sub"),
+      sub: r.datas_corrigidas > 0 ? traduzir("cartao-datas-sub") : traduzir("cartao-datas-nenhuma"),
       aba: "datas",
     },
     {
@@ -154,13 +158,20 @@ function propsDoCartaoComAba(abaDoCartao, abaAberta, setAba) {
   };
 }
 
+const comAba = (c) => c.aba !== null && c.n > 0;
+
+// The tab open when the result shows: the first card's that has something to preview; none when no card has.
+export function abaInicial(v) {
+  return cartoes(v).find(comAba)?.aba ?? null;
+}
+
 // One of the six cards: its icon, title, number and sub-line.
 function Cartao({ c, aba, setAba }) {
   return (
     <div
-      className={c.aba !== null && c.aba === aba ? "cat card foco" : "cat card"}
-      style={c.aba === null ? { cursor: "default" } : undefined}
-      {...(c.aba !== null ? propsDoCartaoComAba(c.aba, aba, setAba) : {})}
+      className={comAba(c) && c.aba === aba ? "cat card foco" : "cat card"}
+      style={comAba(c) ? undefined : { cursor: "default" }}
+      {...(comAba(c) ? propsDoCartaoComAba(c.aba, aba, setAba) : {})}
     >
       <span className="cat-ic">
         <Icone i={c.icone} s={20} />
@@ -172,17 +183,21 @@ function Cartao({ c, aba, setAba }) {
   );
 }
 
+// "5 fotos e 2 vídeos"; a kind with none is left out ("5 fotos").
+export function textoDasFotosEVideos(r) {
+  if (r.videos === 0) return traduzir("analise-fotos", { n: r.fotos, qtd: formatarNumero(r.fotos) });
+  if (r.fotos === 0) return traduzir("analise-videos", { n: r.videos, qtd: formatarNumero(r.videos) });
+  return traduzir("analise-fotos-videos", {
+    fotos: r.fotos,
+    videos: r.videos,
+    qfotos: formatarNumero(r.fotos),
+    qvideos: formatarNumero(r.videos),
+  });
+}
+
 function VisaoResultado({ v, aba, setAba, onVoltar, onSeguir }) {
   const r = v.resumo;
-  let sobrancelha =
-    textoDoPasso("analise") +
-    SEPARADOR +
-    traduzir("analise-fotos-videos", {
-      fotos: r.fotos,
-      videos: r.videos,
-      qfotos: formatarNumero(r.fotos),
-      qvideos: formatarNumero(r.videos),
-    });
+  let sobrancelha = textoDoPasso("analise") + SEPARADOR + textoDasFotosEVideos(r);
   if (r.zips !== 0) sobrancelha += SEPARADOR + traduzir("analise-zips", { n: r.zips });
 
   const rodape = (
@@ -218,16 +233,17 @@ function VisaoResultado({ v, aba, setAba, onVoltar, onSeguir }) {
           </div>
         </div>
       )}
-      <PainelPrevia key={aba} aba={aba} />
+      {aba !== null && <PainelPrevia key={aba} aba={aba} />}
     </Tela>
   );
 }
 
 export default function TelaAnalise({ analise, onVoltar, onTentar, onSeguir }) {
-  // The open preview tab is the screen's own: it starts at "iguais" each time the screen is created.
-  const [aba, setAba] = useState("iguais");
+  // The open preview tab is the screen's own: until a card is picked, the first one with something to show.
+  const [abaEscolhida, setAba] = useState(null);
   if (analise === null || analise.estado === "lendo") return <VisaoLendo p={analise?.p ?? null} />;
   if (analise.estado === "erro")
     return <VisaoErro erro={analise.erro} onVoltar={onVoltar} onTentar={onTentar} />;
+  const aba = abaEscolhida ?? abaInicial(analise.v);
   return <VisaoResultado v={analise.v} aba={aba} setAba={setAba} onVoltar={onVoltar} onSeguir={onSeguir} />;
 }

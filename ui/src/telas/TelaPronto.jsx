@@ -6,6 +6,7 @@ import TextoLtr from "../componentes/TextoLtr.jsx";
 import { AvisoDeCaminhos, Bloco, CaixaDeCaminho, ItemDaLista } from "../componentes/Blocos.jsx";
 import { Rodape, Tela } from "../componentes/Moldura.jsx";
 import { textoDoPasso } from "./telas.js";
+import { textoDoMotor } from "../textoDoMotor.js";
 
 export const PROBLEMAS_VISIVEIS = 50;
 
@@ -13,47 +14,49 @@ function contagem(frase, n) {
   return traduzir(frase, { n, qtd: formatarNumero(n) });
 }
 
-// The result lines. The first is always there; another only when it counts something: a line of 0 similar photos
-// "in the folder ..." would point at a folder that was never made.
+// The result lines. A line only when it counts something: a line of 0 similar photos "in the folder ..." would point
+// at a folder that was never made. With nothing copied, the first line says so in words.
 export function linhas(r) {
+  const gravadas = r.datas_gravadas > 0;
+  const ajustadas = r.datas_ajustadas > 0;
   return [
-    {
-      icone: ICONES.fotos,
-      mostrar: true,
-      titulo: contagem("pronto-copiadas", r.copiadas),
-      sub: traduzir("pronto-copiadas-sub", { tamanho: formatarTamanho(r.bytes) }),
-    },
-    {
+    r.copiadas > 0
+      ? {
+          icone: ICONES.fotos,
+          titulo: contagem("pronto-copiadas", r.copiadas),
+          sub: traduzir("pronto-copiadas-sub", { tamanho: formatarTamanho(r.bytes) }),
+        }
+      : { icone: ICONES.fotos, titulo: traduzir("pronto-nenhuma-copiada") },
+    r.iguais_deixadas > 0 && {
       icone: ICONES.copia,
-      mostrar: r.iguais_deixadas > 0,
       titulo: contagem("pronto-iguais", r.iguais_deixadas),
       sub: traduzir("a-menos", { tamanho: formatarTamanho(r.bytes_economizados) }),
     },
-    {
+    r.para_revisar > 0 && {
       icone: ICONES.camadas,
-      mostrar: r.para_revisar > 0,
       titulo: contagem("pronto-parecidas", r.para_revisar),
       sub: traduzir("pronto-parecidas-sub", { pasta: traduzir("pasta-parecidas") }),
     },
-    {
+    // Dates written inside the JPEGs and file dates set on the copies are counted apart: the line is about the ones
+    // that happened.
+    gravadas && {
       icone: ICONES.calendarioRelogio,
-      mostrar: r.datas_gravadas > 0 || r.datas_ajustadas > 0,
       titulo: contagem("pronto-gravadas", r.datas_gravadas),
-      sub: contagem("pronto-gravadas-sub", r.datas_ajustadas),
+      sub: ajustadas ? contagem("pronto-gravadas-sub", r.datas_ajustadas) : traduzir("pronto-gravadas-motivo"),
     },
-    {
+    !gravadas &&
+      ajustadas && { icone: ICONES.calendarioRelogio, titulo: contagem("pronto-ajustadas", r.datas_ajustadas) },
+    r.sem_data > 0 && {
       icone: ICONES.calendarioX,
-      mostrar: r.sem_data > 0,
       titulo: contagem("pronto-sem-data", r.sem_data),
       sub: traduzir("na-pasta", { pasta: traduzir("pasta-sem-data") }),
     },
-    {
+    r.albuns > 0 && {
       icone: ICONES.arvore,
-      mostrar: r.albuns > 0,
       titulo: contagem("pronto-albuns", r.albuns),
       sub: traduzir("pronto-albuns-sub", { pasta: traduzir("pasta-albuns") }),
     },
-  ].filter((l) => l.mostrar);
+  ].filter(Boolean);
 }
 
 // The head of the screen: a run stopped before its end says so first, whatever else happened; then one with problems;
@@ -110,7 +113,7 @@ export default function TelaPronto({ r, onRecomecar }) {
           <p className="lead">{traduzir("pronto-lead")}</p>
         </div>
       </div>
-      {interrompida && (
+      {interrompida && naoCopiadas > 0 && (
         <div className="freeopt parada">
           <Icone i={ICONES.aviso} s={16} />
           <span>{contagem("pronto-interrompida", naoCopiadas)}</span>
@@ -171,7 +174,7 @@ export default function TelaPronto({ r, onRecomecar }) {
                 key={i}
                 icone={ICONES.aviso}
                 titulo={<TextoLtr>{pr.item}</TextoLtr>}
-                sub={pr.motivo}
+                sub={textoDoMotor(pr.motivo)}
               />
             ))}
           </ul>

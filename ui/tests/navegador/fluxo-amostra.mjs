@@ -452,6 +452,72 @@ export const testes = [
       iguais(await faltasDoRefluxo(page), []);
     },
   })),
+  // Every stop of the Tab key shows where the focus is, on every screen: the picture of the element and of the ring's
+  // room around it changes when the element takes the focus.
+  ...[
+    [640, 480, "pt-BR"],
+    [640, 480, "ja"],
+    [800, 600, "ar"],
+  ].map(([largura, altura, idioma]) => ({
+    nome: `every Tab stop shows its focus (${idioma}, ${largura} x ${altura})`,
+    async rodar({ page, endereco }) {
+      await page.setViewportSize({ width: largura, height: altura });
+      await abrir(page, endereco, { idioma });
+      const semFoco = [];
+      const percorrer = async (tela) => {
+        await page.evaluate(() => document.activeElement?.blur());
+        let primeiro = null;
+        let fotos = 0;
+        for (let k = 0; k < 80; k += 1) {
+          await page.keyboard.press("Tab");
+          const e = await page.evaluate(() => {
+            const a = document.activeElement;
+            if (!a || a === document.body) return null;
+            a.dataset.parada ??= String(document.querySelectorAll("[data-parada]").length);
+            const r = a.getBoundingClientRect();
+            return { id: a.dataset.parada, foto: a.matches(".foto"), nome: `${a.tagName} ${a.className} ${a.textContent.slice(0, 30)}`, r: [r.x, r.y, r.right, r.bottom] };
+          });
+          // Past the page's last stop the browser's own controls take the focus: no stop of the page.
+          if (e === null) continue;
+          if (e.id === primeiro) break;
+          primeiro ??= e.id;
+          if (e.foto && (fotos += 1) > 2) continue;
+          const x = Math.max(0, e.r[0] - 5);
+          const y = Math.max(0, e.r[1] - 5);
+          const recorte = { x, y, width: Math.min(largura, e.r[2] + 5) - x, height: Math.min(altura, e.r[3] + 5) - y };
+          if (recorte.width < 2 || recorte.height < 2) {
+            semFoco.push(`${tela}: ${e.nome} (out of view)`);
+            continue;
+          }
+          const com = await page.screenshot({ clip: recorte, animations: "disabled" });
+          await page.evaluate((id) => document.querySelector(`[data-parada="${id}"]`).blur(), e.id);
+          const sem = await page.screenshot({ clip: recorte, animations: "disabled" });
+          await page.evaluate((id) => document.querySelector(`[data-parada="${id}"]`).focus(), e.id);
+          if (com.equals(sem)) semFoco.push(`${tela}: ${e.nome}`);
+        }
+        ok(primeiro !== null, `${tela}: no stop at all`);
+      };
+      await percorrer("sources");
+      await escolherOrigens(page);
+      await percorrer("sources, listed");
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".wrap.lendo");
+      await percorrer("reading");
+      await page.clock.runFor(3000);
+      await esperarElemento(page, ".cats .cat", 6);
+      await percorrer("result");
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".consent", 2);
+      await percorrer("organise");
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".bar");
+      await percorrer("copying");
+      await page.clock.runFor(3000);
+      await esperarElemento(page, ".pronto-cab");
+      await percorrer("done");
+      iguais(semFoco, []);
+    },
+  })),
   {
     nome: "Japanese: the rail's source badge wraps instead of cutting its text",
     async rodar({ page, endereco }) {

@@ -115,7 +115,7 @@ export const testes = [
       iguais((await chamadas(page, "sobre"))[0].argumentos, {});
       iguais(
         (await page.evaluate(() => window.__STUB_INTERNO__.inscricoes().map((i) => i.evento))).sort(),
-        ["lendo", "organizando"],
+        ["janela", "lendo", "organizando"],
       );
       await page.locator(".tb-lang select").selectOption("es");
       await esperar(page, () => window.__STUB_INTERNO__.chamadas.filter((c) => c.comando === "definir_idioma").length === 2);
@@ -128,7 +128,7 @@ export const testes = [
       const janela = await page.evaluate(() =>
         window.__STUB_INTERNO__.chamadas.map((c) => c.comando).filter((c) => c.startsWith("janela|")),
       );
-      iguais(janela, ["janela|minimizar", "janela|alternar_maximizar", "janela|fechar"]);
+      iguais(janela, ["janela|estado", "janela|minimizar", "janela|alternar_maximizar", "janela|fechar"]);
       igual((await chamadas(page, "fechar")).length, 0, "the window's close is not the command fechar");
 
       // A press on the empty title bar moves the window; a press on the chip does not.
@@ -324,10 +324,10 @@ export const testes = [
       igual(itens.length, 50);
       igual(itens[0], "C:\\Fotos\\p0.jpg");
       igual(itens[49], "C:\\Fotos\\p49.jpg");
-      // Lines about nothing are left out: no copy left out, no similar photo, no album.
+      // Lines about nothing are left out: no copy left out, no similar photo, no album, no date written inside.
       iguais(await textos(page, ".card.bloco:not(:has(.h3)) > .itens .item-t b"), [
         "1 foto ou vídeo na biblioteca",
-        "0 fotos ganharam a data dentro",
+        "1 cópia com a data do arquivo certa",
         `${await numero(page, 1234)} sem data`,
       ]);
 
@@ -622,4 +622,111 @@ export const testes = [
       iguais((await chamadas(page, "abrir")).map((c) => c.argumentos.caminho), [ORGANIZADO.relatorio, ORGANIZADO.pasta]);
     },
   },
+  // The narrow and scaled views, in a left-to-right language, one with wide characters and a right-to-left one.
+  ...[
+    [640, 480],
+    [800, 600],
+  ].flatMap(([largura, altura]) =>
+    [
+      ["pt-BR", "Maximizar", "Restaurar"],
+      ["ja", "最大化", "元に戻す"],
+      ["ar", "تكبير", "استعادة"],
+    ].map(([idioma, maximizar, restaurar]) => ({
+      nome: `the maximise button follows the window's state, and controls that cannot act look so (${idioma}, ${largura} x ${altura})`,
+      // A window found maximised when the page starts (a page that comes back after its process died).
+      interno: {
+        respostas: { sobre: SOBRE, analisar: { ok: RESULTADO }, "janela|estado": { ok: { maximizada: true } } },
+        segurar: ["organizar"],
+      },
+      async rodar({ page, endereco }) {
+        await page.setViewportSize({ width: largura, height: altura });
+        await abrir(page, endereco);
+        await page.locator(".tb-lang select").selectOption(idioma);
+        const botao = page.locator(".winctl button").nth(1);
+        const desenho = () => botao.evaluate((b) => [...b.querySelectorAll("svg > *")].map((e) => e.tagName).join(","));
+        await esperar(page, (r) => document.querySelectorAll(".winctl button")[1].getAttribute("aria-label") === r, restaurar);
+        igual(await desenho(), "rect,path", "two squares: restore");
+        // Whoever restores or maximises the window (the window manager, a double press on the title bar), the button follows.
+        for (const [maximizada, nome, figura] of [
+          [false, maximizar, "rect"],
+          [true, restaurar, "rect,path"],
+          [false, maximizar, "rect"],
+        ]) {
+          await emitir(page, "janela", { maximizada });
+          await esperar(page, (r) => document.querySelectorAll(".winctl button")[1].getAttribute("aria-label") === r, nome);
+          igual(await desenho(), figura, `${nome}: its drawing`);
+        }
+        await clicar(page, ".winctl button", 1);
+        await esperar(page, () => window.__STUB_INTERNO__.chamadas.some((c) => c.comando === "janela|alternar_maximizar"));
+
+        // While the library is being built, the way back and the change of folder are off, and look it.
+        await comecar(page);
+        await esperarElemento(page, ".cats");
+        await clicar(page, ".foot .btn-primary");
+        await esperarElemento(page, ".consent", 2);
+        const aparencia = (seletor) =>
+          page.evaluate((s) => {
+            const e = document.querySelector(s);
+            const estilo = getComputedStyle(e);
+            return { desligado: e.disabled, opacidade: Number(estilo.opacity), cursor: estilo.cursor };
+          }, seletor);
+        const controles = [".foot .btn-ghost", ".acoes .btn-outline"];
+        for (const s of controles) iguais(await aparencia(s), { desligado: false, opacidade: 1, cursor: "pointer" }, s);
+        await clicar(page, ".foot .btn-primary");
+        await esperarElemento(page, ".bloco .bar");
+        // (The fade takes a moment.)
+        for (const s of controles) {
+          await esperar(
+            page,
+            (x) => {
+              const e = document.querySelector(x);
+              const estilo = getComputedStyle(e);
+              return e.disabled && Number(estilo.opacity) <= 0.5 && estilo.cursor === "not-allowed";
+            },
+            s,
+            `${s} while copying: ${JSON.stringify(await aparencia(s))}`,
+          );
+        }
+        await liberar(page, "organizar", { ok: ORGANIZADO });
+        await esperarElemento(page, ".pronto-cab");
+      },
+    })),
+  ),
+  ...[
+    [640, 480, "ar"],
+    [800, 600, "ja"],
+    [800, 600, "pt-BR"],
+  ].map(([largura, altura, idioma]) => ({
+    nome: `the refusal of a destination inside a source: its path reads from its first slash, in the language in force (${idioma}, ${largura} x ${altura})`,
+    interno: {
+      respostas: {
+        sobre: SOBRE,
+        analisar: { ok: RESULTADO },
+        // As the engine words it in pt-BR, before the page's language is changed.
+        organizar: {
+          erro:
+            "Não foi possível gravar na pasta de destino: o destino fica dentro da origem escolhida \u2066/media/usb/Fotos/\u2069: " +
+            "a biblioteca seria gravada no meio dos originais, que nunca são alterados, e a próxima análise contaria as cópias " +
+            "como fotos novas. Escolha um destino fora das origens.",
+        },
+      },
+    },
+    async rodar({ page, endereco }) {
+      await page.setViewportSize({ width: largura, height: altura });
+      await abrir(page, endereco);
+      await comecar(page);
+      await esperarElemento(page, ".cats");
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".consent", 2);
+      await clicar(page, ".foot .btn-primary");
+      await esperarElemento(page, ".erro-box");
+      const antes = await texto(page, ".erro-box span");
+      await page.locator(".tb-lang select").selectOption(idioma);
+      await esperar(page, (i) => document.documentElement.lang === i, idioma);
+      const depois = await texto(page, ".erro-box span");
+      ok(idioma === "pt-BR" ? depois === antes : depois !== antes && !depois.includes("Não foi possível"), depois);
+      await page.locator(".erro-box").scrollIntoViewIfNeeded();
+      await lidoDaEsquerda(page, ".erro-box span", ["/", "media", "/", "usb", "/", "Fotos", "/"]);
+    },
+  })),
 ];

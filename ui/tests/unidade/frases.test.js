@@ -60,7 +60,7 @@ const MENSAGENS = Object.fromEntries(
 );
 const REFERENCIA = MENSAGENS["pt-BR"];
 
-const SECOES = [6, 7, 17, 18, 28, 16, 14, 25, 5];
+const SECOES = [7, 7, 17, 18, 33, 17, 14, 28, 5];
 
 describe.each(CODIGOS_DOS_IDIOMAS)("the phrase files of %s", (codigo) => {
   it.each(["fotos-telas.ftl", "fotos.ftl"])("%s is UTF-8 without BOM, CRLF throughout", (nome) => {

@@ -1,6 +1,9 @@
 // The page shell's state transitions, driven through a stand-in for the program's internals
 // object: what is sent at start-up, how replies, rejections and late progress reports move the
 // screens, and what start over and leaving keep.
+import { readFileSync } from "node:fs";
+import { resolve } from "node:path";
+import { FluentBundle, FluentResource } from "@fluent/bundle";
 import { act } from "react";
 import { createRoot } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
@@ -123,13 +126,13 @@ afterEach(async () => {
 });
 
 describe("start-up", () => {
-  it("sends the language first, asks sobre once, subscribes to both events", async () => {
+  it("sends the language first, asks sobre once, subscribes to the three events", async () => {
     await montar({ respostas: { sobre: { ok: { versao: "9.9.9", pasta_sugerida: "C:\\Users\\ana\\Pictures" } } } });
     const ordem = comandos();
     expect(ordem.slice(0, 2)).toEqual(["definir_idioma", "sobre"]);
     expect(ordem.filter((c) => c === "sobre")).toHaveLength(1);
     expect(stub.chamadas[0].argumentos).toEqual({ codigo: document.documentElement.lang });
-    expect(stub.inscricoes().map((i) => i.evento).sort()).toEqual(["lendo", "organizando"]);
+    expect(stub.inscricoes().map((i) => i.evento).sort()).toEqual(["janela", "lendo", "organizando"]);
     expect(texto(".about b")).toBe("Versão 9.9.9");
   });
 
@@ -151,7 +154,7 @@ describe("start-up", () => {
     expect(texto(".about b")).toBe("Versão ");
   });
 
-  it("leaving releases both subscriptions", async () => {
+  it("leaving releases every subscription", async () => {
     await montar();
     const ids = stub.inscricoes().map((i) => i.id);
     await act(async () => raiz.unmount());
@@ -269,6 +272,110 @@ describe("analysis, the card of undated items", () => {
     await montar({ respostas: { analisar: { ok: { ...RESULTADO, sem_data: semData } } } });
     await comecarAnalise();
     expect(limpo($$(".cats .cat")[4].querySelector(".cat-s").textContent)).toBe(sub);
+  });
+});
+
+describe("analysis, what it says about nothing", () => {
+  const NADA = { copias_iguais: 0, bytes_iguais: 0, parecidas: 0, grupos_parecidas: 0, datas_corrigidas: 0 };
+  const comResumo = (resumo, extra = {}) => ({ ...RESULTADO, ...extra, resumo: { ...RESUMO, ...resumo } });
+  const subs = () => $$(".cats .cat .cat-s").map((e) => limpo(e.textContent));
+  const comAba = () => $$(".cats .cat").map((e) => e.getAttribute("role") === "button");
+
+  // The eyebrow, the sub-lines of the six cards, which cards open a tab, and the tab open at first.
+  it.each([
+    [
+      "something in every card",
+      comResumo({ datas_corrigidas: 3 }),
+      "Passo 2 de 4 · 2 fotos e 1 vídeo",
+      ["de 3 arquivos (2,9 KB)", "1000 B a menos", "em 1 grupo", "pelo Google Fotos ou pelo nome", "vão para a pasta “Sem data”", "nenhum"],
+      [true, true, true, true],
+      "Cópias idênticas",
+    ],
+    [
+      "no copies, similar photos or corrected dates, and no videos",
+      comResumo({ ...NADA, videos: 0, fotos: 5 }),
+      "Passo 2 de 4 · 5 fotos",
+      ["de 3 arquivos (2,9 KB)", "nenhuma foto repetida", "nenhuma encontrada", "nenhuma precisou de correção", "vão para a pasta “Sem data”", "nenhum"],
+      [false, false, false, true],
+      "Sem data",
+    ],
+    [
+      "only videos, nothing to preview",
+      comResumo({ ...NADA, fotos: 0, videos: 1 }, { sem_data: 0 }),
+      "Passo 2 de 4 · 1 vídeo",
+      ["de 3 arquivos (2,9 KB)", "nenhuma foto repetida", "nenhuma encontrada", "nenhuma precisou de correção", "todas têm data", "nenhum"],
+      [false, false, false, false],
+      null,
+    ],
+  ])("%s", async (_nome, v, sobrancelha, esperadas, abas, abaAberta) => {
+    await montar({ respostas: { analisar: { ok: v }, previa: { ok: { total: 0, grupos: [] } } } });
+    await comecarAnalise();
+    expect(texto(".stage .eyebrow")).toBe(sobrancelha);
+    expect(subs()).toEqual(esperadas);
+    expect([1, 2, 3, 4].map((i) => comAba()[i])).toEqual(abas);
+    expect($(".previa-cat") ? texto(".previa-cab b") : null).toBe(abaAberta);
+  });
+
+  it("an empty tab says so in words, with no count of 0 of 0", async () => {
+    await montar({ respostas: { analisar: { ok: RESULTADO }, previa: { ok: { total: 0, grupos: [] } } } });
+    await comecarAnalise();
+    await ate(() => $(".previa-cat p + p") !== null, "the empty tab never said so");
+    expect(texto(".previa-cab")).toBe("Cópias idênticas");
+    expect(texto(".previa-cat p + p")).toBe("Nada aqui.");
+  });
+});
+
+const LOCALES_DA_TELA = { "pt-BR": "pt-BR", ja: "ja", ar: "ar-u-nu-latn" };
+
+describe("engine texts on the screen", () => {
+  // An engine phrase as the engine words it (no marks around its arguments), or as the page shows it (each argument
+  // between the marks the page's phrases put around their arguments).
+  const doMotor = (codigo, id, argumentos, naTela = false) => {
+    const pacote = new FluentBundle(LOCALES_DA_TELA[codigo], { useIsolating: naTela });
+    pacote.addResource(new FluentResource(readFileSync(resolve(process.cwd(), `../locales/${codigo}/fotos.ftl`), "utf8")));
+    return pacote.formatPattern(pacote.getMessage(id).value, argumentos);
+  };
+  const PASTA = "/media/usb/Fotos/";
+  const ISOLADA = `\u2066${PASTA}\u2069`;
+  const recusa = (codigo, origem, naTela = false) =>
+    doMotor(codigo, "erro-destino", { erro: doMotor(codigo, "erro-destino-na-origem", { origem }, naTela) }, naTela);
+  const cru = (s) => $(s).textContent;
+  const escolherIdioma = async (codigo) => {
+    const select = $(".tb-lang select");
+    await act(async () => {
+      select.value = codigo;
+      select.dispatchEvent(new Event("change", { bubbles: true }));
+    });
+    await assentar();
+  };
+
+  // The refusal of a destination inside a source, worded in pt-BR; then the language changes: the message follows,
+  // its path isolated left to right whether the engine isolated it or not.
+  it.each([
+    ["isolated by the engine", ISOLADA],
+    ["as an older engine words it", PASTA],
+  ])("a refusal follows each change of language, its path isolated (%s)", async (_nome, origem) => {
+    await montar({ respostas: { analisar: { ok: RESULTADO }, organizar: { erro: recusa("pt-BR", origem) }, sobre: SOBRE } });
+    await comecarAnalise();
+    await clicar(".foot .btn-primary");
+    await clicar(".foot .btn-primary");
+    for (const codigo of ["pt-BR", "ar", "ja", "pt-BR"]) {
+      await escolherIdioma(codigo);
+      expect(cru(".erro-box span")).toBe(recusa(codigo, ISOLADA, true));
+    }
+  });
+
+  it("an analysis error and its heading change language together; a text that is no phrase stays as it came", async () => {
+    const erro = doMotor("pt-BR", "erro-origem", { erro: `${ISOLADA} (Permission denied)` });
+    await montar({ respostas: { analisar: { erro: { codigo: "origem", mensagem: erro } } } });
+    await comecarAnalise();
+    await escolherIdioma("ja");
+    expect(texto(".stage h1")).toBe("読み取れませんでした");
+    expect(cru(".erro-box span")).toBe(doMotor("ja", "erro-origem", { erro: `${ISOLADA} (Permission denied)` }, true));
+    stub.definirResposta("analisar", { erro: { codigo: "outro", mensagem: "disk vanished: 5" } });
+    await clicar(".foot .btn-primary");
+    await escolherIdioma("ar");
+    expect(texto(".erro-box span")).toBe("disk vanished: 5");
   });
 });
 
@@ -530,12 +637,12 @@ describe("done screen", () => {
       "1 foto ou vídeo que iria para a biblioteca não foi copiado. Esta biblioteca está incompleta.",
     ],
     [
-      "a run stopped after its last copy",
+      "a run stopped after its last copy: no notice about 0 items left",
       { interrompida: true, nao_copiadas: 0 },
       "pronto-ic parada",
       false,
       "Organização interrompida antes do fim",
-      "0 fotos e vídeos que iriam para a biblioteca não foram copiados. Esta biblioteca está incompleta.",
+      null,
     ],
   ])("%s", async (_nome, extra, classe, comCheck, titulo, aviso) => {
     const r = { ...ORGANIZADO, interrompida: false, nao_copiadas: 0, ...extra };
@@ -618,16 +725,30 @@ describe("done screen, what it says about nothing and what it could not open", (
     [
       "no copy left out, no date written but file dates set",
       { iguais_deixadas: 0, bytes_economizados: 0, datas_gravadas: 0 },
-      ["2 fotos e vídeos na biblioteca", "2 parecidas para revisar", "0 fotos ganharam a data dentro", "1 sem data", "1 álbum"],
+      ["2 fotos e vídeos na biblioteca", "2 parecidas para revisar", "2 cópias com a data do arquivo certa", "1 sem data", "1 álbum"],
     ],
     [
       "nothing at all",
       { copiadas: 0, bytes: 0, iguais_deixadas: 0, datas_gravadas: 0, datas_ajustadas: 0, sem_data: 0, para_revisar: 0, albuns: 0 },
-      ["0 fotos e vídeos na biblioteca"],
+      ["Nenhuma foto ou vídeo foi copiado para a biblioteca"],
     ],
   ])("%s", async (_nome, extra, esperadas) => {
     await atePronto({ ...ORGANIZADO, ...extra });
     expect(linhas()).toEqual(esperadas);
+  });
+
+  // The line about dates: each count only when it is not 0, and no line at all when both are.
+  it.each([
+    [3, 2, "3 fotos ganharam a data dentro", "JPEGs sem data (WhatsApp, Takeout). 2 cópias com a data do arquivo certa"],
+    [3, 0, "3 fotos ganharam a data dentro", "JPEGs sem data (WhatsApp, Takeout)"],
+    [0, 1, "1 cópia com a data do arquivo certa", null],
+    [0, 0, null, null],
+  ])("dates written %i, file dates set %i", async (gravadas, ajustadas, titulo, sub) => {
+    await atePronto({ ...ORGANIZADO, datas_gravadas: gravadas, datas_ajustadas: ajustadas });
+    const item = $$(".card.bloco:not(:has(.h3)) > .itens li .item-t").find((e) => /data (dentro|do arquivo)/.test(e.textContent));
+    expect(item ? limpo(item.querySelector("b").textContent) : null).toBe(titulo);
+    expect(item?.querySelector("small") ? limpo(item.querySelector("small").textContent) : null).toBe(sub);
+    expect($$(".itens small").every((s) => !/^0\b|\b0 B\b/.test(limpo(s.textContent)))).toBe(true);
   });
 
   it.each([
@@ -773,7 +894,7 @@ describe("keyboard and screen reader", () => {
     const tile = $(".previa-cat .foto");
     expect(tile.getAttribute("tabindex")).toBe("0");
     const dica = document.getElementById(tile.getAttribute("aria-describedby"));
-    expect(limpo(dica.textContent)).toBe("C:\\Fotos\\a.jpg10 x 20 · 2,0 KBData: sem data (sem data)");
+    expect(limpo(dica.textContent)).toBe("C:\\Fotos\\a.jpg10 x 20 · 2,0 KBSem data");
     expect(tile.getAttribute("title").split("\n")[0]).toBe("C:\\Fotos\\a.jpg");
   });
 });

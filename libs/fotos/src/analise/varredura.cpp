@@ -496,7 +496,7 @@ void Varredor::arquivo_zip(const std::string& caminho, const std::string& nome) 
 
 // A chosen source that cannot be read, and why, in the user's language.
 std::string origem_ilegivel(const Caminho& origem, int erro) {
-  return nucleo::mostrar_caminho(origem) + " (" + nucleo::motivo_do_sistema(erro).frase + ")";
+  return nucleo::caminho_na_frase(origem) + " (" + nucleo::motivo_do_sistema(erro).frase + ")";
 }
 
 }  // namespace

@@ -166,7 +166,8 @@ std::optional<Erro> destino_recusado(const Analise& analise, const Caminho& dest
   // Only a whole path says where the library goes: an empty or relative one would land wherever the program runs.
   if (destino_escolhido.empty()) return Erro::destino(frase("erro-caminho-vazio"));
   if (!destino_escolhido.is_absolute()) {
-    return Erro::destino(frase_com("erro-caminho-relativo", {{"caminho", nucleo::mostrar_caminho(destino_escolhido)}}));
+    return Erro::destino(
+        frase_com("erro-caminho-relativo", {{"caminho", nucleo::caminho_na_frase(destino_escolhido)}}));
   }
   const Caminho destino = resolvido(destino_escolhido);
   const std::vector<Caminho> montagens = pontos_de_montagem();
@@ -174,7 +175,7 @@ std::optional<Erro> destino_recusado(const Analise& analise, const Caminho& dest
     // The library would be written among the originals, and the next analysis would count its copies as new.
     if (dentro_de(destino, resolvido(origem)) || dentro_pela_identidade(destino_escolhido, origem) ||
         dentro_pela_identidade(destino, origem) || montado_na_origem(destino, resolvido(origem), montagens)) {
-      return Erro::destino(frase_com("erro-destino-na-origem", {{"origem", nucleo::mostrar_caminho(origem)}}));
+      return Erro::destino(frase_com("erro-destino-na-origem", {{"origem", nucleo::caminho_na_frase(origem)}}));
     }
   }
   return sem_espaco(analise, destino, false);

@@ -301,7 +301,7 @@ class Execucao {
   nucleo::Motivo motivo_pasta_perdida(const Caminho& pasta, const std::error_code& e) const {
     nucleo::Motivo sistema = nucleo::motivo_do_sistema(e);
     return {frase_com("problema-pasta-biblioteca",
-                      {{"pasta", nucleo::mostrar_caminho(raiz_ / pasta)}, {"erro", sistema.frase}}),
+                      {{"pasta", nucleo::caminho_na_frase(raiz_ / pasta)}, {"erro", sistema.frase}}),
             std::move(sistema.sistema)};
   }
 
@@ -310,7 +310,7 @@ class Execucao {
   }
 
   Erro erro_removida() const {
-    return Erro::destino(frase_com("erro-biblioteca-removida", {{"pasta", nucleo::mostrar_caminho(raiz_)}}));
+    return Erro::destino(frase_com("erro-biblioteca-removida", {{"pasta", nucleo::caminho_na_frase(raiz_)}}));
   }
 
   // Where the held library folder lies now: the folder, or one above it, may have been renamed during the run. Its

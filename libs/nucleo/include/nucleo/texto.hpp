@@ -32,6 +32,10 @@ std::optional<std::uint64_t> valor_decimal(std::string_view digitos);
 // Bytes shown as UTF-8, each invalid sequence replaced by U+FFFD (paths are bytes on Linux).
 std::string utf8_com_substituicao(std::string_view bytes);
 inline std::string mostrar_caminho(const std::filesystem::path& p) { return utf8_com_substituicao(p.native()); }
+// A path as it stands inside a sentence: isolated left to right (U+2066 ... U+2069), so that in a right-to-left
+// sentence its separators stay where they are ("/media/usb/Fotos/" and not "media/usb/Fotos/" with its slash moved
+// to the end). The marks travel with the text to the page and the HTML report, which both honour them.
+inline std::string caminho_na_frase(const std::filesystem::path& p) { return "\u2066" + mostrar_caminho(p) + "\u2069"; }
 bool utf8_valido(std::string_view bytes);
 
 // Paths are bytes on Linux, and the page holds Unicode text. A path crosses as text in one reversible form: valid

@@ -19,6 +19,7 @@ inline constexpr std::string_view ROTULO_DA_JANELA = "main";
 enum class Operacao {
   minimizar,
   alternar_maximizar,
+  estado_da_janela,
   fechar_janela,
   arrastar,
   abrir_dialogo,
