@@ -312,7 +312,7 @@ TEST(NomesNoDrive, PastaDoMesMovidaNoMeioNaoRecebeMaisNada) {
     ASSERT_LT(fd, 0);
     const std::string motivo =
         erro_com("problema-pasta-biblioteca",
-                 {{"pasta", mudanca.mes.string()}, {"erro", nucleo::motivo_do_sistema(errno).frase}});
+                 {{"pasta", nucleo::caminho_na_frase(mudanca.mes)}, {"erro", nucleo::motivo_do_sistema(errno).frase}});
     ASSERT_EQ(res.problemas.size(), 60 - c.antes);
     for (std::size_t i = 0; i < res.problemas.size(); ++i) {
       EXPECT_EQ(res.problemas[i].item, mostrar_local(itens[c.antes + i].onde));
