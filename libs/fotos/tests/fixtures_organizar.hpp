@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -29,6 +30,7 @@
 #include "nucleo/frases.hpp"
 #include "nucleo/hash.hpp"
 #include "organizar/copia.hpp"
+#include "organizar/organizar_interno.hpp"
 
 namespace fotos::teste {
 
@@ -145,6 +147,29 @@ inline Rodada organizar_em(const Analise& a, const fs::path& destino, bool separ
   auto progresso = Progresso::mudo();
   auto r = organizar(a, op, diario, cancelar, progresso);
   return Rodada{std::move(r), std::move(diario)};
+}
+
+// The same with `threads` copying threads (0: every copy on the run's own thread).
+inline Rodada organizar_com_threads(const Analise& a, const fs::path& destino, unsigned threads) {
+  Diario diario;
+  std::atomic<bool> cancelar{false};
+  auto progresso = Progresso::mudo();
+  auto r = organizar_com(a, {destino, false, false}, diario, cancelar, progresso, threads);
+  return Rodada{std::move(r), std::move(diario)};
+}
+
+// `copia` is `fonte` with some bytes put in at one place (the date segment), nothing else changed.
+inline bool fonte_com_insercao(const Bytes& copia, const Bytes& fonte) {
+  if (copia.size() <= fonte.size()) return false;
+  const std::size_t a_mais = copia.size() - fonte.size();
+  for (std::size_t p = 0; p <= fonte.size(); ++p) {
+    if (p > 0 && copia[p - 1] != fonte[p - 1]) return false;
+    if (std::equal(fonte.begin() + static_cast<std::ptrdiff_t>(p), fonte.end(),
+                   copia.begin() + static_cast<std::ptrdiff_t>(p + a_mais))) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Every regular file under `raiz`, relative to it, sorted.

@@ -34,14 +34,6 @@ Bytes conteudo(std::size_t n, std::uint8_t marca) {
   return b;
 }
 
-Rodada organizar_com_threads(const Analise& a, const fs::path& destino, unsigned threads) {
-  Diario diario;
-  std::atomic<bool> cancelar{false};
-  auto progresso = Progresso::mudo();
-  auto r = organizar_com(a, {destino, false, false}, diario, cancelar, progresso, threads);
-  return Rodada{std::move(r), std::move(diario)};
-}
-
 std::string problema_do_fim(int erro) {
   nucleo::ArgumentosDaFrase args;
   args.adicionar("erro", nucleo::motivo_do_sistema(erro).frase);

@@ -36,14 +36,6 @@ Bytes conteudo(std::size_t n, std::uint8_t marca) {
   return b;
 }
 
-Rodada organizar_com_threads(const Analise& a, const fs::path& destino, unsigned threads) {
-  Diario diario;
-  std::atomic<bool> cancelar{false};
-  auto progresso = Progresso::mudo();
-  auto r = organizar_com(a, {destino, false, false}, diario, cancelar, progresso, threads);
-  return Rodada{std::move(r), std::move(diario)};
-}
-
 struct NoMeio : ::testing::Test {
   PastaTemporaria tmp;
   fs::path origem = tmp / "origem";
@@ -95,19 +87,6 @@ TEST_F(NoMeio, DriveQueGuardaOutrosBytesNaoFicaComNenhumaCopia) {
 }
 
 // The copy `copia` is `fonte` with some bytes put in at one place (a date segment), and nothing else changed.
-bool fonte_com_insercao(const Bytes& copia, const Bytes& fonte) {
-  if (copia.size() <= fonte.size()) return false;
-  const std::size_t a_mais = copia.size() - fonte.size();
-  for (std::size_t p = 0; p <= fonte.size(); ++p) {
-    if (p > 0 && copia[p - 1] != fonte[p - 1]) return false;
-    if (std::equal(fonte.begin() + static_cast<std::ptrdiff_t>(p), fonte.end(),
-                   copia.begin() + static_cast<std::ptrdiff_t>(p + a_mais))) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // A drive whose program answers the handle that wrote a file with zeros, and a handle opened afterwards with what it
 // stored, as fusefat does: each copy (dated, streamed, large, from a zip), the album's second copy (no hard links
 // here) and the reports are read back as any later reader reads them, and all are counted and correct.

@@ -40,14 +40,6 @@ std::string erro_com(std::string_view id, std::initializer_list<std::pair<std::s
   return nucleo::traduzir_frase(id, &args);
 }
 
-Rodada organizar_com_threads(const Analise& a, const fs::path& destino, unsigned threads) {
-  Diario diario;
-  std::atomic<bool> cancelar{false};
-  auto progresso = Progresso::mudo();
-  auto r = organizar_com(a, {destino, false, false}, diario, cancelar, progresso, threads);
-  return Rodada{std::move(r), std::move(diario)};
-}
-
 // A command's exit status; its output, when asked for, in `saida`.
 int rodar(const std::string& comando, std::string* saida = nullptr) {
   FILE* p = ::popen((comando + " 2>/dev/null").c_str(), "r");

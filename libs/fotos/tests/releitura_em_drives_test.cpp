@@ -119,20 +119,6 @@ Bytes conteudo(std::size_t n, std::uint8_t marca) {
   return b;
 }
 
-// `copia` is `fonte` with some bytes put in at one place (the date segment), nothing else changed.
-bool fonte_com_insercao(const Bytes& copia, const Bytes& fonte) {
-  if (copia.size() <= fonte.size()) return false;
-  const std::size_t a_mais = copia.size() - fonte.size();
-  for (std::size_t p = 0; p <= fonte.size(); ++p) {
-    if (p > 0 && copia[p - 1] != fonte[p - 1]) return false;
-    if (std::equal(fonte.begin() + static_cast<std::ptrdiff_t>(p), fonte.end(),
-                   copia.begin() + static_cast<std::ptrdiff_t>(p + a_mais))) {
-      return true;
-    }
-  }
-  return false;
-}
-
 struct Formato {
   const char* nome;
   std::vector<std::string> criar;   // "IMG" stands for the image
