@@ -236,29 +236,14 @@ TEST_F(Destinos, PastaDaBibliotecaTrocadaPorLinkOuRemovida) {
   }
 }
 
-// A destination that is not a whole path is refused before anything is made, never thrown at the caller, whatever
-// the folder the program happens to run in.
-TEST_F(Destinos, DestinoVazioOuRelativoEhRecusadoSemLancar) {
+// An empty destination names no folder: it is refused before anything is made, never thrown at the caller.
+TEST_F(Destinos, DestinoVazioEhRecusadoSemLancar) {
   const Analise a = analise_de({com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2019, 3, 7))});
-  const fs::path antes_cwd = fs::current_path();
-  fs::current_path(tmp.caminho());
-  struct Volta {
-    fs::path p;
-    ~Volta() { fs::current_path(p); }
-  } volta{antes_cwd};
-  const struct {
-    const char* destino;
-    const char* id;
-  } casos[] = {{"", "erro-caminho-vazio"}, {"relativo/pasta", "erro-caminho-relativo"}, {".", "erro-caminho-relativo"}};
-  for (const auto& c : casos) {
-    auto r = organizar_em(a, fs::path(c.destino));
-    ASSERT_FALSE(r.resultado.ok()) << c.destino;
-    EXPECT_NE(r.resultado.erro().erro.find(erro_com(c.id, {{"caminho", ltr(c.destino)}})), std::string::npos)
-        << c.destino << ": " << r.resultado.erro().erro;
-    EXPECT_TRUE(r.diario.entradas.empty());
-  }
-  EXPECT_FALSE(fs::exists(tmp / "relativo"));
-  EXPECT_FALSE(fs::exists(tmp / frase("pasta-biblioteca")));
+  auto r = organizar_em(a, fs::path());
+  ASSERT_FALSE(r.resultado.ok());
+  EXPECT_EQ(r.resultado.erro().tipo, Erro::Tipo::Destino);
+  EXPECT_NE(r.resultado.erro().erro.find(frase("erro-caminho-vazio")), std::string::npos) << r.resultado.erro().erro;
+  EXPECT_TRUE(r.diario.entradas.empty());
 }
 
 // A destination that is a source by another name: a bind mount of it, here. Device and inode tell them apart where

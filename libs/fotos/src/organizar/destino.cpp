@@ -163,12 +163,8 @@ bool liga_arquivos(int pasta) {
 }
 
 std::optional<Erro> destino_recusado(const Analise& analise, const Caminho& destino_escolhido) {
-  // Only a whole path says where the library goes: an empty or relative one would land wherever the program runs.
+  // An empty path names no folder at all (and the path library throws on it): nothing to organise into.
   if (destino_escolhido.empty()) return Erro::destino(frase("erro-caminho-vazio"));
-  if (!destino_escolhido.is_absolute()) {
-    return Erro::destino(
-        frase_com("erro-caminho-relativo", {{"caminho", nucleo::caminho_na_frase(destino_escolhido)}}));
-  }
   const Caminho destino = resolvido(destino_escolhido);
   const std::vector<Caminho> montagens = pontos_de_montagem();
   for (const Caminho& origem : analise.origens) {
