@@ -83,12 +83,12 @@ Identidade identidade_do_stat(const struct stat& st, bool fuse) {
   return Identidade{st.st_dev, st.st_ino, st.st_size, st.st_mtim, fuse};
 }
 
+}  // namespace
+
 bool em_fuse(int fd) {
   struct statfs fs;
   return ::fstatfs(fd, &fs) == 0 && fs.f_type == 0x65735546;  // FUSE_SUPER_MAGIC
 }
-
-}  // namespace
 
 bool Identidade::operator==(const Identidade& o) const {
   if (dispositivo != o.dispositivo) return false;

@@ -151,6 +151,10 @@ struct Reserva {
 [[nodiscard]] nucleo::Resultado<Reserva, std::error_code> criar_parcial(int dir, const Caminho& pasta,
                                                                         const PartesDoNome& partes, std::uint64_t n);
 
+// Whether `fd` lies on a FUSE drive: a syncfs ends in the kernel there, and only a flush of each file reaches the
+// program that stores it.
+bool em_fuse(int fd);
+
 // Which file a descriptor or a name holds: its device and inode. A FUSE drive whose daemon lets the kernel number
 // its files by their names (sshfs, the test drives) gives a second name of a file another inode, after a hard link
 // and the removal of the old name too: there, a file of another inode is the same when its size and modification

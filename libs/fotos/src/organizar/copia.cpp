@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -316,12 +315,6 @@ namespace {
 FalhaCopia falha_ao_reabrir(const std::error_code& e) {
   if (e == erro_do_sistema(ESTALE)) return FalhaCopia::nao_verificada();
   return FalhaCopia(e);
-}
-
-// A FUSE drive: its program is reached by a flush of each file, not by a writeback of a part of one.
-bool em_fuse(int fd) {
-  struct statfs fs;
-  return ::fstatfs(fd, &fs) == 0 && fs.f_type == 0x65735546;  // FUSE_SUPER_MAGIC
 }
 
 // Why a copy read back is not what it should be, where the bytes went to the disk without this process seeing

@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -126,16 +125,6 @@ void fazer(EmMaos& t, Bancada& b, const std::atomic<bool>& cancelar) {
   if (auto assentado = assentar(t.fd); !assentado) assento = assentado.erro();
   provar_e_nomear(t, b, assento, cancelar);
 }
-
-namespace {
-
-// A FUSE drive: a syncfs ends in the kernel, only a flush of each file reaches the daemon that stores it.
-bool em_fuse(int fd) {
-  struct statfs fs;
-  return ::fstatfs(fd, &fs) == 0 && fs.f_type == 0x65735546;  // FUSE_SUPER_MAGIC
-}
-
-}  // namespace
 
 Oficina::Oficina(unsigned threads, int raiz, const std::atomic<bool>& cancelar)
     : raiz_(raiz), em_lotes_(!em_fuse(raiz)), cancelar_(cancelar) {
