@@ -271,6 +271,16 @@ TEST(OrganizarDeVerdade, AnaliseFeitaAMaoNumaBibliotecaNova) {
   EXPECT_TRUE(estado.analise->travar().analise().has_value());
 }
 
+// `n` videos of one minute, of `tamanho` bytes and more, each of other bytes.
+void gravar_videos(const std::filesystem::path& origem, int n, std::size_t tamanho) {
+  for (int i = 0; i < n; ++i) {
+    char nome[64];
+    std::snprintf(nome, sizeof nome, "VID_20210305_1407%02d.mp4", i);
+    teste::gravar(origem / nome,
+                  std::vector<std::uint8_t>(tamanho + static_cast<std::size_t>(i), static_cast<std::uint8_t>(i)));
+  }
+}
+
 // The whole road on real files: analisar a folder, then organizar it, stopped after some files by the page's
 // cancelar or by the window closing (which sets the same flag), or not at all. The reply and relatorio.json say
 // whether the run was stopped and how many kept files it left uncopied.
@@ -283,12 +293,7 @@ TEST(OrganizarDeVerdade, ParadaNoMeioChegaARespostaEAoRelatorio) {
   } casos[] = {{Parada::nenhuma, 0}, {Parada::cancelar, 5}, {Parada::janela_fechada, 5}, {Parada::cancelar, 0}};
   teste::PastaTemporaria pasta;
   const auto origem = pasta.caminho() / "origem";
-  for (int i = 0; i < ARQUIVOS; ++i) {
-    char nome[64];
-    std::snprintf(nome, sizeof nome, "VID_20210305_1407%02d.mp4", i);
-    teste::gravar(origem / nome,
-                  std::vector<std::uint8_t>(1000 + static_cast<std::size_t>(i), static_cast<std::uint8_t>(i)));
-  }
+  gravar_videos(origem, ARQUIVOS, 1000);
   int n = 0;
   for (const auto& c : casos) {
     const std::string caso = std::to_string(static_cast<int>(c.como)) + "@" + std::to_string(c.quando);
@@ -359,12 +364,7 @@ TEST(OrganizarDeVerdade, UltimoEventoDeUmaRodadaParadaEhSuaContagemFinal) {
   constexpr int VEZES = 50;
   teste::PastaTemporaria pasta;
   const auto origem = pasta.caminho() / "origem";
-  for (int i = 0; i < ARQUIVOS; ++i) {
-    char nome[64];
-    std::snprintf(nome, sizeof nome, "VID_20210305_1407%02d.mp4", i);
-    teste::gravar(origem / nome,
-                  std::vector<std::uint8_t>(500 + static_cast<std::size_t>(i), static_cast<std::uint8_t>(i)));
-  }
+  gravar_videos(origem, ARQUIVOS, 500);
   teste::Registro registro;
   qorvel_photos_app::Estado estado;
   qorvel_photos_app::PoolBloqueante pool;
