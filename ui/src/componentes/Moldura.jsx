@@ -4,11 +4,18 @@ import { traduzir } from "../idiomas.js";
 import Icone, { ICONES } from "./Icone.jsx";
 
 // `wrap` is the wrap's class ("wrap", "wrap wide", "wrap lendo"); `rodape` is the screen's Rodape.
-export function Tela({ wrap = "wrap", estiloDoWrap, rodape, children }) {
+// `fundo`: a backdrop that scrolls with the content but is clipped at the scroll area's sides (it never widens what
+// the area can scroll, so nothing, a script or the browser's own scrolling into view, moves the view sideways).
+export function Tela({ wrap = "wrap", fundo, rodape, children }) {
   return (
     <section className="screen active">
       <div className="scroll">
-        <div className={wrap} style={estiloDoWrap}>
+        {fundo && (
+          <div className="scroll-fundo" aria-hidden="true">
+            {fundo}
+          </div>
+        )}
+        <div className={wrap}>
           {children}
         </div>
       </div>

@@ -95,8 +95,7 @@ export default function TelaOrigens({ origens, leituraInterrompida = false, orga
   );
 
   return (
-    <Tela estiloDoWrap={{ position: "relative" }} rodape={rodape}>
-      <div className="welcome-glow" />
+    <Tela fundo={<div className="welcome-glow" />} rodape={rodape}>
       <div className="eyebrow">{textoDoPasso("origens")}</div>
       <h1 className="h1" tabIndex={-1}>
         {traduzir("origens-titulo")}

@@ -177,10 +177,8 @@ export function faltasDoRefluxo(page) {
     for (const e of [raiz, ...document.querySelectorAll(".app, .app *")]) {
       if (e.scrollLeft !== 0) faltas.push(`${nome(e)} scrolled sideways by ${e.scrollLeft}`);
     }
-    // Nor can a narrow view's frame be scrolled sideways by a script (the browser's own scrolling into view). (A wide
-    // view's sources screen has its welcome glow reach past the scroll area, which clips it.)
-    const frame = innerWidth < 1024 ? ".app, .titlebar, .body, .rail, .stage, .screen, .scroll" : ".app, .titlebar, .body, .rail";
-    for (const e of document.querySelectorAll(frame)) {
+    // Nor can the frame be scrolled sideways by a script (the browser's own scrolling into view, a test's click).
+    for (const e of document.querySelectorAll(".app, .titlebar, .body, .rail, .stage, .screen, .scroll")) {
       if (e.scrollWidth > e.clientWidth) faltas.push(`${nome(e)} can scroll sideways: ${e.scrollWidth} > ${e.clientWidth}`);
     }
     return faltas;
