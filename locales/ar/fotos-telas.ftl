@@ -62,7 +62,9 @@ origens-pastas = إضافة مجلدات
 origens-pastas-sub = من الحاسوب أو قرص خارجي أو هاتف منسوخ
 origens-dialogo-zips = اختيار ملفات Google Takeout
 seletor-nao-encontrado = { $n ->
-   *[other] لم أجد هذا المجلد أو الملف. تحقّق من المسار الذي كتبته:
+    [one] لم أجد هذا المجلد أو الملف. تحقّق من المسار الذي كتبته:
+    [two] لم أجد هذين المجلدين أو الملفين. تحقّق من المسارين اللذين كتبتهما:
+   *[other] لم أجد هذه المجلدات أو الملفات. تحقّق من المسارات التي كتبتها:
 }
 origens-takeout = إضافة Google Takeout
 origens-takeout-sub = ملفات ‎.zip المنزّلة من صور Google، دون فك ضغطها

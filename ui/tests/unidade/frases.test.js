@@ -215,10 +215,15 @@ describe("plural shapes per language", () => {
   });
 
   it("ar spells out one, two and few only where agreement is unavoidable", () => {
-    const soletrados = ["trilho-lugares", "trilho-arquivos", "cartao-parecidas-sub"];
+    const soletrados = {
+      "trilho-lugares": ["one", "two", "few"],
+      "trilho-arquivos": ["one", "two", "few"],
+      "cartao-parecidas-sub": ["one", "two", "few"],
+      // "this folder" and "these folders": the count itself is not shown.
+      "seletor-nao-encontrado": ["one", "two"],
+    };
     for (const { id, selecoes } of chavesDe("ar")) {
-      const esperado = soletrados.includes(id) ? ["one", "two", "few"] : [];
-      for (const keyed of selecoes) expect(keyed, id).toEqual(esperado);
+      for (const keyed of selecoes) expect(keyed, id).toEqual(soletrados[id] ?? []);
     }
   });
 });
@@ -285,6 +290,14 @@ describe("how the bundles choose and write", () => {
     [100, `الملفات: ${FSI}100${PDI}`],
   ])("ar trilho-arquivos with %d", (n, esperado) => {
     expect(formatar("ar", "trilho-arquivos", { n, qtd: String(n) })).toBe(esperado);
+  });
+
+  it("every language tells one path not found from several", () => {
+    for (const codigo of Object.keys(MENSAGENS).filter((c) => c !== "ja")) {
+      const um = formatar(codigo, "seletor-nao-encontrado", { n: 1 });
+      expect(formatar(codigo, "seletor-nao-encontrado", { n: 3 }), codigo).not.toBe(um);
+      expect(formatar(codigo, "seletor-nao-encontrado", { n: 12 }), codigo).not.toBe(um);
+    }
   });
 
   it("ja analise-zips reads the same for every count but the number", () => {
