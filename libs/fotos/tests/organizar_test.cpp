@@ -506,6 +506,42 @@ TEST_F(Organizacao, AlbumQueFalhaViraProblemaMasACopiaConta) {
   EXPECT_FALSE(algum_parcial(biblioteca()));
 }
 
+// Where the drive cannot link, the album's second copy is named as a copy is: a name that holds another file once
+// the rename said it worked (another program, a drive that lies) makes the entry a problem, never an album counted.
+TEST_F(Organizacao, SemLinksONomeDoAlbumQueGuardaOutroArquivoViraProblema) {
+  TrocaChamadas troca;
+  chamadas_sistema().ligar = [](int, const char*, int, const char*) {
+    errno = EPERM;
+    return -1;
+  };
+  chamadas_sistema().renomear_sem_substituir = [](int dir, const char* de, const char* para) {
+    if (::renameat2(dir, de, dir, para, RENAME_NOREPLACE) != 0) return -1;
+    if (caminho_do_fd(dir).find("/Viagem") != std::string::npos) {
+      ::unlinkat(dir, para, 0);
+      const int fd = ::openat(dir, para, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd >= 0) {
+        (void)!::write(fd, "outro", 5);
+        ::close(fd);
+      }
+    }
+    return 0;
+  };
+  Item it = com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2020, 2, 2));
+  it.albuns = {"Viagem"};
+  auto r = organizar_em(analise_de({it}), destino);
+  ASSERT_TRUE(r.resultado.ok());
+  EXPECT_EQ(r.resultado->copiadas, 1u);
+  EXPECT_EQ(r.resultado->albuns, 0u);
+  ASSERT_EQ(r.resultado->problemas.size(), 1u);
+  nucleo::ArgumentosDaFrase args;
+  args.adicionar("album", std::string("Viagem"));
+  args.adicionar("erro", frase("falha-nome-tomado"));
+  EXPECT_EQ(r.resultado->problemas[0].motivo, nucleo::traduzir_frase("problema-album", &args));
+  EXPECT_EQ(ler_texto(biblioteca() / frase("pasta-albuns") / "Viagem" / "a.png"), "outro");
+  EXPECT_EQ(ler(biblioteca() / pasta_do_mes(2020, 2) / "a.png"), ler(origem / "a.png"));
+  EXPECT_FALSE(algum_parcial(biblioteca()));
+}
+
 // A disk that fills up after the first kilobyte of any file in the 2019 folders, for plain writes and for copies
 // made inside the kernel alike.
 ssize_t escrever_ate_encher(int fd, const void* d, std::size_t n) {

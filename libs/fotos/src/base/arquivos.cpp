@@ -275,13 +275,15 @@ int renomear_sem_substituir(int dir, const Caminho& de, const Caminho& para) {
 
 }  // namespace
 
-nucleo::Resultado<Caminho, std::error_code> dar_nome_final(int dir, const Caminho& pasta, const Reserva& reserva) {
+nucleo::Resultado<Caminho, std::error_code> dar_nome_final(int dir, const Caminho& pasta, const Reserva& reserva,
+                                                           const Identidade* copia) {
   using Resposta = nucleo::Resultado<Caminho, std::error_code>;
   return nucleo::procurar_nome_livre(reserva.numero, [&](std::uint64_t n) -> std::optional<Resposta> {
     Caminho final = candidato_de_copia(pasta, reserva.partes, n);
     if (n != reserva.numero && existe(dir, final)) return std::nullopt;
-    if (renomear_sem_substituir(dir, reserva.parcial, final) == 0) return Resposta(std::move(final));
-    if (errno != EEXIST) return Resposta(nucleo::Falha{erro_errno()});
+    auto nomeado = renomear_novo(dir, reserva.parcial, final, copia);
+    if (nomeado) return Resposta(std::move(final));
+    if (nomeado.erro() != std::errc::file_exists) return Resposta(nucleo::Falha{nomeado.erro()});
     return std::nullopt;
   });
 }

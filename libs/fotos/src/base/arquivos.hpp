@@ -133,10 +133,14 @@ struct Reserva {
 [[nodiscard]] nucleo::Resultado<Reserva, std::error_code> reservar_copia(int dir, const Caminho& pasta,
                                                                          std::string_view nome);
 
+struct Identidade;
+
 // Gives the partial file its final name without ever replacing a file: when the candidate is taken meanwhile,
-// the next free one is used. Returns the final path.
+// the next free one is used. Returns the final path. With `copia` (the partial file), the name is looked at after
+// the rename, as renomear_novo does.
 [[nodiscard]] nucleo::Resultado<Caminho, std::error_code> dar_nome_final(int dir, const Caminho& pasta,
-                                                                         const Reserva& reserva);
+                                                                         const Reserva& reserva,
+                                                                         const Identidade* copia = nullptr);
 
 // Writes `conteudo` in one go to a file created exclusively under the partial name of `caminho`, flushes it, reads
 // it back from the medium and, when it reads as written, gives it that name without replacing anything and flushes

@@ -43,10 +43,17 @@ nucleo::Resultado<std::uint64_t, nucleo::Motivo> entrar_no_album(const CopiaFeit
   LeitorArquivo leitor(origem.fd);
   auto escrito = escrever_em_fluxo(leitor, Parcial{reserva->fd, pasta, reserva->parcial}, b, esperado,
                                    static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0)), nullptr);
+  // Which file the second copy is, taken while it is open; its partial name is held while it is named, so that its
+  // inode cannot go to a file that replaced it. After the rename, the name must hold this very file.
+  auto propria = identidade_de(reserva->fd);
+  const Descritor segura(::openat(pasta, reserva->parcial.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  const std::error_code erro_segura = segura.fd() < 0 ? erro_errno() : std::error_code();
   auto fechado = fechar(reserva->fd);
   std::optional<FalhaCopia> falha;
   if (!escrito) {
     falha = std::move(escrito.erro());
+  } else if (!propria) {
+    falha = FalhaCopia(propria.erro());
   } else if (!fechado) {
     falha = FalhaCopia(fechado.erro());
   }
@@ -54,8 +61,19 @@ nucleo::Resultado<std::uint64_t, nucleo::Motivo> entrar_no_album(const CopiaFeit
     apagar(pasta, reserva->parcial);
     return nucleo::Falha{falha->explicar()};
   }
-  auto final = dar_nome_final(pasta, Caminho(), *reserva);
-  if (!final) return nucleo::Falha{nucleo::motivo_no_destino(final.erro())};
+  // The partial name holding another file by now, that file is not the run's to remove.
+  if (erro_segura) return nucleo::Falha{nucleo::motivo_no_destino(erro_segura)};
+  if (auto ali = identidade_de(segura.fd()); !ali || !(*ali == *propria)) {
+    return nucleo::Falha{nucleo::motivo_no_destino(ali ? erro_nome_tomado() : ali.erro())};
+  }
+  auto final = dar_nome_final(pasta, Caminho(), *reserva, &*propria);
+  if (!final) {
+    // The new name holds another file: the copy is no entry, and is removed where it still lies under its old name.
+    if (final.erro() == erro_nome_tomado()) {
+      if (auto ali = identidade_em(pasta, reserva->parcial); ali && *ali == *propria) apagar(pasta, reserva->parcial);
+    }
+    return nucleo::Falha{nucleo::motivo_no_destino(final.erro())};
+  }
   // A second copy's name is not remembered: the next entry searches from the first free link name on again.
   return primeiro;
 }
