@@ -97,16 +97,22 @@ bool Identidade::operator==(const Identidade& o) const {
          modificado.tv_nsec == o.modificado.tv_nsec;
 }
 
-nucleo::Resultado<Identidade, std::error_code> identidade_de(int fd) {
+nucleo::Resultado<Identidade, std::error_code> identidade_de(int fd, bool fuse) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return nucleo::Falha{erro_errno()};
-  return identidade_do_stat(st, em_fuse(fd));
+  return identidade_do_stat(st, fuse);
 }
 
-nucleo::Resultado<Identidade, std::error_code> identidade_em(int dir, const Caminho& nome) {
+nucleo::Resultado<Identidade, std::error_code> identidade_em(int dir, const Caminho& nome, bool fuse) {
   struct stat st;
   if (::fstatat(dir, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return nucleo::Falha{erro_errno()};
-  return identidade_do_stat(st, em_fuse(dir));
+  return identidade_do_stat(st, fuse);
+}
+
+nucleo::Resultado<Identidade, std::error_code> identidade_de(int fd) { return identidade_de(fd, em_fuse(fd)); }
+
+nucleo::Resultado<Identidade, std::error_code> identidade_em(int dir, const Caminho& nome) {
+  return identidade_em(dir, nome, em_fuse(dir));
 }
 
 ChamadasSistema chamadas_padrao() {
@@ -298,7 +304,7 @@ nucleo::Resultado<nucleo::Nada, std::error_code> renomear_novo(int dir, const Ca
                                                                const Identidade* copia) {
   if (renomear_sem_substituir(dir, de, para) != 0) return nucleo::Falha{erro_errno()};
   if (copia) {
-    auto agora = identidade_em(dir, para);
+    auto agora = identidade_em(dir, para, copia->fuse);
     if (!agora && agora.erro() != std::errc::no_such_file_or_directory) return nucleo::Falha{agora.erro()};
     if (!agora || !(*agora == *copia)) return nucleo::Falha{erro_nome_tomado()};
   }

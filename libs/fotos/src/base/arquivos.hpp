@@ -174,6 +174,10 @@ struct Identidade {
 [[nodiscard]] nucleo::Resultado<Identidade, std::error_code> identidade_de(int fd);
 // The file `nome` (relative to `dir`) itself, a symbolic link not followed.
 [[nodiscard]] nucleo::Resultado<Identidade, std::error_code> identidade_em(int dir, const Caminho& nome);
+// The same, for a file on a drive already known to be (or not to be) a FUSE drive: asking the drive costs a round
+// trip to its program there, for every file.
+[[nodiscard]] nucleo::Resultado<Identidade, std::error_code> identidade_de(int fd, bool fuse);
+[[nodiscard]] nucleo::Resultado<Identidade, std::error_code> identidade_em(int dir, const Caminho& nome, bool fuse);
 
 // The error of a rename that said it worked while its new name holds another file than the one renamed (another
 // program, or a drive that compares names otherwise than the program did): the file renamed may be gone.

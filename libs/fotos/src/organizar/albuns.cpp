@@ -63,14 +63,15 @@ nucleo::Resultado<std::uint64_t, nucleo::Motivo> entrar_no_album(const CopiaFeit
   }
   // The partial name holding another file by now, that file is not the run's to remove.
   if (erro_segura) return nucleo::Falha{nucleo::motivo_no_destino(erro_segura)};
-  if (auto ali = identidade_de(segura.fd()); !ali || !(*ali == *propria)) {
+  if (auto ali = identidade_de(segura.fd(), propria->fuse); !ali || !(*ali == *propria)) {
     return nucleo::Falha{nucleo::motivo_no_destino(ali ? erro_nome_tomado() : ali.erro())};
   }
   auto final = dar_nome_final(pasta, Caminho(), *reserva, &*propria);
   if (!final) {
     // The new name holds another file: the copy is no entry, and is removed where it still lies under its old name.
     if (final.erro() == erro_nome_tomado()) {
-      if (auto ali = identidade_em(pasta, reserva->parcial); ali && *ali == *propria) apagar(pasta, reserva->parcial);
+      if (auto ali = identidade_em(pasta, reserva->parcial, propria->fuse); ali && *ali == *propria)
+        apagar(pasta, reserva->parcial);
     }
     return nucleo::Falha{nucleo::motivo_no_destino(final.erro())};
   }

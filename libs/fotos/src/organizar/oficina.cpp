@@ -53,13 +53,13 @@ std::error_code pasta_fora_do_lugar(const EmMaos& t) {
 nucleo::Resultado<nucleo::Nada, std::error_code> nomear_copia(EmMaos& t, const Caminho& de, const Caminho& para) {
   // Removes the name `nome` when it holds the item's own copy (and nothing else's).
   const auto apagar_a_copia = [&](const Caminho& nome) {
-    if (auto ali = identidade_em(t.dir.fd(), nome); ali && *ali == t.copia) apagar(t.dir.fd(), nome);
+    if (auto ali = identidade_em(t.dir.fd(), nome, t.copia.fuse); ali && *ali == t.copia) apagar(t.dir.fd(), nome);
   };
   // The copy is held while it is named: were it replaced, its inode could not be given to the file that replaced
   // it, and the look after the rename tells the two apart.
   const Descritor segura(::openat(t.dir.fd(), de.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   if (segura.fd() < 0) return nucleo::Falha{erro_errno()};
-  if (auto ali = identidade_de(segura.fd()); !ali || !(*ali == t.copia)) {
+  if (auto ali = identidade_de(segura.fd(), t.copia.fuse); !ali || !(*ali == t.copia)) {
     return nucleo::Falha{ali ? erro_nome_tomado() : ali.erro()};
   }
   // A folder moved out of the library keeps its open descriptor: a copy named there would be counted where the
