@@ -205,6 +205,17 @@ inline std::string caminho_do_fd(int fd) {
   return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
 }
 
+// What another program (or a drive that lies) does right after a rename: another file, holding "outro", under the
+// new name `nome` in `dir`.
+inline void deixar_outro_arquivo(int dir, const char* nome) {
+  ::unlinkat(dir, nome, 0);
+  const int fd = ::openat(dir, nome, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    (void)!::write(fd, "outro", 5);
+    ::close(fd);
+  }
+}
+
 using FusoHorario = apoio::FusoFixo;
 
 // A reporter that calls `antes_do_item(n)` before the run hands over its kept item n (0, 1, ...), on the run's

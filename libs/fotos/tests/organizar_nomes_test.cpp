@@ -189,14 +189,7 @@ TEST(NomesNoDrive, GemeosDeCaixaNumExfatDeVerdade) {
 // it worked.
 int renomear_e_trocar(int dir, const char* de, const char* para) {
   if (::renameat2(dir, de, dir, para, RENAME_NOREPLACE) != 0) return -1;
-  if (std::string_view(para) == "b.png") {
-    ::unlinkat(dir, para, 0);
-    const int fd = ::openat(dir, para, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      (void)!::write(fd, "outro", 5);
-      ::close(fd);
-    }
-  }
+  if (std::string_view(para) == "b.png") deixar_outro_arquivo(dir, para);
   return 0;
 }
 

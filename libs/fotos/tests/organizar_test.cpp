@@ -472,74 +472,74 @@ TEST_F(Organizacao, SemLinksOAlbumRecebeUmaCopiaProvada) {
   EXPECT_FALSE(algum_parcial(biblioteca()));
 }
 
+// Where the drive cannot link, the album gets a second copy. When that fails, the entry is a problem naming the
+// album and the copy itself still counts: every write into the album folder fails (a full disk), or the rename says
+// it worked while the new name holds another file (another program, a drive that lies), which stays as it is.
 TEST_F(Organizacao, AlbumQueFalhaViraProblemaMasACopiaConta) {
-  TrocaChamadas troca;
-  chamadas_sistema().ligar = [](int, const char*, int, const char*) {
-    errno = EPERM;
-    return -1;
+  struct Caso {
+    const char* nome;
+    void (*armar)(ChamadasSistema&);
+    const char* erro;         // the reason's phrase
+    std::error_code sistema;  // the system's error, named in the journal
+    const char* no_album;     // what the album's name holds afterwards (nullptr: nothing)
   };
-  // Every write into the album folder fails: the fallback copy cannot be made either.
-  chamadas_sistema().escrever = [](int fd, const void* d, std::size_t n) -> ssize_t {
-    if (caminho_do_fd(fd).find("/Viagem/") != std::string::npos) {
-      errno = ENOSPC;
+  const Caso casos[] = {
+      {"disco cheio",
+       [](ChamadasSistema& c) {
+         c.escrever = [](int fd, const void* d, std::size_t n) -> ssize_t {
+           if (caminho_do_fd(fd).find("/Viagem/") != std::string::npos) {
+             errno = ENOSPC;
+             return -1;
+           }
+           return ::write(fd, d, n);
+         };
+       },
+       "falha-disco-cheio", std::make_error_code(std::errc::no_space_on_device), nullptr},
+      {"nome tomado",
+       [](ChamadasSistema& c) {
+         c.renomear_sem_substituir = [](int dir, const char* de, const char* para) {
+           if (::renameat2(dir, de, dir, para, RENAME_NOREPLACE) != 0) return -1;
+           if (caminho_do_fd(dir).find("/Viagem") != std::string::npos) deixar_outro_arquivo(dir, para);
+           return 0;
+         };
+       },
+       "falha-nome-tomado", erro_nome_tomado(), "outro"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(destino);
+    TrocaChamadas troca;
+    chamadas_sistema().ligar = [](int, const char*, int, const char*) {
+      errno = EPERM;  // what a FAT file system says
       return -1;
+    };
+    c.armar(chamadas_sistema());
+    Item it = com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2020, 2, 2));
+    it.albuns = {"Viagem"};
+    auto r = organizar_em(analise_de({it}), destino);
+    ASSERT_TRUE(r.resultado.ok());
+    EXPECT_EQ(r.resultado->copiadas, 1u);
+    EXPECT_EQ(r.resultado->albuns, 0u);
+    ASSERT_EQ(r.resultado->problemas.size(), 1u);
+    nucleo::ArgumentosDaFrase args;
+    args.adicionar("album", std::string("Viagem"));
+    args.adicionar("erro", frase(c.erro));
+    EXPECT_EQ(r.resultado->problemas[0].motivo, nucleo::traduzir_frase("problema-album", &args));
+    EXPECT_EQ(ler(biblioteca() / pasta_do_mes(2020, 2) / "a.png"), ler(origem / "a.png"));
+    const fs::path no_album = biblioteca() / frase("pasta-albuns") / "Viagem" / "a.png";
+    if (c.no_album) {
+      EXPECT_EQ(ler_texto(no_album), c.no_album);
+    } else {
+      EXPECT_FALSE(fs::exists(no_album));
     }
-    return ::write(fd, d, n);
-  };
-  Item it = com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2020, 2, 2));
-  it.albuns = {"Viagem"};
-  auto r = organizar_em(analise_de({it}), destino);
-  ASSERT_TRUE(r.resultado.ok());
-  EXPECT_EQ(r.resultado->copiadas, 1u);
-  EXPECT_EQ(r.resultado->albuns, 0u);
-  ASSERT_EQ(r.resultado->problemas.size(), 1u);
-  nucleo::ArgumentosDaFrase args;
-  args.adicionar("album", std::string("Viagem"));
-  args.adicionar("erro", frase("falha-disco-cheio"));
-  EXPECT_EQ(r.resultado->problemas[0].motivo, nucleo::traduzir_frase("problema-album", &args));
-  // The journal tells it as the result does, between the first line and the last.
-  ASSERT_EQ(r.diario.entradas.size(), 3u);
-  EXPECT_EQ(r.diario.entradas[1].tipo, TipoEntrada::Copia);
-  EXPECT_EQ(r.diario.entradas[1].texto, r.resultado->problemas[0].item + ": " + r.resultado->problemas[0].motivo +
-                                            " [" + std::make_error_code(std::errc::no_space_on_device).message() + "]");
-  EXPECT_NE(ler_texto(biblioteca() / "diario.txt").find(r.resultado->problemas[0].motivo), std::string::npos);
-  EXPECT_FALSE(algum_parcial(biblioteca()));
-}
-
-// Where the drive cannot link, the album's second copy is named as a copy is: a name that holds another file once
-// the rename said it worked (another program, a drive that lies) makes the entry a problem, never an album counted.
-TEST_F(Organizacao, SemLinksONomeDoAlbumQueGuardaOutroArquivoViraProblema) {
-  TrocaChamadas troca;
-  chamadas_sistema().ligar = [](int, const char*, int, const char*) {
-    errno = EPERM;
-    return -1;
-  };
-  chamadas_sistema().renomear_sem_substituir = [](int dir, const char* de, const char* para) {
-    if (::renameat2(dir, de, dir, para, RENAME_NOREPLACE) != 0) return -1;
-    if (caminho_do_fd(dir).find("/Viagem") != std::string::npos) {
-      ::unlinkat(dir, para, 0);
-      const int fd = ::openat(dir, para, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (fd >= 0) {
-        (void)!::write(fd, "outro", 5);
-        ::close(fd);
-      }
-    }
-    return 0;
-  };
-  Item it = com_data(item_em_disco(origem / "a.png", bytes_de("a")), data(2020, 2, 2));
-  it.albuns = {"Viagem"};
-  auto r = organizar_em(analise_de({it}), destino);
-  ASSERT_TRUE(r.resultado.ok());
-  EXPECT_EQ(r.resultado->copiadas, 1u);
-  EXPECT_EQ(r.resultado->albuns, 0u);
-  ASSERT_EQ(r.resultado->problemas.size(), 1u);
-  nucleo::ArgumentosDaFrase args;
-  args.adicionar("album", std::string("Viagem"));
-  args.adicionar("erro", frase("falha-nome-tomado"));
-  EXPECT_EQ(r.resultado->problemas[0].motivo, nucleo::traduzir_frase("problema-album", &args));
-  EXPECT_EQ(ler_texto(biblioteca() / frase("pasta-albuns") / "Viagem" / "a.png"), "outro");
-  EXPECT_EQ(ler(biblioteca() / pasta_do_mes(2020, 2) / "a.png"), ler(origem / "a.png"));
-  EXPECT_FALSE(algum_parcial(biblioteca()));
+    // The journal tells it as the result does, between the first line and the last.
+    ASSERT_EQ(r.diario.entradas.size(), 3u);
+    EXPECT_EQ(r.diario.entradas[1].tipo, TipoEntrada::Copia);
+    EXPECT_EQ(r.diario.entradas[1].texto, r.resultado->problemas[0].item + ": " + r.resultado->problemas[0].motivo +
+                                              " [" + c.sistema.message() + "]");
+    EXPECT_NE(ler_texto(biblioteca() / "diario.txt").find(r.resultado->problemas[0].motivo), std::string::npos);
+    EXPECT_FALSE(algum_parcial(biblioteca()));
+  }
 }
 
 // A disk that fills up after the first kilobyte of any file in the 2019 folders, for plain writes and for copies
