@@ -18,6 +18,17 @@ bool tem_binario(const nlohmann::json& j) {
   return false;
 }
 
+// Whether the text holds "\udc" in any case: the escape of a path's byte begins so. The value it stands in may have
+// been replaced by a later member of the same name, so that what was read holds no bytes at all.
+bool tem_escape_de_byte(std::string_view texto) {
+  for (std::size_t i = texto.find('\\'); i != std::string_view::npos; i = texto.find('\\', i + 1)) {
+    if (i + 3 < texto.size() && texto[i + 1] == 'u' && (texto[i + 2] | 0x20) == 'd' && (texto[i + 3] | 0x20) == 'c') {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
@@ -25,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   const auto estrito = nlohmann::json::parse(texto, nullptr, false);
   const auto lido = nucleo::ler_json_com_caminhos(texto);
   if (!estrito.is_discarded()) FUZZ_EXIGIR(lido == estrito);
-  if (estrito.is_discarded() && !lido.is_discarded()) FUZZ_EXIGIR(tem_binario(lido));
+  if (estrito.is_discarded() && !lido.is_discarded()) FUZZ_EXIGIR(tem_binario(lido) || tem_escape_de_byte(texto));
 
   FUZZ_EXIGIR(nucleo::caminho_de_texto(nucleo::caminho_em_texto(texto)) == texto);
   for (const bool so_ascii : {false, true}) {

@@ -317,6 +317,8 @@ void sementes_json_caminho(Sementes& s) {
       R"({"origens":["/fotos/caf\udce9","/b"],"destino":"/d/\uDCFF"})",
       R"({"a":"\ud800\udce9","b":"\\udce9","c":"\udc41","d":"\ud83d\ude00"})",
       R"(["\udce9\n\u00e9", {"k":"\udc80"}, 1.5e3, null, true])",
+      // A member with a path's byte, replaced by a later one of the same name.
+      R"({"b":"\\ud00\udce9","b":"\\udce9"})",
       "\"caf\xe9\"",
   };
   int k = 0;
