@@ -10,7 +10,9 @@
 #   build-fuzz/fuzz/fuzz_<target> FILE
 #   build-fuzz/fuzz/fuzz_<target> -minimize_crash=1 -runs=20000 -exact_artifact_path=MIN FILE
 # FUZZ_PARALELOS sets how many targets run at once (default: the number of cores); FUZZ_TRABALHO moves the corpora,
-# findings and logs to another folder (a long run beside the short ones of scripts/test.sh).
+# findings and logs to another folder (a long run beside the short ones of scripts/test.sh); FUZZ_SEMENTE fixes
+# libFuzzer's random seed, so that a short run tries the same inputs on every machine (scripts/test.sh sets it: the
+# test command must not fail by chance; a run without it explores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -56,6 +58,7 @@ rodar() {
                 -malloc_limit_mb="$LIMITE_MB" -print_final_stats=1 -artifact_prefix="$achados/")
   # Files and archives may grow well past libFuzzer's default 4 KiB: bombs need some room to show.
   case $alvo in exif_* | imagem_* | zip) opcoes+=(-max_len=65536) ;; esac
+  [[ -n ${FUZZ_SEMENTE:-} ]] && opcoes+=(-seed="$FUZZ_SEMENTE")
   local dic
   dic=$(dicionario "$alvo")
   [[ -n $dic ]] && opcoes+=(-dict="$dic")

@@ -42,7 +42,8 @@ cmake --build build-tsan -j"$(nproc)" --target fotos_testes comandos_testes
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build-tsan --output-on-failure -j"$(nproc)" --timeout 900 -L '^(motor|comandos)$' -LE sem_tsan
 # Every fuzz target for a short while (build-fuzz/, clang with ASan + UBSan): a regression in a parser shows here.
-bash scripts/fuzz.sh 20
+# The seed is fixed, so that the same inputs are tried on every machine; longer runs (the README) explore.
+FUZZ_SEMENTE=1 bash scripts/fuzz.sh 20
 if [[ -f ui/package.json ]]; then
   (cd ui && npm test --silent)
 fi
