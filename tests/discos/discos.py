@@ -22,7 +22,6 @@ CTest counts as skipped.
 """
 
 import argparse
-import hashlib
 import json
 import os
 import queue
@@ -37,6 +36,9 @@ import threading
 import time
 import traceback
 import unicodedata
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "apoio"))
+from impressao import impressao_das_origens, sha256  # noqa: E402  (the suites' shared look at the sources)
 
 PULAR = 77
 FUSO = "America/Argentina/Buenos_Aires"
@@ -133,27 +135,6 @@ def gerar(gerador, raiz, itens, pasta_temp):
 
 
 # ---- files
-
-def sha256(caminho):
-    h = hashlib.sha256()
-    with open(caminho, "rb") as f:
-        for bloco in iter(lambda: f.read(MIB), b""):
-            h.update(bloco)
-    return h.hexdigest()
-
-
-def impressao_das_origens(raiz):
-    """Every file and folder under the sources: kind, size, mode, times and content fingerprint."""
-    r = {}
-    for pasta, _, arquivos in os.walk(raiz):
-        st = os.stat(pasta)
-        r[pasta] = ("pasta", st.st_mode, st.st_mtime_ns, st.st_ctime_ns)
-        for n in arquivos:
-            p = os.path.join(pasta, n)
-            st = os.stat(p)
-            r[p] = (st.st_size, st.st_mode, st.st_mtime_ns, st.st_ctime_ns, sha256(p))
-    return r
-
 
 def arquivos_sob(raiz):
     lista = []
@@ -260,7 +241,8 @@ class Disco:
 
     def desmontar(self):
         """Unmounts and, for a FUSE drive, waits for its program to end: it writes the drive's last changes after
-        the kernel lets go of the mount point, and mounting the image again before that would read a stale disk."""
+        the kernel lets go of the mount point, and mounting the image again before that would read a stale disk.
+        Then lets go of the loop device, if the drive was mounted through one."""
         if montado(self.ponto):
             r = subprocess.run(["umount", self.ponto], capture_output=True, text=True, timeout=120)
             if r.returncode != 0:
@@ -272,6 +254,7 @@ class Disco:
         for p in self.daemons:  # only ours: found by our own mount point
             os.kill(p, signal.SIGKILL)
         self.daemons = []
+        self.soltar_loop()
 
     def soltar_loop(self):
         if self.loop:
@@ -313,10 +296,6 @@ class Ext4(Disco):
         self.loop = anexar_loop(self.imagem)
         rodar("mount", "-t", "ext4", self.loop, self.ponto)
 
-    def desmontar(self):
-        super().desmontar()
-        self.soltar_loop()
-
 
 class Ntfs(Disco):
     nome = "ntfs"
@@ -342,10 +321,6 @@ class Exfat(Disco):
     def montar(self):
         self.loop = anexar_loop(self.imagem)
         self._montar_fuse("mount.exfat-fuse", self.loop, self.ponto)
-
-    def desmontar(self):
-        super().desmontar()
-        self.soltar_loop()
 
 
 class Fat32(Disco):
@@ -558,7 +533,7 @@ def conferir_biblioteca(c, relatorio, resposta, esperadas, disco_dobra, pode_rec
 
 
 def conferir_origens(c, antes, raiz):
-    depois = impressao_das_origens(raiz)
+    depois = impressao_das_origens([raiz])
     if depois != antes:
         mudou = sorted(k for k in set(antes) | set(depois) if antes.get(k) != depois.get(k))
         c.erro(f"the sources changed: {mudou[:5]}")
@@ -604,7 +579,7 @@ def um_disco(args, temp):
     origens = os.path.join(temp, "origens")
     gerar(args.gerador, origens, colecao(), temp)
     esperadas = {os.path.join(origens, p): sha256(os.path.join(origens, p)) for p, _, _ in colecao()}
-    antes = impressao_das_origens(origens)
+    antes = impressao_das_origens([origens])
     c = Conferencia()
     try:
         disco.montar()
@@ -784,7 +759,7 @@ def corte(args, temp):
     itens_por_nome = {}
     for p, sha in esperadas.items():
         itens_por_nome.setdefault(nome_seguro(os.path.basename(p)), set()).add(sha)
-    antes = impressao_das_origens(origens)
+    antes = impressao_das_origens([origens])
 
     imagem = os.path.join(temp, "ext4.img")
     with open(imagem, "wb") as f:

@@ -17,11 +17,15 @@ import shutil
 import struct
 import subprocess
 import time
+import sys
 import zipfile
 
 import rodar
 from rodar import capturar, escolhas, esperar_pagina, igual, sessao, teste
 from webdriver import ErroWebDriver
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "apoio"))
+from impressao import impressao_das_origens, sha256  # noqa: E402  (the suites' shared look at the sources)
 
 RAIZ_DO_PROJETO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 PREFIXO_MINIATURA = "data:image/jpeg;base64,"
@@ -393,32 +397,6 @@ def dimensoes(a):
 
 
 # ---- what is on disk
-
-def sha256(caminho):
-    h = hashlib.sha256()
-    with open(caminho, "rb") as f:
-        for bloco in iter(lambda: f.read(1 << 20), b""):
-            h.update(bloco)
-    return h.hexdigest()
-
-
-def impressao_das_origens(raizes):
-    """Every file and folder under the sources: kind, size, mode, times and content fingerprint."""
-    r = {}
-    for raiz in raizes:
-        if os.path.isfile(raiz):
-            st = os.stat(raiz)
-            r[raiz] = (st.st_size, st.st_mode, st.st_mtime_ns, st.st_ctime_ns, sha256(raiz))
-            continue
-        for pasta, subpastas, arquivos in os.walk(raiz):
-            st = os.stat(pasta)
-            r[pasta] = ("pasta", st.st_mode, st.st_mtime_ns, st.st_ctime_ns)
-            for n in arquivos:
-                p = os.path.join(pasta, n)
-                st = os.stat(p)
-                r[p] = (st.st_size, st.st_mode, st.st_mtime_ns, st.st_ctime_ns, sha256(p))
-    return r
-
 
 def bytes_da_origem(raiz, a):
     if not a.no_zip:

@@ -23,19 +23,22 @@ namespace {
 
 using namespace teste;
 
+// In a child just forked: becomes the program `args` with its stdout and stderr going to /dev/null.
+[[noreturn]] void executar_calado(const std::vector<std::string>& args) {
+  const int nulo = ::open("/dev/null", O_WRONLY);
+  ::dup2(nulo, 1);
+  ::dup2(nulo, 2);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
+
 // Runs `args` (stdout and stderr to /dev/null) and returns its exit status; -1 when it could not run.
 int rodar(const std::vector<std::string>& args) {
   const pid_t filho = ::fork();
-  if (filho == 0) {
-    const int nulo = ::open("/dev/null", O_WRONLY);
-    ::dup2(nulo, 1);
-    ::dup2(nulo, 2);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
+  if (filho == 0) executar_calado(args);
   int estado = 0;
   if (filho < 0 || ::waitpid(filho, &estado, 0) != filho || !WIFEXITED(estado)) return -1;
   return WEXITSTATUS(estado);
@@ -52,16 +55,7 @@ class Drive {
  public:
   Drive(const std::vector<std::string>& comando, const fs::path& ponto) : ponto_(ponto) {
     pid_ = ::fork();
-    if (pid_ == 0) {
-      const int nulo = ::open("/dev/null", O_WRONLY);
-      ::dup2(nulo, 1);
-      ::dup2(nulo, 2);
-      std::vector<char*> argv;
-      for (const auto& a : comando) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
+    if (pid_ == 0) executar_calado(comando);
     const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < fim) {
       if (em_fuse(ponto)) return;

@@ -102,6 +102,13 @@ async function comecar(page, origens = ["C:\\Fotos"]) {
   await clicar(page, ".foot .btn-primary");
 }
 
+// From the reading's result on to the organise screen (the result's cards shown first).
+async function irAoOrganizar(page) {
+  await esperarElemento(page, ".cats");
+  await clicar(page, ".foot .btn-primary");
+  await esperarElemento(page, ".consent", 2);
+}
+
 export const testes = [
   {
     nome: "start-up commands, language changes and window buttons",
@@ -287,9 +294,7 @@ export const testes = [
     async rodar({ page, endereco }) {
       await abrir(page, endereco);
       await comecar(page);
-      await esperarElemento(page, ".cats");
-      await clicar(page, ".foot .btn-primary");
-      await esperarElemento(page, ".consent", 2);
+      await irAoOrganizar(page);
       // 6 MB of copies out of 5 MB found: never below zero.
       ok((await texto(page, ".bloco .muted.small")).includes("0 B"));
       ok((await texto(page, ".consent p")).includes("(1 foto)"), "singular for one similar photo");
@@ -363,9 +368,7 @@ export const testes = [
       await page.setViewportSize({ width: 1024, height: 560 });
       await abrir(page, endereco);
       await comecar(page);
-      await esperarElemento(page, ".cats");
-      await clicar(page, ".foot .btn-primary");
-      await esperarElemento(page, ".consent", 2);
+      await irAoOrganizar(page);
       await clicar(page, ".foot .btn-primary");
       await esperar(page, () => window.__STUB_INTERNO__.pendentes("organizar") === 1);
       await liberar(page, "organizar", { erro: "não foi possível criar a pasta D:\\x: acesso negado" });
@@ -484,9 +487,7 @@ export const testes = [
     async rodar({ page, endereco }) {
       await abrir(page, endereco);
       await comecar(page);
-      await esperarElemento(page, ".cats");
-      await clicar(page, ".foot .btn-primary");
-      await esperarElemento(page, ".consent", 2);
+      await irAoOrganizar(page);
       await clicar(page, ".foot .btn-primary");
       await esperarTexto(page, "p.muted.small > .mono", "Começando…");
       await emitir(page, "organizando", { etapa: "copiando", feitos: 3, total: 9, atual: "IMG_4.jpg" });
@@ -607,9 +608,7 @@ export const testes = [
       igual(await selecionado(), longo, "one click selects the whole path");
 
       await comecar(page);
-      await esperarElemento(page, ".cats");
-      await clicar(page, ".foot .btn-primary");
-      await esperarElemento(page, ".consent", 2);
+      await irAoOrganizar(page);
       await clicar(page, ".foot .btn-primary");
       await esperarElemento(page, ".pronto-cab");
       await clicar(page, ".acoes .btn-outline");
@@ -661,9 +660,7 @@ export const testes = [
 
         // While the library is being built, the way back and the change of folder are off, and look it.
         await comecar(page);
-        await esperarElemento(page, ".cats");
-        await clicar(page, ".foot .btn-primary");
-        await esperarElemento(page, ".consent", 2);
+        await irAoOrganizar(page);
         const aparencia = (seletor) =>
           page.evaluate((s) => {
             const e = document.querySelector(s);
@@ -715,9 +712,7 @@ export const testes = [
       await page.setViewportSize({ width: largura, height: altura });
       await abrir(page, endereco);
       await comecar(page);
-      await esperarElemento(page, ".cats");
-      await clicar(page, ".foot .btn-primary");
-      await esperarElemento(page, ".consent", 2);
+      await irAoOrganizar(page);
       await clicar(page, ".foot .btn-primary");
       await esperarElemento(page, ".erro-box");
       const antes = await texto(page, ".erro-box span");

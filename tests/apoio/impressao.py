@@ -1,0 +1,32 @@
+"""What the test suites written in Python (the drives suite, the window's road) take of the sources before a run
+and compare after it: nothing at a source may change."""
+
+import hashlib
+import os
+
+
+def sha256(caminho):
+    h = hashlib.sha256()
+    with open(caminho, "rb") as f:
+        for bloco in iter(lambda: f.read(1 << 20), b""):
+            h.update(bloco)
+    return h.hexdigest()
+
+
+def impressao_das_origens(raizes):
+    """Every file and folder under the sources (folders or single files): kind, size, mode, times and content
+    fingerprint."""
+    r = {}
+    for raiz in raizes:
+        if os.path.isfile(raiz):
+            st = os.stat(raiz)
+            r[raiz] = (st.st_size, st.st_mode, st.st_mtime_ns, st.st_ctime_ns, sha256(raiz))
+            continue
+        for pasta, _, arquivos in os.walk(raiz):
+            st = os.stat(pasta)
+            r[pasta] = ("pasta", st.st_mode, st.st_mtime_ns, st.st_ctime_ns)
+            for n in arquivos:
+                p = os.path.join(pasta, n)
+                st = os.stat(p)
+                r[p] = (st.st_size, st.st_mode, st.st_mtime_ns, st.st_ctime_ns, sha256(p))
+    return r
