@@ -1,5 +1,5 @@
-"""What the test suites written in Python (the drives suite, the window's road) take of the sources before a run
-and compare after it: nothing at a source may change."""
+"""What the test suites written in Python (the drives suite, the window's road) look at on disk: the sources before
+a run and after it (nothing at a source may change), and the files a library holds."""
 
 import hashlib
 import os
@@ -30,3 +30,12 @@ def impressao_das_origens(raizes):
                 st = os.stat(p)
                 r[p] = (st.st_size, st.st_mode, st.st_mtime_ns, st.st_ctime_ns, sha256(p))
     return r
+
+
+def arquivos_sob(raiz):
+    """The files under `raiz`, as paths relative to it, sorted."""
+    lista = []
+    for pasta, _, arquivos in os.walk(raiz):
+        for n in arquivos:
+            lista.append(os.path.relpath(os.path.join(pasta, n), raiz))
+    return sorted(lista)

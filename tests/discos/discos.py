@@ -38,7 +38,7 @@ import traceback
 import unicodedata
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "apoio"))
-from impressao import impressao_das_origens, sha256  # noqa: E402  (the suites' shared look at the sources)
+from impressao import arquivos_sob, impressao_das_origens, sha256  # noqa: E402  (shared by the suites)
 
 PULAR = 77
 FUSO = "America/Argentina/Buenos_Aires"
@@ -135,14 +135,6 @@ def gerar(gerador, raiz, itens, pasta_temp):
 
 
 # ---- files
-
-def arquivos_sob(raiz):
-    lista = []
-    for pasta, _, arquivos in os.walk(raiz):
-        for n in arquivos:
-            lista.append(os.path.relpath(os.path.join(pasta, n), raiz))
-    return sorted(lista)
-
 
 def frase(chave):
     with open(os.path.join(RAIZ_DO_PROJETO, "locales", IDIOMA, "fotos.ftl"), encoding="utf-8") as f:

@@ -25,7 +25,7 @@ from rodar import capturar, escolhas, esperar_pagina, igual, sessao, teste
 from webdriver import ErroWebDriver
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "apoio"))
-from impressao import impressao_das_origens, sha256  # noqa: E402  (the suites' shared look at the sources)
+from impressao import arquivos_sob, impressao_das_origens, sha256  # noqa: E402  (shared by the suites)
 
 RAIZ_DO_PROJETO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 PREFIXO_MINIATURA = "data:image/jpeg;base64,"
@@ -421,14 +421,6 @@ def com_data_gravada(origem, d):
     while origem[p:p + 2] == b"\xff\xe0":
         p += 2 + struct.unpack(">H", origem[p + 2:p + 4])[0]
     return origem[:p] + segmento_exif(d) + origem[p:]
-
-
-def arquivos_sob(raiz):
-    lista = []
-    for pasta, _, arquivos in os.walk(raiz):
-        for n in arquivos:
-            lista.append(os.path.relpath(os.path.join(pasta, n), raiz))
-    return sorted(lista)
 
 
 def nome_do_mes(idioma, d):
